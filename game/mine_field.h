@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board_geometry.h"
+#include "random15.h"
+
+namespace kov {
+
+// Cell values: one int per board entry. For values below cvWall,
+// value % 10 is the neighbour count (7 for a mine) and value / 30 the state.
+inline constexpr int cvMine = 7;
+inline constexpr int cvFlag = 30;       // added to a closed value
+inline constexpr int cvSecondMark = 60; // added to a closed value
+inline constexpr int cvOpened = 90;     // added to a closed value
+inline constexpr int cvOpenedMine = 97;
+inline constexpr int cvWall = 99;
+inline constexpr int cvOutside = 100;
+
+// Sprite columns of the cell sheets; 0..6 are the opened counts.
+enum SpriteColumn {
+    scOpenedMine = 7,
+    scRevealedMine = 8,
+    scCovered = 9,
+    scFlag = 10,
+    scSecondMark = 11,
+    scWrongFlag = 12,
+    scWall = 13,
+    scMask = 14,
+};
+
+// What the mine field draws through. The renderer implements it; tests
+// record the calls.
+class BoardPainter {
+public:
+    virtual ~BoardPainter() = default;
+    // A new board begins: the whole screen is wiped.
+    virtual void BeginBoardScreen() = 0;
+    virtual void DrawCell(int j, int k, int nColumn) = 0;
+    // A new board's cells are down: frame, panel, texts, counters, buttons.
+    virtual void FinishBoardScreen(int nRestNum, int nMineNum) = 0;
+    virtual void DrawRest(int nRestNum, int nMineNum) = 0;
+};
+
+// Called when memory cannot be had; the program's handler does not return.
+using FatalHandler = std::function<void(const std::string& strMessage)>;
+
+inline constexpr const char* kTextOutOfMemory = "メモリ確保に失敗しました！";
+
+class MineField {
+public:
+    MineField(Random15& rng, BoardPainter& painter, FatalHandler onFatal);
+
+    // Sets the geometry and reallocates the board (contents undefined until
+    // NewBoard).
+    void SetLevel(int nLevel, int nLevelNum);
+    const BoardGeometry& Geometry() const { return m_geo; }
+
+    void NewBoard();
+    // The value before the call, or -1 when the cell cannot be opened.
+    int OpenCell(int nIndex);
+    // The new value, or -1 when the cell cannot be marked.
+    int MarkCell(int nIndex);
+    void RevealMines();
+    void HideBoard();
+    void RestoreBoard();
+
+    bool IsWon() const { return m_nClosedNum == 0 && m_nUnflaggedNum == 0; }
+    int ClosedNum() const { return m_nClosedNum; }
+    int UnflaggedNum() const { return m_nUnflaggedNum; }
+    int RestNum() const { return m_nRestNum; }
+    int Cell(int nIndex) const { return m_pBoard[static_cast<std::size_t>(nIndex)]; }
+    const std::vector<int>& Board() const { return m_pBoard; }
+
+private:
+    Random15& m_rng;
+    BoardPainter& m_painter;
+    FatalHandler m_onFatal;
+    BoardGeometry m_geo;
+    std::vector<int> m_pBoard;
+    std::vector<int> m_queue;
+    int m_nClosedNum = 0;
+    int m_nUnflaggedNum = 0;
+    int m_nRestNum = 0;
+};
+
+} // namespace kov
