@@ -1,0 +1,163 @@
+#include "sound/audio_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include <SDL.h>
+
+#include "sound/end_notifier.h"
+
+namespace kov {
+
+AudioEngine::~AudioEngine()
+{
+    CloseDevice();
+}
+
+AudioOpen AudioEngine::OpenDevice()
+{
+    if (m_dev != 0)
+        return AudioOpen::Ok;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return AudioOpen::SubsystemFailed;
+
+    SDL_AudioSpec want {};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = 1024;
+    want.callback = &AudioEngine::Callback;
+    want.userdata = this;
+    // No allowed changes: SDL converts to whatever the card wants, so the
+    // mixer always works in the one format the effects were converted to.
+    m_dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (m_dev == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return AudioOpen::DeviceFailed;
+    }
+    SDL_PauseAudioDevice(m_dev, 0);
+    return AudioOpen::Ok;
+}
+
+void AudioEngine::CloseDevice()
+{
+    if (m_dev == 0)
+        return;
+    SDL_CloseAudioDevice(m_dev);
+    m_dev = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int AudioEngine::AddVoice(std::vector<int16_t> vFrames)
+{
+    AudioLock lock(*this);
+    Voice voice;
+    voice.vFrames = std::move(vFrames);
+    voice.nPos = voice.vFrames.size(); // never played: the first Play starts over
+    m_vVoices.push_back(std::move(voice));
+    return static_cast<int>(m_vVoices.size()) - 1;
+}
+
+void AudioEngine::RemoveAllVoices()
+{
+    AudioLock lock(*this);
+    m_vVoices.clear();
+}
+
+void AudioEngine::PlayVoice(int nVoice, bool bNotify)
+{
+    AudioLock lock(*this);
+    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
+    voice.bNotify = bNotify;
+    if (voice.bPlaying)
+        return;
+    if (voice.nPos >= voice.vFrames.size())
+        voice.nPos = 0;
+    voice.bPlaying = true;
+}
+
+void AudioEngine::StopVoice(int nVoice)
+{
+    AudioLock lock(*this);
+    m_vVoices.at(static_cast<size_t>(nVoice)).bPlaying = false;
+}
+
+void AudioEngine::RewindVoice(int nVoice)
+{
+    AudioLock lock(*this);
+    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
+    voice.bPlaying = false;
+    voice.nPos = 0;
+}
+
+void AudioEngine::SetMusicSource(MusicSource* pMusic)
+{
+    AudioLock lock(*this);
+    m_pMusic = pMusic;
+}
+
+void AudioEngine::SetEndNotifier(EndNotifier* pNotifier)
+{
+    AudioLock lock(*this);
+    m_pNotifier = pNotifier;
+}
+
+void AudioEngine::Lock() const
+{
+    if (m_dev != 0)
+        SDL_LockAudioDevice(m_dev);
+}
+
+void AudioEngine::Unlock() const
+{
+    if (m_dev != 0)
+        SDL_UnlockAudioDevice(m_dev);
+}
+
+void SDLCALL AudioEngine::Callback(void* pUser, Uint8* pStream, int nLen)
+{
+    auto* pEngine = static_cast<AudioEngine*>(pUser);
+    pEngine->Mix(reinterpret_cast<int16_t*>(pStream), nLen / static_cast<int>(kChannels * sizeof(int16_t)));
+}
+
+void AudioEngine::Mix(int16_t* pOut, int nFrames)
+{
+    while (nFrames > 0) {
+        const int nBlock = std::min(nFrames, kBlockFrames);
+        MixBlock(pOut, nBlock);
+        pOut += nBlock * kChannels;
+        nFrames -= nBlock;
+    }
+}
+
+void AudioEngine::MixBlock(int16_t* pOut, int nFrames)
+{
+    const size_t nSamples = static_cast<size_t>(nFrames) * kChannels;
+    if (m_pMusic != nullptr) {
+        m_pMusic->Render(m_musicBlock, nFrames);
+        std::copy_n(m_musicBlock, nSamples, m_accBlock);
+    } else {
+        std::fill_n(m_accBlock, nSamples, 0);
+    }
+
+    for (Voice& voice : m_vVoices) {
+        if (!voice.bPlaying)
+            continue;
+        const size_t nTake = std::min(nSamples, voice.vFrames.size() - voice.nPos);
+        const int16_t* pSrc = voice.vFrames.data() + voice.nPos;
+        for (size_t i = 0; i < nTake; ++i)
+            m_accBlock[i] += pSrc[i];
+        voice.nPos += nTake;
+        if (voice.nPos >= voice.vFrames.size()) {
+            voice.bPlaying = false;
+            if (voice.bNotify && m_pNotifier != nullptr)
+                m_pNotifier->Signal();
+        }
+    }
+
+    for (size_t i = 0; i < nSamples; ++i)
+        pOut[i] = static_cast<int16_t>(std::clamp<int32_t>(m_accBlock[i], INT16_MIN, INT16_MAX));
+}
+
+} // namespace kov

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL2/SDL_audio.h>
+
+namespace kov {
+
+class EndNotifier;
+
+// Where the mix goes: to the sound card, or to whoever calls Mix (tests,
+// benchmarks). A pulled engine never touches SDL's audio subsystem.
+enum class AudioOutput { Device, Pulled };
+
+enum class AudioOpen { Ok, SubsystemFailed, DeviceFailed };
+
+// Music rendered into the mix. Render writes exactly nFrames interleaved
+// stereo frames; it runs on the audio thread and must neither block nor
+// allocate.
+class MusicSource {
+public:
+    virtual ~MusicSource() = default;
+    virtual void Render(int16_t* pOut, int nFrames) = 0;
+};
+
+// The one output of the game: effects as static pre-converted voices plus
+// one music source, mixed at 22050 Hz, 16-bit, stereo. Every method that
+// changes what the audio thread reads takes the device lock itself.
+class AudioEngine {
+public:
+    static constexpr int kSampleRate = 22050;
+    static constexpr int kChannels = 2;
+    static constexpr int kBlockFrames = 256;
+
+    AudioEngine() = default;
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // Opens and starts the device; a pulled engine needs no call.
+    AudioOpen OpenDevice();
+    bool HasDevice() const { return m_dev != 0; }
+
+    // Adds a voice from interleaved stereo frames in the device format and
+    // returns its id. Voices live until RemoveAllVoices.
+    int AddVoice(std::vector<int16_t> vFrames);
+    void RemoveAllVoices();
+    // Play once from the current position; a sounding voice goes on, one
+    // that has played to its end starts over. bNotify reports its natural
+    // end to the end notifier.
+    void PlayVoice(int nVoice, bool bNotify = false);
+    void StopVoice(int nVoice);
+    void RewindVoice(int nVoice);
+
+    void SetMusicSource(MusicSource* pMusic);
+    void SetEndNotifier(EndNotifier* pNotifier);
+
+    void Lock() const;
+    void Unlock() const;
+
+    // Fills pOut with nFrames interleaved stereo frames of the mix.
+    void Mix(int16_t* pOut, int nFrames);
+
+private:
+    struct Voice {
+        std::vector<int16_t> vFrames;
+        size_t nPos = 0; // in samples, a multiple of kChannels
+        bool bPlaying = false;
+        bool bNotify = false;
+    };
+
+    static void SDLCALL Callback(void* pUser, Uint8* pStream, int nLen);
+    void MixBlock(int16_t* pOut, int nFrames);
+    void CloseDevice();
+
+    SDL_AudioDeviceID m_dev = 0;
+    std::vector<Voice> m_vVoices;
+    MusicSource* m_pMusic = nullptr;
+    EndNotifier* m_pNotifier = nullptr;
+    int16_t m_musicBlock[kBlockFrames * kChannels] = {};
+    int32_t m_accBlock[kBlockFrames * kChannels] = {};
+};
+
+// Holds the engine's device lock for a scope: main-thread changes of what
+// the audio thread reads happen inside one.
+class AudioLock {
+public:
+    explicit AudioLock(const AudioEngine& engine) : m_engine(engine) { m_engine.Lock(); }
+    ~AudioLock() { m_engine.Unlock(); }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+
+private:
+    const AudioEngine& m_engine;
+};
+
+} // namespace kov

@@ -1,0 +1,76 @@
+#include "sound/c_dsound.h"
+
+#include "sound/wave_convert.h"
+#include "sound/wave_file.h"
+
+namespace kov {
+
+C_DSound::~C_DSound()
+{
+    ReleaseAll();
+}
+
+bool C_DSound::Initialize(AudioOutput output)
+{
+    m_pDS = std::make_unique<AudioEngine>();
+    if (output == AudioOutput::Pulled)
+        return true;
+    switch (m_pDS->OpenDevice()) {
+    case AudioOpen::Ok:
+        return true;
+    case AudioOpen::SubsystemFailed:
+        m_strError = "DirectSound オブジェクトの作成に失敗しました。";
+        break;
+    case AudioOpen::DeviceFailed:
+        m_strError = "プライマリ・バッファの作成に失敗しました。";
+        break;
+    }
+    ReleaseAll();
+    return false;
+}
+
+bool C_DSound::LoadWave(const std::string& strPath)
+{
+    WaveFormat format;
+    std::vector<uint8_t> vSamples;
+    if (!ReadWaveFile(strPath, format, vSamples)) {
+        m_vBuffer.push_back(kNoBuffer);
+        m_strError = "wave ファイルの読み込みに失敗しました。";
+        return false;
+    }
+    std::vector<int16_t> vFrames;
+    if (!m_pDS || !ConvertToDeviceFormat(format, vSamples, vFrames)) {
+        m_vBuffer.push_back(kNoBuffer);
+        m_strError = "セカンダリ・バッファの作成に失敗しました。";
+        return false;
+    }
+    m_vBuffer.push_back(m_pDS->AddVoice(std::move(vFrames)));
+    return true;
+}
+
+bool C_DSound::PlayEffect(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_vBuffer.size()) || m_vBuffer[nIndex] == kNoBuffer)
+        return false;
+    m_pDS->PlayVoice(m_vBuffer[nIndex]);
+    return true;
+}
+
+void C_DSound::StopAll()
+{
+    for (int nVoice : m_vBuffer) {
+        if (nVoice != kNoBuffer)
+            m_pDS->StopVoice(nVoice);
+    }
+}
+
+void C_DSound::ReleaseAll()
+{
+    StopAll();
+    m_vBuffer.clear();
+    if (m_pDS)
+        m_pDS->RemoveAllVoices();
+    m_pDS.reset();
+}
+
+} // namespace kov

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sound/wave_file.h"
+
+namespace kov {
+
+// Converts an effect's samples to the engine's format (22050 Hz, 16-bit,
+// stereo, interleaved). False when the format is one we cannot convert or
+// there is not one whole frame.
+bool ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>& vSamples,
+                           std::vector<int16_t>& vFrames);
+
+} // namespace kov

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kov {
+
+inline constexpr uint16_t WAVE_FORMAT_PCM = 1;
+
+// The "fmt " chunk in its 18 + cbSize byte form: PCM always has cbSize 0,
+// any other tag carries its extra bytes over.
+struct WaveFormat {
+    uint16_t wFormatTag = 0;
+    uint16_t nChannels = 0;
+    uint32_t nSamplesPerSec = 0;
+    uint32_t nAvgBytesPerSec = 0;
+    uint16_t nBlockAlign = 0;
+    uint16_t wBitsPerSample = 0;
+    uint16_t cbSize = 0;
+    std::vector<uint8_t> vExtra;
+};
+
+// Where a chunk's data lies in the file.
+struct WaveChunk {
+    uint64_t nOffset = 0;
+    uint32_t nSize = 0;
+};
+
+// Reads a RIFF WAVE file whole: its format and the bytes of its "data"
+// chunk. Sub-chunks may come in any order.
+bool ReadWaveFile(const std::string& strPath, WaveFormat& format, std::vector<uint8_t>& vSamples);
+bool ReadWaveFormat(std::FILE* pFile, WaveFormat& format, WaveChunk& data);
+bool ReadWaveData(std::FILE* pFile, const WaveChunk& data, std::vector<uint8_t>& vSamples);
+
+} // namespace kov

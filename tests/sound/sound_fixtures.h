@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kov::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A fresh folder under the system temp dir, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string Write(const std::string& strName, const Bytes& vBytes) const;
+    std::string Write(const std::string& strName, const std::string& strText) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+void PutLe16(Bytes& v, uint32_t n);
+void PutLe32(Bytes& v, uint32_t n);
+
+// RIFF building blocks: a chunk is its id, size and body (padded to even).
+Bytes Chunk(const std::string& strId, const Bytes& vBody);
+Bytes Chunk(const std::string& strId, uint32_t nClaimedSize, const Bytes& vBody);
+Bytes Riff(const std::string& strForm, const std::vector<Bytes>& vChunks);
+
+// The 16 PCM bytes of a "fmt " chunk.
+Bytes FormatBody(uint16_t wTag, uint16_t nChannels, uint32_t nRate, uint16_t nBits);
+
+// Interleaved 16-bit samples as little-endian bytes.
+Bytes Pcm16(const std::vector<int16_t>& vSamples);
+
+// A stereo 16-bit 22050 Hz file (the engine's own format, so it is not
+// converted) holding vSamples.
+Bytes DeviceFormatWave(const std::vector<int16_t>& vSamples);
+
+} // namespace kov::test
+
+namespace kov {
+class AudioEngine;
+}
+
+namespace kov::test {
+
+// Pulls nFrames of the mix, as the audio thread would.
+std::vector<int16_t> Pull(AudioEngine& engine, int nFrames);
+
+// Frames of a pulled mix in which either channel is not silent.
+int CountSoundingFrames(const std::vector<int16_t>& vMix);
+
+} // namespace kov::test

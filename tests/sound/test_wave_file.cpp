@@ -1,0 +1,200 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sound/c_dsound.h"
+#include "sound/wave_file.h"
+#include "sound_fixtures.h"
+
+namespace kov::test {
+namespace {
+
+const std::string kReadFailed = "wave ファイルの読み込みに失敗しました。";
+const std::string kBufferFailed = "セカンダリ・バッファの作成に失敗しました。";
+
+enum class Outcome { Loads, ReadFails, BufferFails };
+
+struct WaveCase {
+    const char* szName;
+    Bytes vFile;
+    Outcome outcome;
+    int nSoundingFrames; // output frames at 22050 Hz when it loads
+};
+
+std::vector<int16_t> Tone(int nFrames, int nChannels)
+{
+    return std::vector<int16_t>(static_cast<size_t>(nFrames * nChannels), 8000);
+}
+
+Bytes Fmt16(uint16_t wTag = 1, uint16_t nChannels = 2, uint32_t nRate = 22050, uint16_t nBits = 16)
+{
+    return Chunk("fmt ", FormatBody(wTag, nChannels, nRate, nBits));
+}
+
+Bytes Fmt18Pcm()
+{
+    Bytes v = FormatBody(1, 2, 22050, 16);
+    PutLe16(v, 0);
+    return Chunk("fmt ", v);
+}
+
+Bytes FmtWithExtra(uint16_t wTag, uint16_t nBits, const Bytes& vExtra, uint16_t cbClaimed)
+{
+    Bytes v = FormatBody(wTag, 2, 22050, nBits);
+    PutLe16(v, cbClaimed);
+    v.insert(v.end(), vExtra.begin(), vExtra.end());
+    return Chunk("fmt ", v);
+}
+
+Bytes ExtensibleExtra(uint16_t wSubTag)
+{
+    Bytes v;
+    PutLe16(v, 16);         // valid bits
+    PutLe32(v, 3);          // front left and right
+    PutLe16(v, wSubTag);    // sub-format GUID: tag, then the fixed tail
+    for (uint8_t b : { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 })
+        v.push_back(b);
+    return v;
+}
+
+Bytes Data(int nFrames, int nChannels = 2)
+{
+    return Chunk("data", Pcm16(Tone(nFrames, nChannels)));
+}
+
+Bytes Float32Data(int nFrames)
+{
+    Bytes v;
+    const float f = 0.25f;
+    uint32_t nBits;
+    std::memcpy(&nBits, &f, sizeof nBits);
+    for (int i = 0; i < nFrames * 2; ++i)
+        PutLe32(v, nBits);
+    return Chunk("data", v);
+}
+
+Bytes Cut(Bytes v, size_t nKeep)
+{
+    v.resize(nKeep);
+    return v;
+}
+
+std::vector<WaveCase> Cases()
+{
+    const Bytes good = Riff("WAVE", { Fmt16(), Data(1000) });
+    return {
+        { "fmt_then_data", good, Outcome::Loads, 1000 },
+        { "pcm_fmt_of_18_bytes", Riff("WAVE", { Fmt18Pcm(), Data(1000) }), Outcome::Loads, 1000 },
+        { "data_before_fmt", Riff("WAVE", { Data(1000), Fmt16() }), Outcome::Loads, 1000 },
+        { "list_and_fact_around_fmt",
+          Riff("WAVE", { Chunk("LIST", Bytes(10, 'x')), Fmt16(), Chunk("fact", Bytes(4, 0)), Data(1000) }),
+          Outcome::Loads, 1000 },
+        { "odd_chunk_padded_before_fmt", Riff("WAVE", { Chunk("junk", Bytes(3, 7)), Fmt16(), Data(1000) }),
+          Outcome::Loads, 1000 },
+        { "mono_8_bit_11025_hz",
+          Riff("WAVE", { Fmt16(1, 1, 11025, 8), Chunk("data", Bytes(500, 200)) }), Outcome::Loads, 1000 },
+        { "float_with_16_byte_fmt", Riff("WAVE", { Fmt16(3, 2, 22050, 32), Float32Data(1000) }), Outcome::Loads,
+          1000 },
+        { "extensible_pcm", Riff("WAVE", { FmtWithExtra(0xFFFE, 16, ExtensibleExtra(1), 22), Data(1000) }),
+          Outcome::Loads, 1000 },
+        { "fmt_shorter_than_16", Riff("WAVE", { Chunk("fmt ", Bytes(14, 1)), Data(1000) }), Outcome::ReadFails, 0 },
+        { "other_form_type", Riff("AVI ", { Fmt16(), Data(1000) }), Outcome::ReadFails, 0 },
+        { "not_riff", Bytes { 'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E' }, Outcome::ReadFails, 0 },
+        { "no_data_chunk", Riff("WAVE", { Fmt16() }), Outcome::ReadFails, 0 },
+        { "no_fmt_chunk", Riff("WAVE", { Data(1000) }), Outcome::ReadFails, 0 },
+        { "data_claims_more_than_the_file",
+          Riff("WAVE", { Fmt16(), Chunk("data", 0x7FFFFFF0u, Pcm16(Tone(100, 2))) }), Outcome::ReadFails, 0 },
+        { "truncated_in_fmt", Cut(good, 12 + 8 + 10), Outcome::ReadFails, 0 },
+        { "truncated_in_data", Cut(good, good.size() - 100), Outcome::ReadFails, 0 },
+        { "truncated_in_riff_header", Cut(good, 10), Outcome::ReadFails, 0 },
+        { "extra_bytes_beyond_fmt", Riff("WAVE", { FmtWithExtra(0x55, 16, Bytes(4, 1), 40), Data(1000) }),
+          Outcome::ReadFails, 0 },
+        { "compressed_tag_is_refused", Riff("WAVE", { FmtWithExtra(0x55, 16, Bytes(12, 1), 12), Data(1000) }),
+          Outcome::BufferFails, 0 },
+        { "pcm_24_bit_is_refused", Riff("WAVE", { Fmt16(1, 2, 22050, 24), Chunk("data", Bytes(600, 1)) }),
+          Outcome::BufferFails, 0 },
+        { "empty_data_is_refused", Riff("WAVE", { Fmt16(), Chunk("data", Bytes {}) }), Outcome::BufferFails, 0 },
+    };
+}
+
+class WaveFileTable : public ::testing::TestWithParam<WaveCase> {};
+
+TEST_P(WaveFileTable, LoadsOrFailsKeepingTheSlot)
+{
+    const WaveCase& c = GetParam();
+    TempDir dir;
+    C_DSound player;
+    ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
+
+    const bool bLoaded = player.LoadWave(dir.Write("case.wav", c.vFile));
+    ASSERT_TRUE(player.LoadWave(dir.Write("good.wav", DeviceFormatWave(Tone(300, 2)))));
+
+    EXPECT_EQ(bLoaded, c.outcome == Outcome::Loads);
+    EXPECT_EQ(player.ErrorText(), c.outcome == Outcome::ReadFails ? kReadFailed
+                                  : c.outcome == Outcome::BufferFails ? kBufferFailed
+                                                                        : std::string {});
+    EXPECT_EQ(player.PlayEffect(0), bLoaded);
+    const int nSounding = CountSoundingFrames(Pull(*player.Engine(), 3000));
+    if (bLoaded)
+        EXPECT_NEAR(nSounding, c.nSoundingFrames, 16);
+    else
+        EXPECT_EQ(nSounding, 0);
+
+    // The good file stays at index 1 whatever happened to the first.
+    ASSERT_TRUE(player.PlayEffect(1));
+    EXPECT_EQ(CountSoundingFrames(Pull(*player.Engine(), 1000)), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaveFileTable, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+TEST(WaveFile, PcmFormatOf16And18BytesReadsTheSame)
+{
+    TempDir dir;
+    WaveFormat fmt16, fmt18;
+    std::vector<uint8_t> v16, v18;
+    ASSERT_TRUE(ReadWaveFile(dir.Write("a.wav", Riff("WAVE", { Fmt16(1, 1, 11025, 8), Data(10) })), fmt16, v16));
+    Bytes body = FormatBody(1, 1, 11025, 8);
+    PutLe16(body, 0);
+    ASSERT_TRUE(ReadWaveFile(dir.Write("b.wav", Riff("WAVE", { Chunk("fmt ", body), Data(10) })), fmt18, v18));
+
+    for (const WaveFormat* p : { &fmt16, &fmt18 }) {
+        EXPECT_EQ(p->wFormatTag, 1);
+        EXPECT_EQ(p->nChannels, 1);
+        EXPECT_EQ(p->nSamplesPerSec, 11025u);
+        EXPECT_EQ(p->nBlockAlign, 1);
+        EXPECT_EQ(p->wBitsPerSample, 8);
+        EXPECT_EQ(p->cbSize, 0);
+        EXPECT_TRUE(p->vExtra.empty());
+    }
+    EXPECT_EQ(v16, v18);
+    EXPECT_EQ(v16.size(), 40u);
+}
+
+TEST(WaveFile, NonPcmExtraBytesAreCarriedOver)
+{
+    TempDir dir;
+    const Bytes vExtra = { 9, 8, 7, 6, 5 };
+    WaveFormat format;
+    std::vector<uint8_t> vSamples;
+    ASSERT_TRUE(ReadWaveFile(dir.Write("x.wav", Riff("WAVE", { FmtWithExtra(0x55, 0, vExtra, 5), Data(4) })), format,
+                             vSamples));
+    EXPECT_EQ(format.wFormatTag, 0x55);
+    EXPECT_EQ(format.cbSize, 5);
+    EXPECT_EQ(format.vExtra, vExtra);
+}
+
+TEST(WaveFile, MissingFileFailsWithTheReadText)
+{
+    TempDir dir;
+    C_DSound player;
+    ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
+    EXPECT_FALSE(player.LoadWave((dir.Path() / "absent.wav").string()));
+    EXPECT_EQ(player.ErrorText(), kReadFailed);
+    EXPECT_FALSE(player.PlayEffect(0));
+}
+
+} // namespace
+} // namespace kov::test
