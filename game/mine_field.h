@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "board_geometry.h"
-#include "random15.h"
+#include "game/board_geometry.h"
+#include "game/random15.h"
 
 namespace kov {
 
@@ -54,11 +54,18 @@ public:
     MineField(Random15& rng, BoardPainter& painter, FatalHandler onFatal);
 
     // Sets the geometry and reallocates the board (contents undefined until
-    // NewBoard).
+    // NewBoard). When memory cannot be had the old level stays in place.
     void SetLevel(int nLevel, int nLevelNum);
     const BoardGeometry& Geometry() const { return m_geo; }
 
+    // Shuffles a pool of mines from the generator and lays it.
     void NewBoard();
+    // Lays the board from a pool of PoolSize() entries (cvMine or 0), one per
+    // interior cell outside the central seven, in walking order. NewBoard
+    // passes its shuffled pool; tests and benchmarks pass boards they built.
+    void LayBoard(const std::vector<int>& pool);
+    int PoolSize() const { return m_geo.m_nCellNum - 7; }
+
     // The value before the call, or -1 when the cell cannot be opened.
     int OpenCell(int nIndex);
     // The new value, or -1 when the cell cannot be marked.
@@ -75,11 +82,17 @@ public:
     const std::vector<int>& Board() const { return m_pBoard; }
 
 private:
+    std::vector<int> ShuffledPool();
+    bool IsOnBoard(int nIndex) const { return nIndex >= 0 && nIndex < m_geo.m_nBoardSize; }
+    int& At(int nIndex) { return m_pBoard[static_cast<std::size_t>(nIndex)]; }
+    void DrawAt(int nIndex, int nColumn);
+
     Random15& m_rng;
     BoardPainter& m_painter;
     FatalHandler m_onFatal;
     BoardGeometry m_geo;
     std::vector<int> m_pBoard;
+    // Sized with the board so that a click never allocates.
     std::vector<int> m_queue;
     int m_nClosedNum = 0;
     int m_nUnflaggedNum = 0;

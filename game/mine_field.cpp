@@ -1,0 +1,216 @@
+#include "game/mine_field.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "game/always_assert.h"
+
+namespace kov {
+
+namespace {
+
+// The centre and its six neighbours: a game starts by opening the centre, so
+// these never hold a mine.
+bool IsCentralCell(int j, int k)
+{
+    return (j >= -1 && j <= 1 && k >= -1 && k <= 0) || (j == 0 && k == 1);
+}
+
+} // namespace
+
+MineField::MineField(Random15& rng, BoardPainter& painter, FatalHandler onFatal)
+    : m_rng(rng), m_painter(painter), m_onFatal(std::move(onFatal))
+{
+}
+
+void MineField::SetLevel(int nLevel, int nLevelNum)
+{
+    BoardGeometry geo;
+    geo.SetLevel(nLevel, nLevelNum);
+    std::vector<int> board;
+    std::vector<int> queue;
+    try {
+        board.resize(static_cast<std::size_t>(geo.m_nBoardSize));
+        queue.resize(static_cast<std::size_t>(geo.m_nBoardSize));
+    } catch (const std::bad_alloc&) {
+        m_onFatal(kTextOutOfMemory);
+        return;
+    }
+    m_geo = geo;
+    m_pBoard = std::move(board);
+    m_queue = std::move(queue);
+}
+
+std::vector<int> MineField::ShuffledPool()
+{
+    const int P = PoolSize();
+    std::vector<int> pool(static_cast<std::size_t>(P), 0);
+    std::fill_n(pool.begin(), m_geo.m_nMineNum, cvMine);
+    // Not a fair shuffle: j ranges over the whole pool every time. The
+    // boards a seed gives are part of the game, so it stays this way.
+    for (int i = 0; i < P; ++i) {
+        const int j = m_rng.Next() * P / 32768;
+        std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(j)]);
+    }
+    return pool;
+}
+
+void MineField::NewBoard()
+{
+    std::vector<int> pool;
+    try {
+        pool = ShuffledPool();
+    } catch (const std::bad_alloc&) {
+        m_onFatal(kTextOutOfMemory);
+        return;
+    }
+    LayBoard(pool);
+}
+
+void MineField::LayBoard(const std::vector<int>& pool)
+{
+    AssertAlways(pool.size() == static_cast<std::size_t>(PoolSize()),
+                 "pool.size() == PoolSize()", "mine_field");
+    m_painter.BeginBoardScreen();
+    std::fill(m_pBoard.begin(), m_pBoard.end(), 0);
+
+    const int N = m_geo.m_nRadius;
+    auto nextFromPool = pool.begin();
+    for (int k = -N; k <= N; ++k) {
+        for (int j = -N; j <= N; ++j) {
+            const int q = m_geo.Index(j, k);
+            switch (m_geo.ClassifyCell(j, k)) {
+            case CellKind::Outside:
+                At(q) = cvOutside;
+                break;
+            case CellKind::Wall:
+                At(q) = cvWall;
+                m_painter.DrawCell(j, k, scWall);
+                break;
+            case CellKind::Interior:
+                m_painter.DrawCell(j, k, scCovered);
+                if (IsCentralCell(j, k) || *nextFromPool++ != cvMine) {
+                    break;
+                }
+                At(q) = cvMine;
+                // Cells walked later that turn out to be mines or walls
+                // overwrite the count they receive here.
+                for (const int d : m_geo.NeighbourOffsets(j)) {
+                    if (At(q + d) < 6) {
+                        ++At(q + d);
+                    }
+                }
+                break;
+            }
+        }
+    }
+
+    m_nClosedNum = m_geo.m_nCellNum - m_geo.m_nMineNum;
+    m_nUnflaggedNum = m_geo.m_nMineNum;
+    m_nRestNum = m_geo.m_nMineNum;
+    m_painter.FinishBoardScreen(m_nRestNum, m_geo.m_nMineNum);
+}
+
+int MineField::OpenCell(int nIndex)
+{
+    if (!IsOnBoard(nIndex)) {
+        return -1;
+    }
+    const int v = At(nIndex);
+    if (v > cvMine) {
+        return -1;
+    }
+
+    // A cell is marked opened as it is queued, so none is queued twice and
+    // the queue, sized like the board, cannot overflow.
+    std::size_t n = 0;
+    m_queue[n++] = nIndex;
+    At(nIndex) += cvOpened;
+    if (v == 0) {
+        for (std::size_t r = 0; r < n; ++r) {
+            const int c = m_queue[r];
+            if (At(c) % 10 != 0) {
+                continue;
+            }
+            for (const int d : m_geo.NeighbourOffsets(m_geo.ColumnOf(c))) {
+                if (At(c + d) < cvMine) {
+                    m_queue[n++] = c + d;
+                    At(c + d) += cvOpened;
+                }
+            }
+        }
+    }
+    m_nClosedNum -= static_cast<int>(n);
+
+    for (std::size_t r = 0; r < n; ++r) {
+        DrawAt(m_queue[r], At(m_queue[r]) % 10);
+    }
+    return v;
+}
+
+int MineField::MarkCell(int nIndex)
+{
+    if (!IsOnBoard(nIndex)) {
+        return -1;
+    }
+    const int v = At(nIndex);
+    if (v >= cvOpened) {
+        return -1;
+    }
+    // closed -> flag -> second mark -> closed
+    const int vNew = (v + 30) % 90;
+    At(nIndex) = vNew;
+    const int b = vNew / 30;
+    DrawAt(nIndex, scCovered + b);
+    m_nUnflaggedNum += (b == 2 ? 1 : 0) - (b == 1 ? 1 : 0);
+    m_nRestNum += (b == 0 ? 1 : 0) - (b == 1 ? 1 : 0);
+    m_painter.DrawRest(m_nRestNum, m_geo.m_nMineNum);
+    return vNew;
+}
+
+void MineField::RevealMines()
+{
+    for (int q = 0; q < m_geo.m_nBoardSize; ++q) {
+        const int v = At(q);
+        if (v == cvMine || v == cvSecondMark + cvMine) {
+            DrawAt(q, scRevealedMine);
+        } else if (v >= cvFlag && v < cvFlag + cvMine) {
+            DrawAt(q, scWrongFlag);
+        }
+    }
+}
+
+void MineField::HideBoard()
+{
+    for (int q = 0; q < m_geo.m_nBoardSize; ++q) {
+        if (At(q) < cvWall) {
+            DrawAt(q, scCovered);
+        }
+    }
+}
+
+void MineField::RestoreBoard()
+{
+    // The in-play look: the opened mine and revealed mines go back under
+    // cover, wrong flags are flags again.
+    for (int q = 0; q < m_geo.m_nBoardSize; ++q) {
+        const int v = At(q);
+        if (v >= cvOpened && v < cvOpenedMine) {
+            DrawAt(q, v - cvOpened);
+        } else if (v >= cvFlag && v <= cvFlag + cvMine) {
+            DrawAt(q, scFlag);
+        } else if (v >= cvSecondMark && v <= cvSecondMark + cvMine) {
+            DrawAt(q, scSecondMark);
+        } else if (v < cvWall) {
+            DrawAt(q, scCovered);
+        }
+    }
+}
+
+void MineField::DrawAt(int nIndex, int nColumn)
+{
+    m_painter.DrawCell(m_geo.ColumnOf(nIndex), m_geo.RowOf(nIndex), nColumn);
+}
+
+} // namespace kov
