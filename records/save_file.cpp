@@ -1,0 +1,212 @@
+#include "records/save_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/random15.h"
+#include "records/save_layout.h"
+
+namespace kov {
+
+namespace {
+
+constexpr const char* kReadFailed = "ファイル読み込みに失敗しました！";
+constexpr const char* kCreateFailed = "ファイル作成に失敗しました！";
+constexpr const char* kWriteFailed = "ファイル書き込みに失敗しました！";
+constexpr const char* kNotSaveFile = "は、セーブファイルではありません！";
+
+class FileHandle {
+public:
+    explicit FileHandle(int hFile) : m_hFile(hFile) {}
+    ~FileHandle()
+    {
+        if (m_hFile >= 0) {
+            close(m_hFile);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int Get() const { return m_hFile; }
+    // Reports what close says: on some file systems that is where a failed
+    // write shows up.
+    bool Close()
+    {
+        const int hFile = m_hFile;
+        m_hFile = -1;
+        return close(hFile) == 0;
+    }
+
+private:
+    int m_hFile;
+};
+
+// Reads until nSize bytes or the end; a read error ends it early too.
+std::size_t ReadUpTo(int hFile, void* pBuffer, std::size_t nSize)
+{
+    std::size_t nDone = 0;
+    while (nDone < nSize) {
+        const ssize_t nRead = read(hFile, static_cast<char*>(pBuffer) + nDone, nSize - nDone);
+        if (nRead < 0 && errno == EINTR) {
+            continue;
+        }
+        if (nRead <= 0) {
+            break;
+        }
+        nDone += static_cast<std::size_t>(nRead);
+    }
+    return nDone;
+}
+
+bool ReadRest(int hFile, std::string& strOut)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t nRead = read(hFile, buffer, sizeof buffer);
+        if (nRead < 0 && errno == EINTR) {
+            continue;
+        }
+        if (nRead < 0) {
+            return false;
+        }
+        if (nRead == 0) {
+            return true;
+        }
+        strOut.append(buffer, static_cast<std::size_t>(nRead));
+    }
+}
+
+bool WriteAll(int hFile, const void* pData, std::size_t nSize)
+{
+    std::size_t nDone = 0;
+    while (nDone < nSize) {
+        const ssize_t nWritten = write(hFile, static_cast<const char*>(pData) + nDone, nSize - nDone);
+        if (nWritten < 0 && errno == EINTR) {
+            continue;
+        }
+        if (nWritten <= 0) {
+            return false;
+        }
+        nDone += static_cast<std::size_t>(nWritten);
+    }
+    return true;
+}
+
+enum class ReplaceResult { Done, CreateFailed, WriteFailed };
+
+// The file is never written in place: a copy that dies or a disk that
+// fills in the middle would otherwise leave the records half gone. The new
+// contents go to a temporary file that is renamed over the old one once
+// it is complete on disk, so readers see either the old file or the new.
+ReplaceResult ReplaceFile(const std::string& strPath, const SaveBytes& bytes, const std::string& strTail,
+                          mode_t nMode)
+{
+    const std::string strTemp = strPath + ".tmp";
+    // A copy killed while saving leaves its temporary behind; O_EXCL after
+    // removing it also refuses to follow a link planted under that name.
+    unlink(strTemp.c_str());
+    FileHandle temp(open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode));
+    if (temp.Get() < 0) {
+        return ReplaceResult::CreateFailed;
+    }
+    const bool bWritten = WriteAll(temp.Get(), bytes.data(), bytes.size()) &&
+                          WriteAll(temp.Get(), strTail.data(), strTail.size()) && fsync(temp.Get()) == 0;
+    if (!temp.Close() || !bWritten || rename(strTemp.c_str(), strPath.c_str()) != 0) {
+        unlink(strTemp.c_str());
+        return ReplaceResult::WriteFailed;
+    }
+    // Makes the rename itself durable. Some file systems refuse to sync a
+    // folder; the file is in place by now, so that is not a failure.
+    std::filesystem::path folder = std::filesystem::path(strPath).parent_path();
+    FileHandle dir(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) {
+        fsync(dir.Get());
+    }
+    return ReplaceResult::Done;
+}
+
+} // namespace
+
+SaveFile::SaveFile(std::string strSaveFile, Random15& random)
+    : m_strSaveFile(std::move(strSaveFile)), m_Random(random)
+{
+}
+
+int SaveFile::LoadSave(std::string& strMessage, bool bInitial)
+{
+    strMessage.clear();
+    FileHandle file(open(m_strSaveFile.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            strMessage = kReadFailed;
+            return 1;
+        }
+        // Gone after start-up: keep what memory holds; the next save
+        // reports the failure.
+        return bInitial ? CreateSave(strMessage) : 0;
+    }
+    SaveBytes bytes{};
+    const std::size_t nRead = ReadUpTo(file.Get(), bytes.data(), bytes.size());
+    std::optional<SaveImage> image;
+    if (nRead == bytes.size()) {
+        image = DecodeSave(bytes);
+    }
+    if (!image) {
+        strMessage = "\"" + m_strSaveFile + "\" " + kNotSaveFile;
+        return 1;
+    }
+    m_Records = image->m_Records;
+    if (bInitial) {
+        m_Settings = image->m_Settings;
+        m_SettingsSaved = m_Settings;
+    }
+    return 0;
+}
+
+int SaveFile::CreateSave(std::string& strMessage)
+{
+    RecordTables records;
+    records.MakeDefaultRecords(m_Random);
+    const SettingsBlock settings = NewFileSettings();
+    switch (ReplaceFile(m_strSaveFile, EncodeSave(records, settings), std::string(), 0666)) {
+    case ReplaceResult::CreateFailed:
+        strMessage = kCreateFailed;
+        return 1;
+    case ReplaceResult::WriteFailed:
+        strMessage = kWriteFailed;
+        return 1;
+    case ReplaceResult::Done:
+        break;
+    }
+    m_Records = records;
+    m_Settings = settings;
+    m_SettingsSaved = settings;
+    return 0;
+}
+
+int SaveFile::WriteSave(std::string& strMessage)
+{
+    strMessage.clear();
+    // Opened for writing although only read from: a file that may not be
+    // written (write-protected by its owner) refuses the save here, as it
+    // would if it were written in place.
+    FileHandle old(open(m_strSaveFile.c_str(), O_RDWR | O_CLOEXEC));
+    struct stat status {};
+    std::string strTail;
+    const bool bReadable = old.Get() >= 0 && fstat(old.Get(), &status) == 0 &&
+                           lseek(old.Get(), static_cast<off_t>(kSaveFileBytes), SEEK_SET) >= 0 &&
+                           ReadRest(old.Get(), strTail);
+    if (!bReadable ||
+        ReplaceFile(m_strSaveFile, EncodeSave(m_Records, m_Settings), strTail, status.st_mode & 07777) !=
+            ReplaceResult::Done) {
+        strMessage = kWriteFailed;
+        return 1;
+    }
+    m_SettingsSaved = m_Settings;
+    return 0;
+}
+
+} // namespace kov

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "records/record_tables.h"
+#include "records/settings_block.h"
+
+namespace kov {
+
+class Random15;
+
+// The game's memory of the save file kov_save.dat: the record tables, the
+// settings block and the snapshot of the settings as the file last had
+// them. Every LoadSave and WriteSave belongs between LockSave and
+// UnlockSave of the SaveLock in the same folder.
+class SaveFile {
+public:
+    // The generator is the program's one generator, needed when a missing
+    // file is made with the default records.
+    SaveFile(std::string strSaveFile, Random15& random);
+
+    const std::string& Path() const { return m_strSaveFile; }
+
+    // Returns 0, or 1 with the reason in strMessage (UTF-8). At start-up
+    // (bInitial) the settings are taken from the file too, and a missing
+    // file is created. Later reads bring in the records other copies
+    // stored; one that fails leaves memory as it was.
+    int LoadSave(std::string& strMessage, bool bInitial);
+
+    // Replaces the file's first 1024 bytes with memory; bytes past them
+    // survive. A write that cannot finish leaves the old file whole. A file
+    // that has gone is not made again here: the next start-up does that.
+    int WriteSave(std::string& strMessage);
+
+    // The close of the game saves only when this is true.
+    bool SettingsChanged() const { return m_Settings != m_SettingsSaved; }
+
+    RecordTables m_Records;
+    SettingsBlock m_Settings{};
+
+private:
+    int CreateSave(std::string& strMessage);
+
+    std::string m_strSaveFile;
+    Random15& m_Random;
+    SettingsBlock m_SettingsSaved{};
+};
+
+} // namespace kov

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "child_process.h"
+#include "records/save_lock.h"
+#include "temp_folder.h"
+
+namespace {
+
+using kov::test::ChildProcess;
+using namespace std::chrono_literals;
+
+// Long enough for a child that could take the lock to have done so; only
+// a broken lock would report within it.
+constexpr auto kQuiet = 300ms;
+constexpr auto kPatience = 10s;
+
+class SaveLockTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ChildProcess> StartHolder(const std::string& strFolder, const std::string& strTag)
+    {
+        auto child = std::make_unique<ChildProcess>(
+            std::vector<std::string>{kov::test::HelperPath(), "hold", strFolder, m_strLog, strTag});
+        EXPECT_EQ(child->ReadLine(kPatience), "ready");
+        return child;
+    }
+    std::vector<std::string> LogLines() const
+    {
+        std::ifstream file(m_strLog);
+        std::vector<std::string> lines;
+        for (std::string strLine; std::getline(file, strLine);) {
+            lines.push_back(strLine);
+        }
+        return lines;
+    }
+
+    kov::test::TempFolder m_Folder;
+    std::string m_strLog = m_Folder.File("order.log");
+};
+
+TEST_F(SaveLockTest, SecondCopyWaitsUntilTheFirstLetsGo)
+{
+    auto first = StartHolder(m_Folder.Path().string(), "A");
+    ASSERT_EQ(first->ReadLine(kPatience), "locked");
+    auto second = StartHolder(m_Folder.Path().string(), "B");
+    EXPECT_EQ(second->ReadLine(kQuiet), std::nullopt) << "took a lock that was held";
+
+    first->WriteLine("release");
+    EXPECT_EQ(first->ReadLine(kPatience), "unlocked");
+    EXPECT_EQ(second->ReadLine(kPatience), "locked");
+    second->WriteLine("release");
+    EXPECT_EQ(second->ReadLine(kPatience), "unlocked");
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"A locked", "A unlocking", "B locked", "B unlocking"}));
+}
+
+TEST_F(SaveLockTest, CopyKilledWhileHoldingItReleasesIt)
+{
+    auto first = StartHolder(m_Folder.Path().string(), "A");
+    ASSERT_EQ(first->ReadLine(kPatience), "locked");
+    auto second = StartHolder(m_Folder.Path().string(), "B");
+    EXPECT_EQ(second->ReadLine(kQuiet), std::nullopt);
+
+    first->Kill(SIGKILL);
+    const int nStatus = first->Wait();
+    EXPECT_TRUE(WIFSIGNALED(nStatus));
+    EXPECT_EQ(second->ReadLine(kPatience), "locked");
+}
+
+TEST_F(SaveLockTest, ChildrenOfTheGameDoNotInheritIt)
+{
+    kov::test::TempFolder otherFolder;
+    std::unique_ptr<ChildProcess> bystander;
+    {
+        kov::SaveLock lock(m_Folder.Path().string());
+        lock.LockSave();
+        // Started while the lock is held and still running after this copy
+        // has closed it without unlocking: an inherited descriptor would
+        // keep the lock taken.
+        bystander = StartHolder(otherFolder.Path().string(), "bystander");
+        ASSERT_EQ(bystander->ReadLine(kPatience), "locked");
+    }
+    auto next = StartHolder(m_Folder.Path().string(), "next");
+    EXPECT_EQ(next->ReadLine(kPatience), "locked");
+}
+
+TEST_F(SaveLockTest, FolderWithoutALockFileLocksNothing)
+{
+    const std::string strMissing = m_Folder.File("missing");
+    auto first = StartHolder(strMissing, "A");
+    EXPECT_EQ(first->ReadLine(kPatience), "locked");
+    auto second = StartHolder(strMissing, "B");
+    EXPECT_EQ(second->ReadLine(kPatience), "locked");
+}
+
+TEST_F(SaveLockTest, LockFileIsNamedAfterTheOldMutex)
+{
+    kov::SaveLock lock(m_Folder.Path().string());
+    EXPECT_TRUE(std::filesystem::exists(m_Folder.File("KOV_WIN_MUTEX")));
+}
+
+} // namespace
