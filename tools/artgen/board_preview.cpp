@@ -1,0 +1,139 @@
+#include "board_preview.h"
+
+#include "cell_sheet.h"
+#include "masked_blit.h"
+#include "palette.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <map>
+#include <random>
+#include <utility>
+
+namespace artgen {
+
+namespace {
+
+using Cell = std::pair<int, int>;
+
+std::vector<Cell> Neighbours(int j, int k)
+{
+    // Odd columns sit half a cell lower, so their side neighbours share or
+    // follow the row; even columns' precede it.
+    const int up = (j & 1) ? 0 : -1;
+    return {{j - 1, k + up}, {j, k - 1}, {j + 1, k + up}, {j + 1, k + up + 1}, {j, k + 1}, {j - 1, k + up + 1}};
+}
+
+// Chooses a sprite column for every cell so that every kind of picture
+// shows up: the left part opened with its counts, the right part covered
+// with flags and marks, one mine blown up and one flag wrong.
+std::map<Cell, int> PlayedBoard(const CellSize& size)
+{
+    const int N = size.nRadius;
+    std::mt19937 random(20261215u + size.nLevel);
+    std::map<Cell, bool> mines;
+    for (int k = -N; k <= N; ++k)
+        for (int j = -N; j <= N; ++j)
+            if (ClassifyCell(size, j, k) == CellKind::Interior)
+                mines[{j, k}] = (random() % 1000) < 208;
+
+    std::map<Cell, int> columns;
+    bool bBlastShown = false;
+    bool bWrongFlagShown = false;
+    for (const auto& [cell, bMine] : mines) {
+        const auto [j, k] = cell;
+        int nCount = 0;
+        for (const Cell& n : Neighbours(j, k))
+            nCount += (mines.count(n) && mines.at(n)) ? 1 : 0;
+        const bool bOpened = j * 3 + k < 0;
+        int nColumn = kColumnCovered;
+        if (bOpened && bMine) {
+            nColumn = bBlastShown ? kColumnMine : kColumnBlast;
+            bBlastShown = true;
+        } else if (bOpened) {
+            nColumn = kColumnBlank + nCount;
+        } else if (bMine && random() % 3 != 0) {
+            nColumn = kColumnFlag;
+        } else if (!bMine && !bWrongFlagShown && j > 0) {
+            nColumn = kColumnWrongFlag;
+            bWrongFlagShown = true;
+        } else if (random() % 9 == 0) {
+            nColumn = kColumnQuestion;
+        }
+        columns[cell] = nColumn;
+    }
+    return columns;
+}
+
+void DrawText(QPainter& painter, int x, int y, const QString& text, bool bProportional)
+{
+    QFont font(bProportional ? "IPAPGothic" : "IPAGothic");
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPixelSize(29);
+    painter.setFont(font);
+    const QRect box(x, y, 632 - x, 29);
+    painter.setPen(palette::kTextShadow);
+    painter.drawText(box.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.setPen(palette::kTextFace);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void DrawBevel(QPainter& painter, int x, int y, int w, int h)
+{
+    painter.setPen(palette::kBevelDark);
+    painter.drawLine(x, y + h - 1, x, y);
+    painter.drawLine(x, y, x + w - 1, y);
+    painter.setPen(palette::kBevelLight);
+    painter.drawLine(x + w - 1, y, x + w - 1, y + h - 1);
+    painter.drawLine(x + w - 1, y + h - 1, x, y + h - 1);
+}
+
+} // namespace
+
+QImage ComposePreview(const QImage& sheet, const CellSize& size, const QImage& title, const QImage& logo)
+{
+    const int W = kClientWidth;
+    const int H = kClientHeight;
+    QImage screen(W, H, QImage::Format_RGB32);
+    screen.fill(palette::kPanel);
+
+    const std::map<Cell, int> played = PlayedBoard(size);
+    const int N = size.nRadius;
+    for (int k = -N; k <= N; ++k) {
+        for (int j = -N; j <= N; ++j) {
+            const CellKind kind = ClassifyCell(size, j, k);
+            if (kind == CellKind::Outside)
+                continue;
+            const int nColumn = kind == CellKind::Wall ? kColumnWall : played.at({j, k});
+            DrawMaskedCell(screen, sheet, size, nColumn, size.SpriteLeft(j), size.SpriteTop(j, k));
+        }
+    }
+
+    QPainter painter(&screen);
+    const int cx = (W - 191) / 2;
+    painter.fillRect(QRect(0, 0, W, 5), palette::kFrame);
+    painter.fillRect(QRect(0, H - 4, W, 4), palette::kFrame);
+    painter.fillRect(QRect(0, 0, 5, H), palette::kFrame);
+    painter.fillRect(QRect(2 * cx - 4, 0, W - (2 * cx - 4), H), palette::kFrame);
+    painter.fillRect(QRect(2 * cx + 6, 5, W - 5 - (2 * cx + 6), H - 4 - 5), palette::kPanel);
+    DrawBevel(painter, 2, 2, 2 * cx - 3, H - 3);
+    DrawBevel(painter, 2 * cx + 3, 2, W - 2 * cx - 5, H - 3);
+    painter.drawImage(W - title.width() - 8, 7, title);
+    painter.drawImage(448, 414, logo);
+
+    DrawText(painter, 454, 96, "Time:", false);
+    DrawText(painter, 484, 124, "01:23.45", false);
+    DrawText(painter, 454, 164, "Rest:", false);
+    DrawText(painter, 484, 192, "   7/ 12", false);
+    DrawText(painter, 454, 248, "Level:", false);
+    DrawText(painter, 474, 276, "Very Easy", true);
+    DrawText(painter, 464, 328, "GIVE UP !!", true);
+    DrawText(painter, 462, 370, " E  X  I  T", true);
+    DrawBevel(painter, 455, 328, 165, 31);
+    DrawBevel(painter, 455, 370, 165, 31);
+    return screen;
+}
+
+} // namespace artgen

@@ -1,0 +1,149 @@
+// Draws the game's pictures: the six cell sheets, the title, the logo and
+// the window icon. The files are then read back from disk and checked
+// against the game's own point-to-cell arithmetic; a run that writes a
+// faulty sheet fails.
+//
+//   kov_artgen <pics-folder> [preview-folder]   draw, then check
+//   kov_artgen --check <pics-folder>            check the files only
+
+#include "board_preview.h"
+#include "cell_sheet.h"
+#include "hex_shape.h"
+#include "sheet_check.h"
+#include "title_art.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace artgen;
+
+QString SheetName(int nLevel) { return QString("hexas%1.bmp").arg(nLevel); }
+
+bool Save(const QImage& image, const QString& strPath)
+{
+    if (image.save(strPath))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(strPath));
+    return false;
+}
+
+bool Load(QImage& image, const QString& strPath)
+{
+    if (image.load(strPath)) {
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        return true;
+    }
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(strPath));
+    return false;
+}
+
+bool FitsRoom(const QImage& image, const char* pszName, int nMaxWidth, int nMaxHeight)
+{
+    if (image.width() <= nMaxWidth && image.height() <= nMaxHeight)
+        return true;
+    std::fprintf(stderr, "%s is %d x %d, room is %d x %d\n", pszName, image.width(), image.height(), nMaxWidth,
+                 nMaxHeight);
+    return false;
+}
+
+bool Generate(const QDir& pics)
+{
+    std::vector<QImage> sheets;
+    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+        const CellSize size = CellSize::ForLevel(nLevel);
+        std::string strError;
+        const HexShape shape = HexShape::FromPointRule(size, strError);
+        if (shape.IsEmpty()) {
+            std::fprintf(stderr, "%s\n", strError.c_str());
+            return false;
+        }
+        sheets.push_back(BuildCellSheet(size, shape));
+        if (!Save(sheets.back(), pics.filePath(SheetName(nLevel))))
+            return false;
+    }
+    // The title shows cells of level 4 and the logo one of level 5: the
+    // sizes that fit their rooms.
+    return Save(BuildTitle(sheets[4], CellSize::ForLevel(4)), pics.filePath("title.bmp"))
+        && Save(BuildLogo(sheets[5], CellSize::ForLevel(5)), pics.filePath("logo.bmp"))
+        && Save(BuildIcon(), pics.filePath("kovarine.png"));
+}
+
+bool Check(const QDir& pics)
+{
+    bool bSound = true;
+    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+        const CellSize size = CellSize::ForLevel(nLevel);
+        std::string strError;
+        const HexShape shape = HexShape::FromPointRule(size, strError);
+        QImage sheet;
+        if (shape.IsEmpty()) {
+            std::fprintf(stderr, "%s\n", strError.c_str());
+            bSound = false;
+        } else if (!Load(sheet, pics.filePath(SheetName(nLevel)))) {
+            bSound = false;
+        } else {
+            for (const std::string& strFault : CheckCellSheet(sheet, size, shape)) {
+                std::fprintf(stderr, "%s\n", strFault.c_str());
+                bSound = false;
+            }
+        }
+    }
+    QImage title;
+    QImage logo;
+    QImage icon;
+    bSound = Load(title, pics.filePath("title.bmp")) && FitsRoom(title, "title", 178, 89) && bSound;
+    bSound = Load(logo, pics.filePath("logo.bmp")) && FitsRoom(logo, "logo", 179, 16) && bSound;
+    bSound = Load(icon, pics.filePath("kovarine.png")) && FitsRoom(icon, "icon", kIconSize, kIconSize) && bSound;
+    return bSound;
+}
+
+void WritePreviews(const QDir& pics, const QString& strFolder)
+{
+    QDir().mkpath(strFolder);
+    QImage title;
+    QImage logo;
+    Load(title, pics.filePath("title.bmp"));
+    Load(logo, pics.filePath("logo.bmp"));
+    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+        QImage sheet;
+        Load(sheet, pics.filePath(SheetName(nLevel)));
+        ComposePreview(sheet, CellSize::ForLevel(nLevel), title, logo)
+            .save(QDir(strFolder).filePath(QString("board%1.png").arg(nLevel)));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Fonts need a GUI application, but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const bool bCheckOnly = !args.isEmpty() && args[0] == "--check";
+    if (args.isEmpty() || args.size() > 2 || (bCheckOnly && args.size() != 2)) {
+        std::fprintf(stderr, "usage: kov_artgen <pics-folder> [preview-folder]\n"
+                             "       kov_artgen --check <pics-folder>\n");
+        return 2;
+    }
+    const QDir pics(bCheckOnly ? args[1] : args[0]);
+    if (!pics.exists()) {
+        std::fprintf(stderr, "no folder %s\n", qPrintable(pics.path()));
+        return 2;
+    }
+    if (!bCheckOnly && !Generate(pics))
+        return 1;
+    if (!Check(pics))
+        return 1;
+    if (!bCheckOnly && args.size() == 2)
+        WritePreviews(pics, args[1]);
+    std::printf("pictures in %s checked\n", qPrintable(pics.absolutePath()));
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "sheet_check.h"
+
+#include "cell_sheet.h"
+
+namespace artgen {
+
+namespace {
+
+class SheetChecker {
+public:
+    SheetChecker(const QImage& sheet, const CellSize& size, const HexShape& shape)
+        : m_Sheet(sheet.convertToFormat(QImage::Format_RGB32)), m_Size(size), m_Shape(shape)
+    {
+    }
+
+    std::vector<std::string> Run()
+    {
+        if (m_Sheet.width() != kColumnCount * m_Size.nWidth || m_Sheet.height() != m_Size.nHeight) {
+            Fail("sheet is " + std::to_string(m_Sheet.width()) + " x " + std::to_string(m_Sheet.height()));
+            return m_Errors;
+        }
+        CheckMask();
+        CheckOutsideWhite();
+        CheckBoard();
+        return m_Errors;
+    }
+
+private:
+    QRgb SpritePixel(int nColumn, int x, int y) const { return m_Sheet.pixel(nColumn * m_Size.nWidth + x, y) & 0xFFFFFF; }
+
+    bool MaskAt(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= m_Size.nWidth || y >= m_Size.nHeight)
+            return false;
+        return SpritePixel(kColumnMask, x, y) == 0xFFFFFF;
+    }
+
+    // The mask of cell (j, k) at client point (X, Y), with the cell placed
+    // where the game draws it.
+    bool CellMaskAt(int j, int k, int X, int Y) const
+    {
+        return MaskAt(X - m_Size.SpriteLeft(j), Y - m_Size.SpriteTop(j, k));
+    }
+
+    void Fail(const std::string& strWhat)
+    {
+        if (m_Errors.size() < 20)
+            m_Errors.push_back("level " + std::to_string(m_Size.nLevel) + ": " + strWhat);
+    }
+
+    static std::string At(int x, int y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+    void CheckMask()
+    {
+        for (int y = 0; y < m_Size.nHeight; ++y) {
+            for (int x = 0; x < m_Size.nWidth; ++x) {
+                const QRgb pixel = SpritePixel(kColumnMask, x, y);
+                if (pixel != 0xFFFFFF && pixel != 0)
+                    Fail("mask pixel neither black nor white" + At(x, y));
+                else if ((pixel == 0xFFFFFF) != m_Shape.Contains(x, y))
+                    Fail("mask differs from the cell shape" + At(x, y));
+            }
+        }
+    }
+
+    void CheckOutsideWhite()
+    {
+        for (int nColumn = 0; nColumn < kColumnMask; ++nColumn)
+            for (int y = 0; y < m_Size.nHeight; ++y)
+                for (int x = 0; x < m_Size.nWidth; ++x)
+                    if (!MaskAt(x, y) && SpritePixel(nColumn, x, y) != 0xFFFFFF)
+                        Fail("column " + std::to_string(nColumn) + " not white outside the shape" + At(x, y));
+    }
+
+    // Whole board at the real placement: interior and wall cells, both
+    // column parities, negative columns included.
+    void CheckBoard()
+    {
+        const int N = m_Size.nRadius;
+        struct Placed {
+            int j;
+            int k;
+        };
+        std::vector<Placed> drawn;
+        for (int k = -N; k <= N; ++k)
+            for (int j = -N; j <= N; ++j)
+                if (ClassifyCell(m_Size, j, k) != CellKind::Outside)
+                    drawn.push_back({j, k});
+
+        // A drawn cell must not cover a point that belongs to another cell.
+        for (const Placed& cell : drawn) {
+            const int nLeft = m_Size.SpriteLeft(cell.j);
+            const int nTop = m_Size.SpriteTop(cell.j, cell.k);
+            for (int y = 0; y < m_Size.nHeight; ++y) {
+                for (int x = 0; x < m_Size.nWidth; ++x) {
+                    int j = 0;
+                    int k = 0;
+                    if (MaskAt(x, y) && PointToCell(m_Size, nLeft + x, nTop + y, j, k)
+                        && (j != cell.j || k != cell.k))
+                        Fail("cell (" + std::to_string(cell.j) + ", " + std::to_string(cell.k)
+                             + ") covers a point of (" + std::to_string(j) + ", " + std::to_string(k) + ")"
+                             + At(nLeft + x, nTop + y));
+                }
+            }
+        }
+
+        // Every point of a cell is drawn by it; every edge point beside a
+        // cell is drawn by someone, so the board has no holes.
+        const auto hitsCell = [this](int X, int Y) {
+            int j = 0;
+            int k = 0;
+            return PointToCell(m_Size, X, Y, j, k);
+        };
+        for (int Y = 0; Y < kClientHeight; ++Y) {
+            for (int X = 0; X < kClientWidth; ++X) {
+                int j = 0;
+                int k = 0;
+                if (PointToCell(m_Size, X, Y, j, k)) {
+                    if (!CellMaskAt(j, k, X, Y))
+                        Fail("point of cell (" + std::to_string(j) + ", " + std::to_string(k)
+                             + ") outside its mask" + At(X, Y));
+                    continue;
+                }
+                if (!hitsCell(X - 1, Y) && !hitsCell(X + 1, Y) && !hitsCell(X, Y - 1) && !hitsCell(X, Y + 1))
+                    continue;
+                bool bCovered = false;
+                for (const Placed& cell : drawn)
+                    bCovered = bCovered || CellMaskAt(cell.j, cell.k, X, Y);
+                if (!bCovered)
+                    Fail("edge point drawn by no cell" + At(X, Y));
+            }
+        }
+    }
+
+    QImage m_Sheet;
+    CellSize m_Size;
+    const HexShape& m_Shape;
+    std::vector<std::string> m_Errors;
+};
+
+} // namespace
+
+std::vector<std::string> CheckCellSheet(const QImage& sheet, const CellSize& size, const HexShape& shape)
+{
+    return SheetChecker(sheet, size, shape).Run();
+}
+
+} // namespace artgen

@@ -1,0 +1,151 @@
+#include "title_art.h"
+
+#include "cell_sheet.h"
+#include "masked_blit.h"
+#include "palette.h"
+#include "symbols.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace artgen {
+
+namespace {
+
+QPainterPath FittedText(const QString& text, const QFont& font, const QRectF& box)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF bounds = path.boundingRect();
+    const double scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
+    QTransform transform;
+    transform.translate(box.center().x(), box.center().y());
+    transform.scale(scale, scale);
+    transform.translate(-bounds.center().x(), -bounds.center().y());
+    return transform.map(path);
+}
+
+void PaintName(QPainter& painter, const QRectF& box)
+{
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPixelSize(100);
+    const QPainterPath name = FittedText("KOVARINE", font, box);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(name.translated(3, 3), QColor(palette::kBevelDark.red(), palette::kBevelDark.green(),
+                                                   palette::kBevelDark.blue(), 150));
+    painter.setPen(QPen(palette::kOutline, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(name);
+
+    QLinearGradient face(0, box.top(), 0, box.bottom());
+    face.setColorAt(0.0, QColor(250, 253, 255));
+    face.setColorAt(0.45, palette::kBevelLight);
+    face.setColorAt(0.55, palette::kFrame);
+    face.setColorAt(1.0, QColor(34, 84, 180));
+    painter.fillPath(name, face);
+}
+
+// A short zigzag of cells, as a corner of a board in play would show.
+void PaintCellRow(QImage& image, const QImage& sheet, const CellSize& size, int nTop)
+{
+    const int columns[] = {kColumnCovered, kColumnBlank + 1, kColumnFlag, kColumnBlank + 2, kColumnCovered,
+                           kColumnBlast, kColumnBlank + 3, kColumnQuestion, kColumnCovered};
+    const int nCount = int(std::size(columns));
+    const int nRowWidth = (nCount - 1) * size.nStep + size.nWidth;
+    const int nLeft = (image.width() - nRowWidth) / 2;
+    for (int i = 0; i < nCount; ++i)
+        DrawMaskedCell(image, sheet, size, columns[i], nLeft + i * size.nStep, nTop + ((i & 1) ? size.nHalfHeight : 0));
+}
+
+} // namespace
+
+QImage BuildTitle(const QImage& sheet, const CellSize& size)
+{
+    QImage image(kTitleWidth, kTitleHeight, QImage::Format_RGB32);
+    image.fill(palette::kPanel);
+    const int nRowTop = kTitleHeight - size.nHeight - size.nHalfHeight - 1;
+    {
+        QPainter painter(&image);
+        PaintName(painter, QRectF(3, 3, kTitleWidth - 9, nRowTop - 7));
+    }
+    PaintCellRow(image, sheet, size, nRowTop);
+    return image;
+}
+
+QImage BuildLogo(const QImage& sheet, const CellSize& size)
+{
+    QImage image(kLogoWidth, kLogoHeight, QImage::Format_RGB32);
+    image.fill(palette::kPanel);
+    DrawMaskedCell(image, sheet, size, kColumnFlag, 0, (kLogoHeight - size.nHeight) / 2);
+
+    QPainter painter(&image);
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QRect text(size.nWidth + 5, 0, kLogoWidth - size.nWidth - 5, kLogoHeight - 1);
+    // The same shadowed text as the panel's own labels.
+    painter.setPen(palette::kTextShadow);
+    painter.drawText(text.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
+    painter.setPen(palette::kTextFace);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
+    return image;
+}
+
+QImage BuildIcon()
+{
+    QImage image(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const double cx = kIconSize / 2.0;
+    const double cy = kIconSize / 2.0;
+    const double r = kIconSize / 2.0 - 1.5;
+    const double ry = r * std::sqrt(3.0) / 2.0;
+    const QPolygonF outer({{cx - r, cy}, {cx - r / 2, cy - ry}, {cx + r / 2, cy - ry},
+                           {cx + r, cy}, {cx + r / 2, cy + ry}, {cx - r / 2, cy + ry}});
+    const double rim = r * 0.16;
+    const double ri = r - rim;
+    const double riy = ri * std::sqrt(3.0) / 2.0;
+    const QPolygonF inner({{cx - ri, cy}, {cx - ri / 2, cy - riy}, {cx + ri / 2, cy - riy},
+                           {cx + ri, cy}, {cx + ri / 2, cy + riy}, {cx - ri / 2, cy + riy}});
+
+    // Rim facets lit from the upper left, as on the covered cells.
+    const QColor facets[6] = {
+        palette::kRaisedLight,                                  // upper left
+        palette::kRaisedLight,                                  // top
+        QColor(118, 150, 206),                                  // upper right
+        palette::kRaisedShade,                                  // lower right
+        palette::kRaisedShade,                                  // bottom
+        QColor(150, 182, 232),                                  // lower left
+    };
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 6; ++i) {
+        painter.setBrush(facets[i]);
+        painter.drawPolygon(QPolygonF({outer[i], outer[(i + 1) % 6], inner[(i + 1) % 6], inner[i]}));
+    }
+    QLinearGradient face(0, cy - riy, 0, cy + riy);
+    face.setColorAt(0, palette::kRaisedTop);
+    face.setColorAt(1, palette::kRaisedBottom);
+    painter.setBrush(face);
+    painter.drawPolygon(inner);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette::kOutline, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolygon(outer);
+
+    painter.translate(cx, cy);
+    const double unit = riy * 0.95;
+    painter.scale(unit, unit);
+    PaintSymbol(painter, Symbol::Mine, 0);
+    return image;
+}
+
+} // namespace artgen
