@@ -1,0 +1,105 @@
+#include "dialogs/kov_dlog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "dialogs/dialog_style.h"
+#include "game/mine_field.h"
+#include "render/colours.h"
+#include "render/screen_canvas.h"
+
+namespace {
+
+// The icon always shows level 0's cell, whatever level is being played.
+constexpr int kIconWidth = 57;
+constexpr int kIconHeight = 43;
+
+// The dialog's text is shadowed one pixel to the right only, unlike the
+// play screen's diagonal shadow.
+QLabel* MakeMessageLabel(QWidget* pParent, int x, QRgb colour)
+{
+    auto* pLabel = new QLabel(QStringLiteral("Game Over !! "), pParent);
+    pLabel->setGeometry(x, 21, 200, 33);
+    pLabel->setFont(kov::DialogFont(kov::kProportionalFace, 32, true));
+    kov::SetLabelColour(pLabel, colour);
+    pLabel->setTextFormat(Qt::PlainText);
+    return pLabel;
+}
+
+} // namespace
+
+TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
+    : QDialog(pMainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_pMainWindow(pMainWindow)
+{
+    setWindowTitle(QStringLiteral("ゲーム　オーバー"));
+    setFixedSize(284, 110);
+    kov::SetWindowBackground(this, kov::clPanel);
+    setFont(kov::DialogFont(kov::kProportionalFace, 12, false));
+
+    lblMsgShadow = MakeMessageLabel(this, 77, kov::clTextShadow);
+    lblMsg = MakeMessageLabel(this, 76, kov::clTextFace);
+
+    imgIcon = new QLabel(this);
+    imgIcon->setGeometry(13, 16, kIconWidth, kIconHeight);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setGeometry(96, 76, 89, 25);
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    FormCreate(sheetLevel0);
+}
+
+void TdlgMessage::SetTitle(const QString& strTitle)
+{
+    setWindowTitle(strTitle);
+}
+
+void TdlgMessage::SetMessage(const QString& strMessage)
+{
+    lblMsg->setText(strMessage);
+    lblMsgShadow->setText(strMessage);
+}
+
+void TdlgMessage::FormCreate(const QImage& sheetLevel0)
+{
+    // The same two passes as a board cell, from a white start: the white
+    // left around the shape is then taken as transparent, as the picture's
+    // bottom-left pixel says.
+    QImage imgCell(kIconWidth, kIconHeight, QImage::Format_RGB32);
+    imgCell.fill(Qt::white);
+    kov::BlitClipped(imgCell, sheetLevel0, QRect(kov::scMask * kIconWidth, 0, kIconWidth, kIconHeight), {0, 0},
+                     QPainter::RasterOp_SourceOrDestination);
+    kov::BlitClipped(imgCell, sheetLevel0, QRect(kov::scOpenedMine * kIconWidth, 0, kIconWidth, kIconHeight),
+                     {0, 0}, QPainter::RasterOp_SourceAndDestination);
+
+    m_imgIcon = imgCell.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparentColour = imgCell.pixel(0, kIconHeight - 1);
+    for (int y = 0; y < kIconHeight; ++y) {
+        for (int x = 0; x < kIconWidth; ++x) {
+            if (imgCell.pixel(x, y) == transparentColour)
+                m_imgIcon.setPixel(x, y, qRgba(0, 0, 0, 0));
+        }
+    }
+    imgIcon->setPixmap(QPixmap::fromImage(m_imgIcon));
+}
+
+void TdlgMessage::showEvent(QShowEvent* pEvent)
+{
+    FormShow();
+    QDialog::showEvent(pEvent);
+}
+
+void TdlgMessage::FormShow()
+{
+    // Centred on the main window by outer sizes, even where the main window
+    // hangs off the screen.
+    // Before its first mapping the dialog does not know its own frame yet;
+    // it gets the main window's decoration, so that margin stands in.
+    const QRect rectMain = m_pMainWindow->frameGeometry();
+    const QSize sizeDecoration = rectMain.size() - m_pMainWindow->size();
+    const QSize sizeOuter = size() + sizeDecoration;
+    move(rectMain.left() + (rectMain.width() - sizeOuter.width()) / 2,
+         rectMain.top() + (rectMain.height() - sizeOuter.height()) / 2);
+}

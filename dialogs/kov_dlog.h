@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// Announces a game lost by a mine or by the clock: the exploded mine of the
+// level-0 sheet, one line of shadowed text and OK.
+class TdlgMessage : public QDialog {
+    Q_OBJECT
+
+public:
+    // sheetLevel0 is the level-0 cell sheet; the mine is copied from it once.
+    TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow);
+
+    void SetTitle(const QString& strTitle);
+    void SetMessage(const QString& strMessage);
+
+    // The mine as the icon shows it: transparent outside the cell's shape.
+    QImage IconPicture() const { return m_imgIcon; }
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
+private:
+    void FormCreate(const QImage& sheetLevel0);
+    void FormShow();
+
+    QWidget* m_pMainWindow;
+    QImage m_imgIcon;
+    QLabel* lblMsgShadow;
+    QLabel* lblMsg;
+    QLabel* imgIcon;
+    QPushButton* OKBtn;
+};
