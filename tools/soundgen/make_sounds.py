@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Writes the game's sounds into a folder (default data/sounds): the
+explosion effect00.wav, the four pieces music00.mid to music03.mid and the
+configuration kov_snds.ini naming them. The files are then read back and
+checked; a fault makes the run fail.
+
+    python3 tools/soundgen/make_sounds.py [folder]
+    python3 tools/soundgen/make_sounds.py --check [folder]
+"""
+
+import os
+import sys
+
+import explosion
+import sound_check
+from pieces import PIECES
+
+EFFECTS = ["effect00"]
+CONFIG = "kov_snds.ini"
+DEFAULT_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "sounds")
+
+
+def write_all(folder):
+    explosion.write_wav(os.path.join(folder, EFFECTS[0] + ".wav"), explosion.synthesise())
+    for name, compose in PIECES.items():
+        with open(os.path.join(folder, name + ".mid"), "wb") as f:
+            f.write(compose().encode())
+    lines = ["[Mode]", "SoundStyle=1", "", "[Effect]"]
+    lines += ["SE_%02d=%s" % (i, name) for i, name in enumerate(EFFECTS)]
+    lines += ["", "[Music]"]
+    lines += ["BGM_%02d=%s" % (i, name) for i, name in enumerate(PIECES)]
+    with open(os.path.join(folder, CONFIG), "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def check_all(folder):
+    faults = sound_check.check_effect(os.path.join(folder, EFFECTS[0] + ".wav"))
+    for i, name in enumerate(PIECES):
+        # Only the in-game piece must loop without a seam; the others are
+        # heard once or twice behind a dialog.
+        faults += sound_check.check_music(os.path.join(folder, name + ".mid"), seamless=(i == 0))
+    faults += sound_check.check_config(os.path.join(folder, CONFIG))
+    return faults
+
+
+def main(args):
+    check_only = bool(args) and args[0] == "--check"
+    if check_only:
+        args = args[1:]
+    if len(args) > 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    folder = os.path.abspath(args[0] if args else DEFAULT_FOLDER)
+    if not os.path.isdir(folder):
+        print("no folder %s" % folder, file=sys.stderr)
+        return 2
+    if not check_only:
+        write_all(folder)
+    faults = check_all(folder)
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    if faults:
+        return 1
+    print("sounds in %s checked" % folder)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
