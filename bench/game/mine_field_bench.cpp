@@ -5,7 +5,7 @@
 
 #include "game/level_table.h"
 #include "game/mine_field.h"
-#include "null_painter.h"
+#include "null_ports.h"
 
 namespace kov {
 namespace {

@@ -28,6 +28,8 @@ struct LevelRow {
     int W;
 };
 
+void PrintTo(const LevelRow& row, std::ostream* os) { *os << "level " << row.nLevel; }
+
 class LevelTableTest : public testing::TestWithParam<LevelRow> {};
 
 TEST_P(LevelTableTest, SetLevelDerivesEveryColumn)
@@ -143,6 +145,8 @@ struct PointCase {
     int j;
     int k;
 };
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.szWhat; }
 
 class PointToCellTest : public testing::TestWithParam<PointCase> {};
 

@@ -401,6 +401,8 @@ struct BoardLookCase {
     int (*pColumn)(int);
 };
 
+void PrintTo(const BoardLookCase& c, std::ostream* os) { *os << c.szName; }
+
 class BoardLookTest : public MineFieldTest, public testing::WithParamInterface<BoardLookCase> {};
 
 TEST_P(BoardLookTest, DrawsTheColumnOfEachValueInWalkingOrder)

@@ -12,6 +12,11 @@ struct HitCase {
     int nExpected;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os)
+{
+    *os << "(" << c.X << ", " << c.Y << ")" << (c.bGameIdle ? " idle" : " in game");
+}
+
 class HitButtonTest : public testing::TestWithParam<HitCase> {};
 
 TEST_P(HitButtonTest, FindsTheButtonUnderThePoint)

@@ -1,0 +1,339 @@
+#include "game/game_flow.h"
+
+#include "game/clock_text.h"
+#include "game/game_texts.h"
+
+namespace kov {
+
+namespace {
+
+// One-tick steps run at 1 ms; the clock and the end sequences at 50 ms.
+constexpr int kStepInterval = 1;
+constexpr int kPlayInterval = 50;
+
+// Music numbers and the one effect.
+constexpr int kBgmPlay = 1;
+constexpr int kBgmCleared = 2;
+constexpr int kBgmGameOver = 3;
+constexpr int kBgmTitle = 4;
+constexpr int kSeExplosion = 1;
+
+int IntervalOf(GameState state)
+{
+    return (state == gsStarting || state == gsResetting) ? kStepInterval : kPlayInterval;
+}
+
+} // namespace
+
+GameFlow::GameFlow(MineField& field, GameScreen& screen, GameWindow& window, GameTimer& timer,
+                   SoundCues& sound, Prompter& prompter)
+    : m_field(field), m_screen(screen), m_window(window), m_timer(timer), m_sound(sound),
+      m_prompter(prompter)
+{
+}
+
+void GameFlow::StartGame()
+{
+    m_sound.StopBGM(false);
+    m_nGameState = gsBusy;
+    m_window.SetStartCaption(kTextGiveUpItem);
+    m_window.EnableLevelAndRecords(false);
+    m_screen.DrawGiveUpFace();
+    m_screen.DrawButton(sbLevel, ButtonLook::Hidden);
+    // A game started from the keyboard may leave the pointer resting on the
+    // level button; forget it, or a press there would change the level in
+    // the middle of the game and its rest look would undo the hidden frame.
+    if (m_nHotButton == sbLevel) {
+        m_nHotButton = sbNone;
+    }
+    // Whatever was clicked, a game begins at the centre, which is never a mine.
+    m_field.OpenCell(m_field.Geometry().CenterIndex());
+    m_nGameState = gsStarting;
+    m_timer.Start(kStepInterval);
+}
+
+void GameFlow::ResetGame()
+{
+    m_nGameState = gsBusy;
+    m_window.SetStartCaption(kTextStartItem);
+    m_window.EnableLevelAndRecords(true);
+    m_sound.StopBGM(false);
+    m_field.NewBoard();
+    m_nGameState = gsResetting;
+    m_timer.Start(kStepInterval);
+}
+
+void GameFlow::ChangeLevel(int nLevel)
+{
+    const GameState state = m_nGameState;
+    m_nGameState = gsBusy;
+    m_field.SetLevel(nLevel, m_nLevelNum);
+    m_window.LevelChanged(m_field.Geometry().m_nLevel);
+    m_field.NewBoard();
+    m_screen.PresentScreen();
+    m_nGameState = state;
+}
+
+const std::string& GameFlow::FormatClock(std::uint32_t dwTime)
+{
+    m_strClock = kov::FormatClock(dwTime);
+    return m_strClock;
+}
+
+void GameFlow::Timer1Timer()
+{
+    switch (m_nGameState) {
+    case gsStarting:
+        m_timer.Stop();
+        m_sound.PlayBGM(kBgmPlay, false);
+        m_nGameState = gsPlaying;
+        m_dwStartTick = m_timer.GetTickCount();
+        m_timer.Start(kPlayInterval);
+        break;
+    case gsPlaying:
+        TickPlaying();
+        break;
+    case gsWon:
+        TickWon();
+        break;
+    case gsLost:
+        TickLost();
+        break;
+    case gsResetting:
+        m_timer.Stop();
+        m_sound.PlayBGM(kBgmTitle, false);
+        m_nGameState = gsIdle;
+        break;
+    case gsIdle:
+    case gsBusy:
+        break;
+    }
+}
+
+void GameFlow::TickPlaying()
+{
+    const std::uint32_t dwElapsed = Elapsed();
+    FormatClock(dwElapsed);
+    m_screen.ShowClock(m_strClock);
+    if (dwElapsed < kClockLimit) {
+        return;
+    }
+    m_timer.Stop();
+    RevealMines();
+    m_screen.PresentScreen();
+    m_window.ShowMessageDialog(kTextTimeOverTitle, kTextTimeOverMessage);
+    EndWithNewBoard();
+}
+
+void GameFlow::TickWon()
+{
+    if (m_nStateTick == 0) {
+        m_sound.PlayBGM(kBgmCleared, false);
+    } else if (m_nStateTick == 1) {
+        m_timer.Stop();
+        m_window.ShowWinRecords(m_field.Geometry().m_nLevel, static_cast<int>(m_dwWinTime));
+        m_sound.StopBGM(false);
+        EndWithNewBoard();
+    }
+    ++m_nStateTick;
+}
+
+void GameFlow::TickLost()
+{
+    if (m_nStateTick == 0) {
+        m_timer.Stop();
+        m_sound.StopBGM(false);
+        m_timer.Start(kPlayInterval);
+    } else if (m_nStateTick == 1) {
+        m_timer.Stop();
+        m_sound.PlayBGM(kBgmGameOver, false);
+        m_window.ShowMessageDialog(kTextGameOverTitle, kTextGameOverMessage);
+        m_sound.StopBGM(false);
+        EndWithNewBoard();
+    }
+    ++m_nStateTick;
+}
+
+void GameFlow::EndWithNewBoard()
+{
+    ResetGame();
+    m_screen.PresentScreen();
+}
+
+void GameFlow::RevealMines()
+{
+    m_sound.PlaySE(kSeExplosion);
+    m_sound.StopBGM(false);
+    m_field.RevealMines();
+}
+
+void GameFlow::imgViewScreenMouseDown(MouseButton button, int X, int Y)
+{
+    if (m_nGameState == gsBusy) {
+        return;
+    }
+    if (m_nHotButton != sbNone) {
+        PressButton(button);
+        return;
+    }
+    int j = 0;
+    int k = 0;
+    if (!m_field.Geometry().PointToCell(X, Y, j, k)) {
+        return;
+    }
+    m_screen.RepaintView();
+    if (m_nGameState == gsIdle) {
+        if (button == mbLeft) {
+            StartGame();
+        }
+        m_screen.PresentScreen();
+    } else if (m_nGameState == gsPlaying) {
+        PlayCell(button, m_field.Geometry().Index(j, k));
+    }
+}
+
+void GameFlow::PressButton(MouseButton button)
+{
+    const int nButton = m_nHotButton;
+    m_screen.DrawButton(nButton, ButtonLook::Rest);
+    m_screen.CopyToView(ButtonRect(nButton));
+    m_screen.RepaintView();
+    if (nButton == sbLevel) {
+        const int nLevel = m_field.Geometry().m_nLevel;
+        ChangeLevel(button == mbLeft ? (nLevel + 1) % m_nLevelNum
+                                     : (nLevel + m_nLevelNum - 1) % m_nLevelNum);
+    } else if (nButton == sbStart && button == mbLeft) {
+        mnuGameStartClick();
+    } else if (nButton == sbExit && button == mbLeft) {
+        m_window.RequestClose();
+    }
+}
+
+void GameFlow::PlayCell(MouseButton button, int nIndex)
+{
+    m_nGameState = gsBusy;
+    bool bMine = false;
+    if (button == mbLeft) {
+        bMine = m_field.OpenCell(nIndex) == cvMine;
+        if (bMine) {
+            RevealMines();
+        }
+    } else {
+        m_field.MarkCell(nIndex);
+    }
+    const bool bWon = m_field.IsWon();
+    if (bWon) {
+        m_screen.DrawClock(FormatClock(Elapsed()));
+    }
+    m_screen.PresentScreen();
+    m_nGameState = gsPlaying;
+
+    // Opening a mine loses even when the counters also read as a win.
+    if (bMine) {
+        m_timer.Stop();
+        m_nStateTick = 0;
+        m_nGameState = gsLost;
+        m_timer.Start(kPlayInterval);
+        m_screen.PresentScreen();
+    } else if (bWon) {
+        m_timer.Stop();
+        const std::uint32_t dwElapsed = Elapsed();
+        m_dwWinTime = dwElapsed < kClockLimit ? dwElapsed : kLateWinTime;
+        m_screen.DrawClock(FormatClock(m_dwWinTime));
+        m_nStateTick = 0;
+        m_nGameState = gsWon;
+        m_timer.Start(kPlayInterval);
+        m_screen.PresentScreen();
+        m_sound.StopBGM(false);
+    }
+}
+
+void GameFlow::imgViewScreenMouseMove(int X, int Y)
+{
+    if (X < 0 || Y < 0 || X >= kClientWidth || Y >= kClientHeight) {
+        m_screen.ReleaseMouse();
+    }
+    const int nHit = HitButton(X, Y, m_nGameState == gsIdle);
+    if (nHit == m_nHotButton) {
+        return;
+    }
+    const int nOld = m_nHotButton;
+    m_nHotButton = nHit;
+    if (nOld != sbNone) {
+        m_screen.DrawButton(nOld, ButtonLook::Rest);
+        m_screen.CopyToView(ButtonRect(nOld));
+    }
+    if (nHit != sbNone) {
+        m_screen.DrawButton(nHit, ButtonLook::Hover);
+        m_screen.CopyToView(ButtonRect(nHit));
+        m_screen.CaptureMouse();
+    }
+}
+
+void GameFlow::imgViewScreenMouseUp(int X, int Y)
+{
+    // Buttons act on the press; the release only lifts the look again.
+    m_nHotButton = HitButton(X, Y, m_nGameState == gsIdle);
+    if (m_nHotButton != sbNone) {
+        m_screen.DrawButton(m_nHotButton, ButtonLook::Hover);
+        m_screen.CopyToView(ButtonRect(m_nHotButton));
+    }
+}
+
+void GameFlow::mnuGameStartClick()
+{
+    if (m_nGameState == gsIdle) {
+        StartGame();
+    } else if (m_nGameState == gsPlaying) {
+        const bool bGoOn = RunPaused([this] {
+            const bool bGiveUp = m_prompter.Ask(kTextGiveUpQuestion, kTextGiveUpTitle,
+                                                PromptIcon::Question,
+                                                PromptButtons::YesNo) == PromptAnswer::Yes;
+            if (!bGiveUp) {
+                m_screen.DrawButton(sbStart, ButtonLook::Rest);
+            }
+            return !bGiveUp;
+        });
+        if (!bGoOn) {
+            // Given up: a new board, no mines shown, nothing recorded.
+            ResetGame();
+        }
+    }
+    m_screen.PresentScreen();
+}
+
+bool GameFlow::RunPaused(const std::function<bool()>& showDialog)
+{
+    // A pause can fall into any timed state, not only play: whatever the
+    // timer was doing (a start, a win or loss sequence, a reset) it does
+    // again afterwards, or that sequence would never finish.
+    const bool bTimerWasRunning = m_timer.IsRunning();
+    m_timer.Stop();
+    const std::uint32_t dwPauseStart = m_timer.GetTickCount();
+    // The board is hidden only in play, so that it cannot be studied while
+    // the clock stands; every other look, the mines revealed after a loss
+    // above all, stays as it is.
+    const bool bHidden = m_nGameState == gsPlaying;
+    if (bHidden) {
+        m_field.HideBoard();
+        m_screen.PresentScreen();
+    }
+
+    if (!showDialog()) {
+        return false;
+    }
+
+    if (bHidden) {
+        m_field.RestoreBoard();
+    }
+    m_screen.PresentScreen();
+    if (m_nGameState == gsPlaying) {
+        m_dwStartTick += m_timer.GetTickCount() - dwPauseStart;
+    }
+    if (bTimerWasRunning) {
+        m_timer.Start(IntervalOf(m_nGameState));
+    }
+    return true;
+}
+
+} // namespace kov

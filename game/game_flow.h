@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/game_screen.h"
+#include "game/game_timer.h"
+#include "game/game_window.h"
+#include "game/level_table.h"
+#include "game/mine_field.h"
+#include "game/prompter.h"
+#include "game/sound_cues.h"
+
+namespace kov {
+
+enum GameState : std::int8_t {
+    gsIdle = 0,      // a fresh board awaits a start; timer stopped
+    gsStarting = 1,  // centre open; the clock starts on the next tick (1 ms)
+    gsPlaying = 2,   // the clock runs (50 ms)
+    gsWon = 3,       // win sequence, two ticks (50 ms)
+    gsLost = 4,      // loss sequence, two ticks (50 ms)
+    gsResetting = 5, // a fresh board is down; idle on the next tick (1 ms)
+    gsBusy = 6,      // inside an operation; presses are ignored
+};
+
+enum MouseButton { mbLeft, mbRight, mbMiddle };
+
+// A won game's time when the click came after the clock ran out but before
+// a tick noticed it: the last time a record can hold.
+inline constexpr std::uint32_t kLateWinTime = 5999990;
+
+// The game from the click that starts it to the new board after its end:
+// states, timer, mouse input, clock, win, loss, time over, give up, pauses.
+// The main window forwards its events here and implements the interfaces.
+class GameFlow {
+public:
+    GameFlow(MineField& field, GameScreen& screen, GameWindow& window, GameTimer& timer,
+             SoundCues& sound, Prompter& prompter);
+
+    // 5 while the last level is locked, else 6 (the default).
+    void SetLevelNum(int nLevelNum) { m_nLevelNum = nLevelNum; }
+    int LevelNum() const { return m_nLevelNum; }
+
+    void StartGame();
+    void ResetGame();
+    // Also lays the first board at start-up.
+    void ChangeLevel(int nLevel);
+    const std::string& FormatClock(std::uint32_t dwTime);
+
+    void Timer1Timer();
+    void imgViewScreenMouseDown(MouseButton button, int X, int Y);
+    void imgViewScreenMouseMove(int X, int Y);
+    void imgViewScreenMouseUp(int X, int Y);
+    void mnuGameStartClick();
+
+    // The pause protocol around a modal dialog. showDialog shows it and
+    // returns whether play goes on; the time it takes is not counted on the
+    // clock. Returns what showDialog returned.
+    bool RunPaused(const std::function<bool()>& showDialog);
+
+    GameState State() const { return m_nGameState; }
+    int HotButton() const { return m_nHotButton; }
+    std::uint32_t StartTick() const { return m_dwStartTick; }
+    const std::string& Clock() const { return m_strClock; }
+
+private:
+    std::uint32_t Elapsed() { return m_timer.GetTickCount() - m_dwStartTick; }
+    void PressButton(MouseButton button);
+    void PlayCell(MouseButton button, int nIndex);
+    void RevealMines();
+    void TickPlaying();
+    void TickWon();
+    void TickLost();
+    void EndWithNewBoard();
+
+    MineField& m_field;
+    GameScreen& m_screen;
+    GameWindow& m_window;
+    GameTimer& m_timer;
+    SoundCues& m_sound;
+    Prompter& m_prompter;
+
+    int m_nLevelNum = kLevelCount;
+    GameState m_nGameState = gsIdle;
+    std::uint32_t m_dwStartTick = 0;
+    int m_nStateTick = 0;
+    int m_nHotButton = sbNone;
+    std::string m_strClock;
+    // The won game's time, held for the records window two ticks later.
+    std::uint32_t m_dwWinTime = 0;
+};
+
+} // namespace kov

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace kov {
+
+// What the game flow asks of the main window besides drawing: the menus,
+// the two modal windows that end a game, closing, and the level hook.
+class GameWindow {
+public:
+    virtual ~GameWindow() = default;
+    // The Game menu's first item: kTextStartItem or kTextGiveUpItem.
+    virtual void SetStartCaption(const std::string& strCaption) = 0;
+    // The Level and Records menus, disabled for the length of a game.
+    virtual void EnableLevelAndRecords(bool bEnable) = 0;
+    // The game-over message dialog, modal.
+    virtual void ShowMessageDialog(const std::string& strTitle, const std::string& strMessage) = 0;
+    // The records window for a won game, modal: it ranks nTime
+    // (milliseconds) at nLevel, asks for the name and stores the record.
+    virtual void ShowWinRecords(int nLevel, int nTime) = 0;
+    // The exit button: close the main window (it asks first).
+    virtual void RequestClose() = 0;
+    // The level was set: remember it for the next start, check its menu item.
+    virtual void LevelChanged(int nLevel) = 0;
+};
+
+} // namespace kov

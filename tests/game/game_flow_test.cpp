@@ -1,0 +1,659 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board_helpers.h"
+#include "game/clock_text.h"
+#include "game/game_flow.h"
+#include "game/game_texts.h"
+#include "game_flow_fakes.h"
+
+namespace kov {
+namespace {
+
+using test::Cell;
+using test::EventLog;
+
+constexpr std::uint32_t kSeed = 1734250000;
+
+const std::string kRestStart = "Button 1 rest";
+const std::string kCopyLevel = "Copy 471,276,620,307";
+const std::string kCopyStart = "Copy 455,328,620,359";
+const std::string kCopyExit = "Copy 455,370,620,401";
+
+// Members are public so that the parameter tables can drive the fixture.
+class GameFlowTest : public testing::Test {
+public:
+    GameFlowTest()
+    {
+        m_rng.Seed(kSeed);
+        m_flow.ChangeLevel(0);
+        m_log.clear();
+    }
+
+    const BoardGeometry& Geo() const { return m_field.Geometry(); }
+    int Value(Cell c) const { return m_field.Cell(Geo().Index(c.first, c.second)); }
+
+    // The middle of a cell's sprite, well inside the cell.
+    std::pair<int, int> PixelOf(Cell c) const
+    {
+        const CellRect r = Geo().SpriteRect(c.first, c.second);
+        return {r.nLeft + Geo().m_nHalfWidth, r.nTop + Geo().m_nHalfHeight};
+    }
+    void Click(MouseButton button, Cell c)
+    {
+        const auto [X, Y] = PixelOf(c);
+        m_flow.imgViewScreenMouseDown(button, X, Y);
+    }
+    void Tick()
+    {
+        ASSERT_TRUE(m_timer.IsRunning());
+        m_timer.m_dwNow += static_cast<std::uint32_t>(m_timer.m_nInterval);
+        m_flow.Timer1Timer();
+    }
+    void StartPlaying()
+    {
+        Click(mbLeft, {0, 0});
+        Tick();
+        ASSERT_EQ(m_flow.State(), gsPlaying);
+    }
+    std::vector<Cell> CellsWhere(bool (*pTest)(int)) const
+    {
+        std::vector<Cell> cells;
+        for (const Cell& c : test::InteriorCells(Geo())) {
+            if (pTest(Value(c))) {
+                cells.push_back(c);
+            }
+        }
+        return cells;
+    }
+    static bool IsClosedSafe(int v) { return v < cvMine; }
+    static bool IsMine(int v) { return v == cvMine; }
+
+    // Opens every safe cell and flags every mine by clicks; the flag on the
+    // last mine is the winning click, made at elapsed time dwElapsed.
+    void WinAt(std::uint32_t dwElapsed)
+    {
+        for (const Cell& c : CellsWhere(IsClosedSafe)) {
+            if (Value(c) < cvMine) {
+                Click(mbLeft, c);
+            }
+        }
+        const std::vector<Cell> mines = CellsWhere(IsMine);
+        for (std::size_t i = 0; i + 1 < mines.size(); ++i) {
+            Click(mbRight, mines[i]);
+        }
+        ASSERT_EQ(m_flow.State(), gsPlaying);
+        m_timer.m_dwNow = m_flow.StartTick() + dwElapsed;
+        m_log.clear();
+        Click(mbRight, mines.back());
+    }
+    void Lose()
+    {
+        m_log.clear();
+        Click(mbLeft, CellsWhere(IsMine).front());
+        ASSERT_EQ(m_flow.State(), gsLost);
+    }
+
+    // The log without cell drawing, and the cells drawn with one column.
+    EventLog Events() const
+    {
+        EventLog events;
+        std::copy_if(m_log.begin(), m_log.end(), std::back_inserter(events),
+                     [](const std::string& s) { return s.rfind("Cell ", 0) != 0; });
+        return events;
+    }
+    int CellsDrawnWith(int nColumn) const
+    {
+        const std::string suffix = " " + std::to_string(nColumn);
+        return static_cast<int>(std::count_if(m_log.begin(), m_log.end(), [&](const std::string& s) {
+            return s.rfind("Cell ", 0) == 0 && s.size() > suffix.size() &&
+                   s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+        }));
+    }
+    std::size_t IndexOf(const std::string& strEvent) const
+    {
+        return static_cast<std::size_t>(std::find(m_log.begin(), m_log.end(), strEvent) - m_log.begin());
+    }
+
+    EventLog m_log;
+    Random15 m_rng;
+    test::LoggingPainter m_painter{m_log};
+    MineField m_field{m_rng, m_painter, [](const std::string& s) { ADD_FAILURE() << s; }};
+    test::RecordingScreen m_screen{m_log};
+    test::RecordingWindow m_window{m_log};
+    test::FakeTimer m_timer;
+    test::RecordingSound m_sound{m_log};
+    test::ScriptedPrompter m_prompter{m_log};
+    GameFlow m_flow{m_field, m_screen, m_window, m_timer, m_sound, m_prompter};
+};
+
+TEST_F(GameFlowTest, RightClickInIdleDoesNotStart)
+{
+    const std::vector<int> board = m_field.Board();
+    Click(mbRight, {2, 1});
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "Present"}));
+    EXPECT_EQ(m_flow.State(), gsIdle);
+    EXPECT_FALSE(m_timer.IsRunning());
+    EXPECT_EQ(m_field.Board(), board);
+}
+
+class StartClickTest : public GameFlowTest, public testing::WithParamInterface<Cell> {};
+
+TEST_P(StartClickTest, LeftClickAnywhereInsideStartsAtTheCentre)
+{
+    Random15 rng;
+    rng.Seed(kSeed);
+    test::EventLog ignored;
+    test::LoggingPainter painter(ignored);
+    MineField reference(rng, painter, [](const std::string&) {});
+    reference.SetLevel(0, kLevelCount);
+    reference.NewBoard();
+    reference.OpenCell(reference.Geometry().CenterIndex());
+
+    Click(mbLeft, GetParam());
+
+    EXPECT_EQ(m_field.Board(), reference.Board());
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "StopBGM", "Caption " + std::string(kTextGiveUpItem),
+                                  "Menus off", "GiveUpFace", "Button 0 hidden", "Present"}));
+    EXPECT_EQ(m_flow.State(), gsStarting);
+    EXPECT_TRUE(m_timer.IsRunning());
+    EXPECT_EQ(m_timer.m_nInterval, 1);
+
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"PlayBGM 1"}));
+    EXPECT_EQ(m_flow.State(), gsPlaying);
+    EXPECT_EQ(m_flow.StartTick(), m_timer.m_dwNow);
+    EXPECT_EQ(m_timer.m_nInterval, 50);
+
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"ShowClock 00:00.05"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, StartClickTest,
+                         testing::Values(Cell{0, 0}, Cell{4, -2}, Cell{-4, 1}, Cell{0, 4},
+                                         Cell{-3, -3}, Cell{1, 0}));
+
+// Points that are no cell at level 0: two edges of the centre cell, a
+// horizontal edge, a wall cell, outside the hexagon, the side panel.
+const std::vector<std::pair<int, int>> kNoCellPoints{{192, 217}, {206, 196}, {220, 238},
+                                                     {430, 238}, {10, 10},   {520, 100}};
+
+// Every state a game passes through, reached by playing, with the interval
+// its timer runs at (0: stopped).
+struct StateCase {
+    const char* szName;
+    void (*pSetup)(GameFlowTest&);
+    GameState state;
+    int nInterval;
+};
+
+auto AllStates()
+{
+    return testing::Values(
+        StateCase{"Idle", [](GameFlowTest&) {}, gsIdle, 0},
+        StateCase{"Starting", [](GameFlowTest& t) { t.Click(mbLeft, {0, 0}); }, gsStarting, 1},
+        StateCase{"Playing", [](GameFlowTest& t) { t.StartPlaying(); }, gsPlaying, 50},
+        StateCase{"Won",
+                  [](GameFlowTest& t) {
+                      t.StartPlaying();
+                      t.WinAt(2000);
+                  },
+                  gsWon, 50},
+        StateCase{"LostBetweenTicks",
+                  [](GameFlowTest& t) {
+                      t.StartPlaying();
+                      t.Lose();
+                      t.Tick();
+                  },
+                  gsLost, 50},
+        StateCase{"Resetting",
+                  [](GameFlowTest& t) {
+                      t.StartPlaying();
+                      t.Lose();
+                      t.Tick();
+                      t.Tick();
+                  },
+                  gsResetting, 1});
+}
+
+std::string StateName(const testing::TestParamInfo<StateCase>& info) { return info.param.szName; }
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.szName; }
+
+class NoCellTest : public GameFlowTest, public testing::WithParamInterface<StateCase> {};
+
+TEST_P(NoCellTest, EdgesWallsAndOutsideDoNothing)
+{
+    GetParam().pSetup(*this);
+    ASSERT_EQ(m_flow.State(), GetParam().state);
+    const std::vector<int> board = m_field.Board();
+    const bool bRunning = m_timer.IsRunning();
+    const int nInterval = m_timer.m_nInterval;
+    m_log.clear();
+    for (const auto& [X, Y] : kNoCellPoints) {
+        for (const MouseButton button : {mbLeft, mbRight, mbMiddle}) {
+            m_flow.imgViewScreenMouseDown(button, X, Y);
+        }
+    }
+    EXPECT_TRUE(m_log.empty()) << m_log.front();
+    EXPECT_EQ(m_field.Board(), board);
+    EXPECT_EQ(m_flow.State(), GetParam().state);
+    EXPECT_EQ(m_timer.IsRunning(), bRunning);
+    EXPECT_EQ(m_timer.m_nInterval, nInterval);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, NoCellTest, AllStates(), StateName);
+
+TEST_F(GameFlowTest, LosingClickRevealsAndTwoTicksLaterAnnouncesGameOver)
+{
+    StartPlaying();
+    const std::vector<Cell> mines = CellsWhere(IsMine);
+    Lose();
+
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "PlaySE 1", "StopBGM", "Present", "Present"}));
+    EXPECT_EQ(CellsDrawnWith(scOpenedMine), 1);
+    EXPECT_EQ(CellsDrawnWith(scRevealedMine), static_cast<int>(mines.size()) - 1);
+    EXPECT_LT(IndexOf("StopBGM"), IndexOf("Cell " + std::to_string(mines.back().first) + "," +
+                                          std::to_string(mines.back().second) + " 8"));
+    EXPECT_EQ(m_timer.m_nInterval, 50);
+
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"StopBGM"}));
+    EXPECT_EQ(m_flow.State(), gsLost);
+    EXPECT_TRUE(m_timer.IsRunning());
+
+    m_log.clear();
+    Tick();
+    const std::string strGameOver =
+        std::string("Message ") + "ゲーム\u3000オーバー" + "|" + "Game Over !! ";
+    EXPECT_EQ(Events(), (EventLog{"PlayBGM 3", strGameOver, "StopBGM",
+                                  "Caption " + std::string(kTextStartItem), "Menus on", "StopBGM",
+                                  "BeginBoard", "FinishBoard", "Present"}));
+    EXPECT_EQ(m_flow.State(), gsResetting);
+    EXPECT_EQ(m_timer.m_nInterval, 1);
+    EXPECT_TRUE(CellsWhere([](int v) { return v >= cvFlag && v < cvWall; }).empty());
+
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"PlayBGM 4"}));
+    EXPECT_EQ(m_flow.State(), gsIdle);
+    EXPECT_FALSE(m_timer.IsRunning());
+}
+
+TEST_F(GameFlowTest, TimeOverAtOneHundredMinutes)
+{
+    StartPlaying();
+    m_timer.m_dwNow = m_flow.StartTick() + 5999949;
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"ShowClock 99:59.99"}));
+    EXPECT_EQ(m_flow.State(), gsPlaying);
+
+    m_log.clear();
+    Tick();
+    const std::string strTimeOver =
+        std::string("Message ") + "タイム\u3000オーバー" + "|" + "Time Over !! ";
+    EXPECT_EQ(Events(), (EventLog{"ShowClock **:**.**", "PlaySE 1", "StopBGM", "Present", strTimeOver,
+                                  "Caption " + std::string(kTextStartItem), "Menus on", "StopBGM",
+                                  "BeginBoard", "FinishBoard", "Present"}));
+    EXPECT_EQ(CellsDrawnWith(scRevealedMine), Geo().m_nMineNum);
+    EXPECT_LT(IndexOf("Present"), IndexOf(strTimeOver));
+    EXPECT_EQ(m_flow.State(), gsResetting);
+}
+
+TEST_F(GameFlowTest, WinHandsTheExactTimeToTheRecordsTwoTicksLater)
+{
+    StartPlaying();
+    WinAt(123456);
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "Rest 0/12", "DrawClock 02:03.45", "Present",
+                                  "DrawClock 02:03.45", "Present", "StopBGM"}));
+    EXPECT_EQ(m_flow.State(), gsWon);
+    EXPECT_EQ(m_timer.m_nInterval, 50);
+
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"PlayBGM 2"}));
+
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"Records 0 123456", "StopBGM", "Caption " + std::string(kTextStartItem),
+                                  "Menus on", "StopBGM", "BeginBoard", "FinishBoard", "Present"}));
+    EXPECT_EQ(m_flow.State(), gsResetting);
+}
+
+TEST_F(GameFlowTest, WinAfterTheLimitBeforeTheTickRecordsTheLastTime)
+{
+    StartPlaying();
+    WinAt(6000500);
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "Rest 0/12", "DrawClock **:**.**", "Present",
+                                  "DrawClock 99:59.99", "Present", "StopBGM"}));
+    Tick();
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events().front(), "Records 0 5999990");
+}
+
+TEST_F(GameFlowTest, OpeningAMineLosesEvenWhenTheCountersReadAsAWin)
+{
+    StartPlaying();
+    // Every safe cell open but one, which carries a wrong flag (flags stop
+    // the flood); every mine but one flagged: no mine left unflagged by
+    // count, one safe cell shut.
+    Click(mbRight, CellsWhere(IsClosedSafe).back());
+    for (const Cell& c : CellsWhere(IsClosedSafe)) {
+        if (Value(c) < cvMine) {
+            Click(mbLeft, c);
+        }
+    }
+    const std::vector<Cell> mines = CellsWhere(IsMine);
+    for (std::size_t i = 0; i + 1 < mines.size(); ++i) {
+        Click(mbRight, mines[i]);
+    }
+    ASSERT_EQ(m_field.UnflaggedNum(), 0);
+    ASSERT_EQ(m_field.ClosedNum(), 1);
+
+    Click(mbLeft, mines.back());
+    EXPECT_EQ(m_flow.State(), gsLost);
+    Tick();
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events().at(1), std::string("Message ") + kTextGameOverTitle + "|" + kTextGameOverMessage);
+}
+
+TEST_F(GameFlowTest, GiveUpYesLaysANewBoardWithoutRevealing)
+{
+    StartPlaying();
+    m_prompter.m_answer = PromptAnswer::Yes;
+    m_log.clear();
+    m_flow.mnuGameStartClick();
+    const std::string strAsk = "Ask ギブアップしますか？|ギブアップ|?YesNo";
+    EXPECT_EQ(Events(), (EventLog{"Present", strAsk, "Caption " + std::string(kTextStartItem),
+                                  "Menus on", "StopBGM", "BeginBoard", "FinishBoard", "Present"}));
+    // The board is hidden during the question, and no mine is ever shown.
+    EXPECT_EQ(CellsDrawnWith(scCovered), Geo().m_nCellNum * 2);
+    EXPECT_EQ(CellsDrawnWith(scRevealedMine), 0);
+    EXPECT_EQ(m_flow.State(), gsResetting);
+    EXPECT_EQ(m_timer.m_nInterval, 1);
+}
+
+TEST_F(GameFlowTest, GiveUpNoResumesWithTheClockUnchanged)
+{
+    StartPlaying();
+    const std::uint32_t dwStart = m_flow.StartTick();
+    m_timer.m_dwNow = dwStart + 1000;
+    m_prompter.m_answer = PromptAnswer::No;
+    m_prompter.m_onAsk = [this] { m_timer.m_dwNow += 5000; };
+    const std::vector<int> board = m_field.Board();
+    m_log.clear();
+
+    m_flow.mnuGameStartClick();
+
+    EXPECT_EQ(Events(), (EventLog{"Present", "Ask ギブアップしますか？|ギブアップ|?YesNo", kRestStart,
+                                  "Present", "Present"}));
+    EXPECT_EQ(m_field.Board(), board);
+    EXPECT_EQ(m_flow.State(), gsPlaying);
+    EXPECT_EQ(m_flow.StartTick(), dwStart + 5000);
+    EXPECT_TRUE(m_timer.IsRunning());
+    EXPECT_EQ(m_timer.m_nInterval, 50);
+    m_log.clear();
+    Tick();
+    EXPECT_EQ(Events(), (EventLog{"ShowClock 00:01.05"}));
+}
+
+class PauseTest : public GameFlowTest, public testing::WithParamInterface<StateCase> {};
+
+TEST_P(PauseTest, TimedSequencesGoOnAndThePauseIsNotCounted)
+{
+    const StateCase& c = GetParam();
+    c.pSetup(*this);
+    ASSERT_EQ(m_flow.State(), c.state);
+    const std::uint32_t dwStart = m_flow.StartTick();
+    const std::vector<int> board = m_field.Board();
+    m_log.clear();
+
+    const bool bGoOn = m_flow.RunPaused([this] {
+        m_timer.m_dwNow += 7000;
+        EXPECT_FALSE(m_timer.IsRunning());
+        return true;
+    });
+
+    EXPECT_TRUE(bGoOn);
+    EXPECT_EQ(m_field.Board(), board);
+    EXPECT_EQ(m_flow.State(), c.state);
+    EXPECT_EQ(m_timer.IsRunning(), c.nInterval != 0);
+    if (c.nInterval != 0) {
+        EXPECT_EQ(m_timer.m_nInterval, c.nInterval);
+    }
+    if (c.state == gsPlaying) {
+        EXPECT_EQ(m_flow.StartTick(), dwStart + 7000);
+        EXPECT_EQ(CellsDrawnWith(scCovered) >= Geo().m_nCellNum, true);
+        EXPECT_EQ(Events(), (EventLog{"Present", "Present"}));
+    } else {
+        // Nothing was hidden, so nothing is redrawn: after a loss the
+        // revealed mines stay in view.
+        EXPECT_EQ(m_log, (EventLog{"Present"}));
+    }
+    // Whatever was pending runs to its end.
+    for (int i = 0; i < 4 && m_flow.State() != gsIdle && m_flow.State() != gsPlaying; ++i) {
+        Tick();
+    }
+    EXPECT_TRUE(m_flow.State() == gsIdle || m_flow.State() == gsPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PauseTest, AllStates(), StateName);
+
+TEST_F(GameFlowTest, PauseEndingTheGameLeavesTheTimerStopped)
+{
+    StartPlaying();
+    m_log.clear();
+    EXPECT_FALSE(m_flow.RunPaused([] { return false; }));
+    EXPECT_FALSE(m_timer.IsRunning());
+    EXPECT_EQ(Events(), (EventLog{"Present"}));
+    EXPECT_EQ(CellsDrawnWith(scCovered), Geo().m_nCellNum);
+}
+
+struct LevelCase {
+    int nLevelNum;
+    int nFrom;
+    MouseButton button;
+    int nTo;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.nLevelNum << " levels, " << c.nFrom << " -> " << c.nTo;
+}
+
+class LevelButtonTest : public GameFlowTest, public testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelButtonTest, CyclesForwardWithLeftBackwardOtherwiseAndWraps)
+{
+    const LevelCase& c = GetParam();
+    m_flow.SetLevelNum(c.nLevelNum);
+    m_flow.ChangeLevel(c.nFrom);
+    m_flow.imgViewScreenMouseMove(500, 290);
+    m_log.clear();
+    m_flow.imgViewScreenMouseDown(c.button, 500, 290);
+    EXPECT_EQ(Events(), (EventLog{"Button 0 rest", kCopyLevel, "Repaint", "Level " + std::to_string(c.nTo),
+                                  "BeginBoard", "FinishBoard", "Present"}));
+    EXPECT_EQ(Geo().m_nLevel, c.nTo);
+    EXPECT_EQ(m_flow.State(), gsIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelButtonTest,
+                         testing::Values(LevelCase{6, 0, mbLeft, 1}, LevelCase{6, 5, mbLeft, 0},
+                                         LevelCase{6, 0, mbRight, 5}, LevelCase{5, 0, mbRight, 4},
+                                         LevelCase{5, 4, mbLeft, 0}, LevelCase{6, 3, mbMiddle, 2}));
+
+TEST_F(GameFlowTest, LevelButtonIsInertDuringAGame)
+{
+    // The pointer rests on the level button while the game is started from
+    // the menu.
+    m_flow.imgViewScreenMouseMove(500, 290);
+    ASSERT_EQ(m_flow.HotButton(), sbLevel);
+    m_flow.mnuGameStartClick();
+    Tick();
+    m_log.clear();
+
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, 290);
+    m_flow.imgViewScreenMouseMove(501, 291);
+    m_flow.imgViewScreenMouseDown(mbRight, 501, 291);
+    m_flow.imgViewScreenMouseUp(501, 291);
+
+    EXPECT_TRUE(m_log.empty()) << m_log.front();
+    EXPECT_EQ(Geo().m_nLevel, 0);
+    EXPECT_EQ(m_flow.State(), gsPlaying);
+}
+
+TEST_F(GameFlowTest, HoverLooksFollowThePointer)
+{
+    m_flow.imgViewScreenMouseMove(500, 340);
+    EXPECT_EQ(m_log, (EventLog{"Button 1 hover", kCopyStart, "Capture"}));
+    m_log.clear();
+    m_flow.imgViewScreenMouseMove(500, 380);
+    EXPECT_EQ(m_log, (EventLog{kRestStart, kCopyStart, "Button 2 hover", kCopyExit, "Capture"}));
+    m_log.clear();
+    m_flow.imgViewScreenMouseMove(510, 385);
+    EXPECT_TRUE(m_log.empty());
+    m_flow.imgViewScreenMouseMove(640, 385);
+    EXPECT_EQ(m_log, (EventLog{"Release", "Button 2 rest", kCopyExit}));
+    EXPECT_EQ(m_flow.HotButton(), sbNone);
+    m_log.clear();
+    m_flow.imgViewScreenMouseUp(500, 340);
+    EXPECT_EQ(m_log, (EventLog{"Button 1 hover", kCopyStart}));
+    EXPECT_EQ(m_flow.HotButton(), sbStart);
+}
+
+TEST_F(GameFlowTest, OtherButtonsOnStartAndExitOnlyChangeTheLook)
+{
+    for (const auto& [Y, strCopy] : {std::pair{340, kCopyStart}, std::pair{380, kCopyExit}}) {
+        m_flow.imgViewScreenMouseMove(500, Y);
+        const int nButton = m_flow.HotButton();
+        m_log.clear();
+        m_flow.imgViewScreenMouseDown(mbRight, 500, Y);
+        EXPECT_EQ(m_log, (EventLog{"Button " + std::to_string(nButton) + " rest", strCopy, "Repaint"}));
+        EXPECT_EQ(m_flow.State(), gsIdle);
+    }
+}
+
+TEST_F(GameFlowTest, ExitButtonAsksTheWindowToClose)
+{
+    m_flow.imgViewScreenMouseMove(500, 380);
+    m_log.clear();
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, 380);
+    EXPECT_EQ(m_log, (EventLog{"Button 2 rest", kCopyExit, "Repaint", "Close"}));
+}
+
+TEST_F(GameFlowTest, StartButtonStartsAndThenOffersToGiveUp)
+{
+    m_flow.imgViewScreenMouseMove(500, 340);
+    m_log.clear();
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    EXPECT_EQ(m_flow.State(), gsStarting);
+    EXPECT_EQ(Events(), (EventLog{kRestStart, kCopyStart, "Repaint", "StopBGM",
+                                  "Caption " + std::string(kTextGiveUpItem), "Menus off", "GiveUpFace",
+                                  "Button 0 hidden", "Present"}));
+    Tick();
+    m_log.clear();
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    EXPECT_EQ(Events().at(4), "Ask ギブアップしますか？|ギブアップ|?YesNo");
+}
+
+TEST_F(GameFlowTest, StartButtonWhileResettingLeavesTheMenusAlone)
+{
+    StartPlaying();
+    Lose();
+    Tick();
+    Tick();
+    ASSERT_EQ(m_flow.State(), gsResetting);
+    m_flow.imgViewScreenMouseMove(500, 340);
+    m_log.clear();
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    EXPECT_EQ(m_log, (EventLog{kRestStart, kCopyStart, "Repaint", "Present"}));
+    EXPECT_EQ(m_flow.State(), gsResetting);
+}
+
+TEST_F(GameFlowTest, PressesWhileBusyAreIgnored)
+{
+    // Presses that arrive while a new board is being laid: one on a cell,
+    // one on the exit button under the pointer.
+    m_flow.imgViewScreenMouseMove(500, 380);
+    const auto [X, Y] = PixelOf({0, 0});
+    m_painter.m_onBegin = [&, X = X, Y = Y] {
+        m_flow.imgViewScreenMouseDown(mbLeft, X, Y);
+        m_flow.imgViewScreenMouseDown(mbLeft, 500, 380);
+    };
+    m_log.clear();
+    m_flow.ChangeLevel(1);
+    m_painter.m_onBegin = nullptr;
+    EXPECT_EQ(Events(), (EventLog{"Level 1", "BeginBoard", "FinishBoard", "Present"}));
+    EXPECT_EQ(m_flow.State(), gsIdle);
+}
+
+struct CueCase {
+    const char* szName;
+    void (*pPlay)(GameFlowTest&);
+    EventLog cues;
+};
+
+void PrintTo(const CueCase& c, std::ostream* os) { *os << c.szName; }
+
+class CueTest : public GameFlowTest, public testing::WithParamInterface<CueCase> {};
+
+TEST_P(CueTest, EveryGameEndsWithTheTitleMusic)
+{
+    Click(mbLeft, {0, 0});
+    Tick();
+    GetParam().pPlay(*this);
+    while (m_timer.IsRunning()) {
+        Tick();
+    }
+    EXPECT_EQ(m_flow.State(), gsIdle);
+    EXPECT_EQ(m_sound.m_cues, GetParam().cues);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, CueTest,
+    testing::Values(
+        CueCase{"Lost", [](GameFlowTest& t) { t.Lose(); },
+                {"StopBGM", "PlayBGM 1", "PlaySE 1", "StopBGM", "StopBGM", "PlayBGM 3", "StopBGM",
+                 "StopBGM", "PlayBGM 4"}},
+        CueCase{"Won", [](GameFlowTest& t) { t.WinAt(5000); },
+                {"StopBGM", "PlayBGM 1", "StopBGM", "PlayBGM 2", "StopBGM", "StopBGM", "PlayBGM 4"}},
+        CueCase{"TimeOver",
+                [](GameFlowTest& t) {
+                    t.m_timer.m_dwNow = t.m_flow.StartTick() + kClockLimit;
+                },
+                {"StopBGM", "PlayBGM 1", "PlaySE 1", "StopBGM", "StopBGM", "PlayBGM 4"}},
+        CueCase{"GivenUp",
+                [](GameFlowTest& t) {
+                    t.m_prompter.m_answer = PromptAnswer::Yes;
+                    t.m_flow.mnuGameStartClick();
+                },
+                {"StopBGM", "PlayBGM 1", "StopBGM", "PlayBGM 4"}}),
+    [](const auto& info) { return std::string(info.param.szName); });
+
+TEST(FormatClock, FormatsMinutesSecondsAndHundredths)
+{
+    const std::vector<std::pair<std::uint32_t, std::string>> cases{
+        {0, "00:00.00"},           {9, "00:00.00"},         {10, "00:00.01"},
+        {61234, "01:01.23"},       {599999, "09:59.99"},    {5999999, "99:59.99"},
+        {6000000, "**:**.**"},     {0xFFFFFFFFu, "**:**.**"}};
+    for (const auto& [dwTime, strText] : cases) {
+        EXPECT_EQ(FormatClock(dwTime), strText) << dwTime;
+    }
+}
+
+TEST_F(GameFlowTest, FormatClockKeepsTheTextAsTheClock)
+{
+    EXPECT_EQ(m_flow.FormatClock(5999999), "99:59.99");
+    EXPECT_EQ(m_flow.Clock(), "99:59.99");
+}
+
+} // namespace
+} // namespace kov
