@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "game/random15.h"
 #include "records/save_layout.h"
@@ -120,7 +121,7 @@ ReplaceResult ReplaceFile(const std::string& strPath, const SaveBytes& bytes, co
     }
     // Makes the rename itself durable. Some file systems refuse to sync a
     // folder; the file is in place by now, so that is not a failure.
-    std::filesystem::path folder = std::filesystem::path(strPath).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(strPath).parent_path();
     FileHandle dir(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) {
         fsync(dir.Get());

@@ -1,0 +1,126 @@
+#include "records/kov_inpt.h"
+
+#include <array>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QValidator>
+
+#include "dialogs/dialog_style.h"
+#include "game/always_assert.h"
+#include "game/prompter.h"
+#include "records/entry_name.h"
+#include "records/record_tables.h"
+#include "records/save_file.h"
+#include "records/sjis_text.h"
+#include "records/window_place.h"
+#include "render/colours.h"
+#include "render/screen_canvas.h"
+
+namespace {
+
+constexpr std::array<const char*, kov::kRankCount> strRankWord{"1st", "2nd", "3rd", "4th", "5th",
+                                                  "6th", "7th", "8th", "9th", "10th"};
+
+// The field holds twelve bytes of CP932, not twelve characters. Checking
+// the whole text after each change, rather than filtering keys, keeps
+// typing through an input method working: a commit that would not fit
+// is refused as a whole.
+class NameFieldValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& strInput, int&) const override
+    {
+        return kov::FitsNameField(strInput.toStdString()) ? Acceptable : Invalid;
+    }
+};
+
+QFont LabelFont(int nPixelSize)
+{
+    return kov::DialogFont(kov::kProportionalFace, nPixelSize, true);
+}
+
+} // namespace
+
+TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const QIcon& icon, QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_Save(save),
+      m_Prompter(prompter),
+      lblCongra(this, QStringLiteral("lblCongra"), QRect(12, 4, 266, 33), LabelFont(32),
+                QStringLiteral("Congraturations !! ")),
+      lblRanking(this, QStringLiteral("lblRanking"), QRect(12, 39, 241, 27), LabelFont(27),
+                 QStringLiteral("Your Record 1st !!! ")),
+      lblMessage(this, QStringLiteral("lblMessage"), QRect(12, 64, 232, 27), LabelFont(27),
+                 QStringLiteral("Input Your Name ! "))
+{
+    setWindowTitle(QStringLiteral("KOVARINE  -  名前入力"));
+    setWindowIcon(icon);
+    setFixedSize(372, 149);
+    kov::SetWindowBackground(this, kov::clPanel);
+    setFont(kov::DialogFont(kov::kProportionalFace, 12, false));
+
+    edtName = new QLineEdit(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setGeometry(28, 96, 217, 41);
+    QFont fontEdit = kov::DialogFont(kov::kFixedFace, 32, false);
+    fontEdit.setBold(true);
+    edtName->setFont(fontEdit);
+    edtName->setValidator(new NameFieldValidator(edtName));
+
+    btnCancel = new QPushButton(QStringLiteral("C A N C E L"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(260, 72, 97, 25);
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmInputName::btnCancelClick);
+
+    btnEntry = new QPushButton(QStringLiteral("E N T R Y !!"), this);
+    btnEntry->setObjectName(QStringLiteral("btnEntry"));
+    btnEntry->setGeometry(260, 108, 97, 29);
+    btnEntry->setDefault(true);
+    connect(btnEntry, &QPushButton::clicked, this, &TfrmInputName::btnEntryClick);
+
+    setTabOrder(edtName, btnCancel);
+    setTabOrder(btnCancel, btnEntry);
+}
+
+void TfrmInputName::showEvent(QShowEvent* pEvent)
+{
+    if (!pEvent->spontaneous()) {
+        FormShow();
+    }
+    QDialog::showEvent(pEvent);
+}
+
+void TfrmInputName::FormShow()
+{
+    kov::RestoreWindowPlace(*this, m_Save, kov::WindowId::NameEntry);
+    edtName->setFocus();
+    kov::AssertAlways(m_nRank >= 0 && m_nRank < kov::kRankCount, "m_nRank >= 0 && m_nRank < 10", "kov_inpt");
+    lblRanking.SetCaption(QStringLiteral("Your Record %1 !!! ").arg(QLatin1String(strRankWord[m_nRank])));
+}
+
+void TfrmInputName::btnEntryClick()
+{
+    // setText bypasses the validator; text that CP932 cannot hold counts as
+    // no name at all rather than reaching the file half converted.
+    const std::string strName = kov::Utf8ToSjis(edtName->text().toStdString()).value_or(std::string());
+    if (kov::IsBlankName(strName)) {
+        m_Prompter.Ask("名前を入力してください！", "入力エラー", kov::PromptIcon::Error, kov::PromptButtons::Ok);
+        edtName->setFocus();
+        return;
+    }
+    emit rowNameEntered(m_nRank, kov::PadName(strName));
+    done(1);
+}
+
+void TfrmInputName::btnCancelClick()
+{
+    done(-1);
+}
+
+void TfrmInputName::done(int nResult)
+{
+    kov::StoreWindowPlace(*this, m_Save, kov::WindowId::NameEntry);
+    QDialog::done(nResult);
+}

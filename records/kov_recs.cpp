@@ -1,0 +1,237 @@
+#include "records/kov_recs.h"
+
+#include <array>
+
+#include <QFrame>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "dialogs/dialog_style.h"
+#include "game/always_assert.h"
+#include "game/prompter.h"
+#include "records/kov_inpt.h"
+#include "records/record_store.h"
+#include "records/save_file.h"
+#include "records/save_lock.h"
+#include "records/sjis_text.h"
+#include "records/window_place.h"
+#include "render/colours.h"
+#include "render/screen_canvas.h"
+
+namespace {
+
+constexpr std::array<const char*, kov::kLevelCount> strLevelName{"Very Easy", "Easy", "Normal",
+                                                                "Hard", "Very Hard", "Final Hard"};
+
+// Stands in the new row until the player has given a name.
+constexpr const char* kPlaceholderUtf8 = "－－－－－－";
+
+// Timer1 counts this many 50 ms ticks, so the new row with its placeholder
+// is on view for about half a second before the name is asked.
+constexpr int kTicksBeforeAsking = 10;
+
+QFont ProportionalFont(int nPixelSize)
+{
+    return kov::DialogFont(kov::kProportionalFace, nPixelSize, true);
+}
+
+QFont RowFont()
+{
+    return kov::DialogFont(kov::kFixedFace, 27, true);
+}
+
+QString RowNumber(int nRow)
+{
+    return nRow < 10 ? QStringLiteral(" %1 ").arg(nRow) : QStringLiteral("%1 ").arg(nRow);
+}
+
+void AddBevel(QWidget* pParent, int y)
+{
+    auto* pBevel = new QFrame(pParent);
+    pBevel->setFrameShape(QFrame::HLine);
+    pBevel->setFrameShadow(QFrame::Sunken);
+    pBevel->setGeometry(8, y, 381, 2);
+}
+
+} // namespace
+
+TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter& prompter,
+                         TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      m_Save(save),
+      m_Lock(lock),
+      m_Prompter(prompter),
+      m_frmInputName(frmInputName),
+      lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29), ProportionalFont(29),
+               QStringLiteral("Records  -- Normal -- ")),
+      lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
+                QStringLiteral("Game Clear !! "))
+{
+    setWindowTitle(QStringLiteral("KOVARINE  -  記録"));
+    setWindowIcon(icon);
+    setFixedSize(398, 421);
+    kov::SetWindowBackground(this, kov::clPanel);
+    setFont(kov::DialogFont(kov::kProportionalFace, 12, false));
+
+    m_RowLabels.reserve(kov::kRankCount);
+    for (int nRow = 1; nRow <= kov::kRankCount; ++nRow) {
+        const int y = 56 + 32 * (nRow - 1);
+        const QString strNumber = QStringLiteral("%1").arg(nRow, 2, 10, QLatin1Char('0'));
+        m_RowLabels.push_back(RowLabels{
+            kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, 27), RowFont(),
+                           RowNumber(nRow)),
+            kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, 27), RowFont(),
+                           QStringLiteral("------------ ")),
+            kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, 27), RowFont(),
+                           QStringLiteral("99:59:99 "))});
+    }
+    lblCongra.SetVisible(false);
+    AddBevel(this, 40);
+    AddBevel(this, 380);
+
+    btnClose = new QPushButton(QStringLiteral("C  L  O  S  E"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(268, 389, 113, 25);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmRecords::btnCloseClick);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(50);
+    connect(Timer1, &QTimer::timeout, this, &TfrmRecords::Timer1Timer);
+
+    connect(&m_frmInputName, &TfrmInputName::rowNameEntered, this, &TfrmRecords::SetRowName);
+}
+
+void TfrmRecords::ShowAfterWin(int nLevel, int nTime)
+{
+    FinishPendingName();
+    m_nShowLevel = nLevel;
+    m_nNewTime = nTime;
+    m_bGameClear = 1;
+    exec();
+}
+
+void TfrmRecords::ShowFromMenu(int nLevel)
+{
+    m_bGameClear = 0;
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    FinishPendingName();
+    m_nShowLevel = nLevel;
+    exec();
+}
+
+void TfrmRecords::FinishPendingName()
+{
+    // Closed during the pause, the window keeps its timer, and the name is
+    // asked later. Showing it again before that would rebuild the list under
+    // the pending record and leave the timer to ask for a rank that is no
+    // longer there; the record is finished first instead.
+    if (Timer1->isActive()) {
+        Timer1->stop();
+        AskNameAndStore();
+    }
+}
+
+void TfrmRecords::SetRowName(int nRank, const std::string& strName)
+{
+    if (nRank >= 0 && nRank < kov::kRankCount) {
+        m_Rows.m_strRowName[nRank] = strName;
+    }
+}
+
+void TfrmRecords::showEvent(QShowEvent* pEvent)
+{
+    if (!pEvent->spontaneous()) {
+        FormShow();
+    }
+    QDialog::showEvent(pEvent);
+}
+
+void TfrmRecords::FormShow()
+{
+    kov::AssertAlways(m_nShowLevel >= 0 && m_nShowLevel < kov::kLevelCount,
+                      "m_nShowLevel >= 0 && m_nShowLevel < kLevelCount", "kov_recs");
+    if (m_bGameClear == 1) {
+        btnClose->setEnabled(false);
+    }
+    kov::RestoreWindowPlace(*this, m_Save, kov::WindowId::Records);
+    lblTitle.SetCaption(QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(strLevelName[m_nShowLevel])));
+    {
+        kov::SaveLockGuard guard(m_Lock);
+        std::string strMessage;
+        // A failed read leaves the tables in memory, which are shown instead.
+        m_Save.LoadSave(strMessage, false);
+    }
+    m_Rows.LoadRows(m_Save.m_Records, m_nShowLevel);
+    m_nNewRank = kov::kRankCount;
+    lblCongra.SetVisible(m_bGameClear == 1);
+    if (m_bGameClear == 1) {
+        m_nNewRank = kov::InsertRecord(m_Rows, m_nNewTime, kov::Utf8ToSjis(kPlaceholderUtf8).value_or(""));
+    }
+    ShowRows();
+    if (m_nNewRank >= kov::kRankCount) {
+        btnClose->setEnabled(true);
+        btnClose->setFocus();
+    } else {
+        m_nTick = 0;
+        Timer1->start();
+    }
+}
+
+void TfrmRecords::ShowRows()
+{
+    for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
+        m_RowLabels[nRank].lblRecName.SetCaption(
+            QString::fromStdString(kov::SjisToUtf8(m_Rows.m_strRowName[nRank]) + " "));
+        m_RowLabels[nRank].lblRecTime.SetCaption(
+            QString::fromStdString(kov::FormatRecTime(m_Rows.m_nRowTime[nRank])));
+    }
+}
+
+void TfrmRecords::Timer1Timer()
+{
+    if (m_nTick++ < kTicksBeforeAsking) {
+        return;
+    }
+    Timer1->stop();
+    AskNameAndStore();
+}
+
+void TfrmRecords::AskNameAndStore()
+{
+    m_frmInputName.m_nRank = m_nNewRank;
+    btnClose->setEnabled(true);
+    btnClose->setFocus();
+    const bool bNameGiven = m_frmInputName.exec() == 1;
+
+    // No dialog may be open while the lock is held, so both messages wait
+    // until the store step has let it go.
+    const kov::StoreResult result =
+        kov::StoreNewRecord(m_Save, m_Lock, m_nShowLevel, m_nNewRank, bNameGiven, m_Rows);
+    if (result.bWriteFailed) {
+        m_Prompter.Ask(result.strWriteMessage, "警告", kov::PromptIcon::Warning, kov::PromptButtons::Ok);
+    }
+    ShowRows();
+    if (!result.strRankChange.empty()) {
+        m_Prompter.Ask(result.strRankChange, "KOVARINE - 順位変更", kov::PromptIcon::Information,
+                       kov::PromptButtons::Ok);
+    }
+}
+
+void TfrmRecords::btnCloseClick()
+{
+    done(1);
+}
+
+void TfrmRecords::done(int nResult)
+{
+    kov::StoreWindowPlace(*this, m_Save, kov::WindowId::Records);
+    QDialog::done(nResult);
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "game/random15.h"
+#include "modal_driver.h"
+#include "recording_prompter.h"
+#include "records/kov_inpt.h"
+#include "records/save_file.h"
+#include "records/window_pos.h"
+
+namespace {
+
+using kov::test::ModalDriver;
+
+class NameWindowTest : public ::testing::Test {
+protected:
+    NameWindowTest()
+    {
+        QObject::connect(&m_frmInputName, &TfrmInputName::rowNameEntered,
+                         [this](int nRank, const std::string& strName) { m_Entered.emplace_back(nRank, strName); });
+    }
+
+    QLineEdit* Edit() const { return m_frmInputName.findChild<QLineEdit*>("edtName"); }
+    QPushButton* Button(const char* pszName) const { return m_frmInputName.findChild<QPushButton*>(pszName); }
+    QString Caption(const char* pszName) const { return m_frmInputName.findChild<QLabel*>(pszName)->text(); }
+    std::function<bool()> Shown() const
+    {
+        return [this] { return m_frmInputName.isVisible(); };
+    }
+
+    kov::Random15 m_Random;
+    kov::SaveFile m_Save{"/nonexistent/kov_save.dat", m_Random};
+    kov::test::RecordingPrompter m_Prompter;
+    TfrmInputName m_frmInputName{m_Save, m_Prompter, QIcon()};
+    std::vector<std::pair<int, std::string>> m_Entered;
+};
+
+TEST_F(NameWindowTest, HandsOverTheNamePaddedToTwelveBytes)
+{
+    const struct {
+        const char* pszTyped;
+        std::string strHanded;
+    } cases[] = {
+        {"ABC", "ABC         "},
+        {"  AB", "  AB        "},
+        {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+        {"A&B", "A&B         "},
+        {"ハヤテミナモ", "\x83\x6E\x83\x84\x83\x65\x83\x7E\x83\x69\x83\x82"},
+        {"　　", "\x81\x40\x81\x40        "},
+    };
+    for (const auto& c : cases) {
+        m_Entered.clear();
+        m_frmInputName.m_nRank = 4;
+        ModalDriver driver;
+        driver.Then(Shown(), [&] {
+            Edit()->clear();
+            Edit()->insert(QString::fromUtf8(c.pszTyped));
+            Button("btnEntry")->click();
+        });
+        driver.Start();
+        EXPECT_EQ(m_frmInputName.exec(), 1) << c.pszTyped;
+        ASSERT_EQ(m_Entered.size(), 1u) << c.pszTyped;
+        EXPECT_EQ(m_Entered[0], std::make_pair(4, c.strHanded)) << c.pszTyped;
+    }
+    EXPECT_TRUE(m_Prompter.m_Asked.empty());
+}
+
+TEST_F(NameWindowTest, BlankNameIsRefusedAndTheWindowStays)
+{
+    for (const char* pszTyped : {"", "   ", " \t "}) {
+        m_Prompter.m_Asked.clear();
+        bool bStayed = false;
+        ModalDriver driver;
+        driver
+            .Then(Shown(),
+                  [&] {
+                      Edit()->setText(QString::fromUtf8(pszTyped));
+                      Button("btnCancel")->setFocus();
+                      Button("btnEntry")->click();
+                      bStayed = m_frmInputName.isVisible() && m_frmInputName.focusWidget() == Edit();
+                  })
+            .Then(Shown(), [&] { Button("btnCancel")->click(); });
+        driver.Start();
+        EXPECT_EQ(m_frmInputName.exec(), -1);
+        EXPECT_TRUE(bStayed) << '"' << pszTyped << '"';
+        EXPECT_TRUE(m_Entered.empty());
+        const kov::test::RecordingPrompter::Question expected{"名前を入力してください！", "入力エラー",
+                                                              kov::PromptIcon::Error, kov::PromptButtons::Ok};
+        EXPECT_EQ(m_Prompter.m_Asked, std::vector{expected});
+    }
+}
+
+TEST_F(NameWindowTest, EditBoxTakesTwelveBytesOfCp932)
+{
+    const struct {
+        const char* pszBefore;
+        const char* pszInserted;
+        const char* pszAfter;
+    } cases[] = {
+        {"", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+        {"", "ABCDEFGHIJKLM", ""},
+        {"ABCDEFGHIJK", "ハ", "ABCDEFGHIJK"},
+        {"ABCDEFGHIJ", "ハ", "ABCDEFGHIJハ"},
+        {"ハヤテミナモ", "A", "ハヤテミナモ"},
+        {"AB", "\xF0\x9F\x98\x80", "AB"},
+        {"AB", "\xC3\xA9", "AB"},
+        {"AB", "ｱｲｳ", "ABｱｲｳ"},
+    };
+    for (const auto& c : cases) {
+        Edit()->setText(QString::fromUtf8(c.pszBefore));
+        Edit()->insert(QString::fromUtf8(c.pszInserted));
+        EXPECT_EQ(Edit()->text().toStdString(), c.pszAfter) << c.pszBefore << " + " << c.pszInserted;
+    }
+}
+
+TEST_F(NameWindowTest, InputMethodCommitsAreCheckedAsAWhole)
+{
+    Edit()->clear();
+    const struct {
+        const char* pszCommitted;
+        const char* pszAfter;
+    } commits[] = {{"ハヤテ", "ハヤテ"}, {"ミナモA", "ハヤテ"}, {"ミナモ", "ハヤテミナモ"}};
+    for (const auto& c : commits) {
+        QInputMethodEvent preedit(QString::fromUtf8(c.pszCommitted), {});
+        QCoreApplication::sendEvent(Edit(), &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.pszCommitted));
+        QCoreApplication::sendEvent(Edit(), &commit);
+        EXPECT_EQ(Edit()->text().toStdString(), c.pszAfter) << c.pszCommitted;
+    }
+}
+
+TEST_F(NameWindowTest, RankLabelNamesThePlace)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "Your Record 1st !!! "}, {2, "Your Record 3rd !!! "}, {9, "Your Record 10th !!! "}};
+    for (const auto& [nRank, pszCaption] : cases) {
+        m_frmInputName.m_nRank = nRank;
+        QString strFront;
+        QString strShadow;
+        ModalDriver driver;
+        driver.Then(Shown(), [&] {
+            strFront = Caption("lblRanking");
+            strShadow = Caption("lblRankingShadow");
+            Button("btnCancel")->click();
+        });
+        driver.Start();
+        m_frmInputName.exec();
+        EXPECT_EQ(strFront.toStdString(), pszCaption);
+        EXPECT_EQ(strShadow.toStdString(), pszCaption);
+    }
+}
+
+TEST_F(NameWindowTest, SecondRecordOffersTheLastNameAndEnterTakesIt)
+{
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        ModalDriver driver;
+        driver.Then(Shown(), [&] {
+            if (nRound == 0) {
+                Edit()->insert("ABC");
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(Edit(), &press);
+        });
+        driver.Start();
+        EXPECT_EQ(m_frmInputName.exec(), 1);
+        EXPECT_EQ(Edit()->text(), "ABC");
+    }
+    ASSERT_EQ(m_Entered.size(), 2u);
+    EXPECT_EQ(m_Entered[1].second, "ABC         ");
+}
+
+TEST_F(NameWindowTest, CancelGivesMinusOneAndStoresThePlace)
+{
+    kov::StoreWindowPos(m_Save.m_Settings, kov::WindowId::NameEntry, {40, 30});
+    QPoint posShown;
+    ModalDriver driver;
+    driver.Then(Shown(), [&] {
+        posShown = m_frmInputName.pos();
+        m_frmInputName.move(70, 50);
+        Button("btnCancel")->click();
+    });
+    driver.Start();
+    EXPECT_EQ(m_frmInputName.exec(), -1);
+    EXPECT_TRUE(m_Entered.empty());
+    EXPECT_EQ(posShown, QPoint(40, 30));
+    const auto pos = kov::RestoreWindowPos(m_Save.m_Settings, kov::WindowId::NameEntry, 1, 1, 10000, 10000);
+    ASSERT_TRUE(pos.has_value());
+    EXPECT_EQ(pos->nLeft, 70);
+    EXPECT_EQ(pos->nTop, 50);
+}
+
+} // namespace
