@@ -1,7 +1,14 @@
-#include <cstdio>
+#include <QApplication>
 
-int main()
+#include "app/kov_main.h"
+#include "app/message_box_prompter.h"
+
+int main(int argc, char** argv)
 {
-    std::puts("KOVARINE: the window is not built yet.");
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KOVARINE"));
+    kov::MessageBoxPrompter prompter;
+    kov::TfrmKovMain frmKovMain(QCoreApplication::applicationDirPath(), prompter);
+    frmKovMain.show();
+    return QApplication::exec();
 }

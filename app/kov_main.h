@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "game/level_table.h"
+#include "game/mine_field.h"
+#include "game/prompter.h"
+#include "game/random15.h"
+#include "render/picture_slots.h"
+#include "render/screen_canvas.h"
+#include "render/screen_painter.h"
+
+class QAction;
+class QMenu;
+
+namespace kov {
+
+class ViewScreenWidget;
+
+enum GameState : signed char {
+    gsIdle = 0,
+    gsStarting = 1,
+    gsPlaying = 2,
+    gsWon = 3,
+    gsLost = 4,
+    gsResetting = 5,
+    gsBusy = 6,
+};
+
+inline constexpr const char* kTitleError = "KOVARINE - エラー";
+// Until a stored level says otherwise the game opens on "Normal".
+inline constexpr int kDefaultLevel = 2;
+
+// The main window: a fixed window whose client area below the menu bar is
+// the 632 x 434 play screen, and the owner of the game's state.
+class TfrmKovMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // strProgramFolder is where pics/ lies: the running binary's folder.
+    // Every modal question, the fatal one included, goes through prompter.
+    TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent = nullptr);
+
+    // Shows the message, releases everything and ends the process with
+    // status -1; nothing is saved.
+    [[noreturn]] void FatalError(const std::string& strText);
+
+    void ChangeLevel(int nLevel);
+    // Five levels hide the last one's menu item, six show it.
+    void SetLevelNum(int nLevelNum);
+
+    int m_nLevelNum = kLevelCount;
+    signed char m_nGameState = gsIdle;
+    int m_nHotButton = -1;
+
+    Random15 m_rng;
+    PictureSlots m_pictures;
+    ScreenCanvas m_screen;
+    ScreenPainter m_painter{m_screen, m_pictures};
+    MineField m_field;
+
+    ViewScreenWidget* imgViewScreen = nullptr;
+    QMenu* mnuGame = nullptr;
+    QAction* mnuGameStart = nullptr;
+    QAction* mnuGameExit = nullptr;
+    QMenu* mnuLevel = nullptr;
+    // mnuLevelVeryEasy .. mnuLevelFinalHard, indexed by level.
+    std::array<QAction*, kLevelCount> mnuLevelItems{};
+    QAction* mnuRecords = nullptr;
+    QMenu* mnuOption = nullptr;
+    QAction* mnuOptBGM = nullptr;
+    QAction* mnuOptSE = nullptr;
+    QAction* mnuVersion = nullptr;
+
+private:
+    void CreateMenus();
+    void CreateViewScreen();
+    void FormCreate();
+    void ReleaseAll();
+
+    Prompter& m_prompter;
+    QString m_strProgramFolder;
+};
+
+} // namespace kov

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+namespace kov {
+
+// The screen layout is written as (left, top, right, bottom) with right and
+// bottom exclusive.
+inline QRect RectLTRB(int nLeft, int nTop, int nRight, int nBottom)
+{
+    return {nLeft, nTop, nRight - nLeft, nBottom - nTop};
+}
+
+// Every text of the play screen is 22 points at 96 dots per inch. It is set
+// in pixels so that the screen's DPI cannot push a text out of its area.
+inline constexpr int kTextPixelSize = 29;
+inline constexpr const char* kFixedFace = "IPAGothic";
+inline constexpr const char* kProportionalFace = "IPAPGothic";
+
+// Bold italic at kTextPixelSize, fixed pitch or proportional.
+QFont ScreenFont(bool bProportional);
+
+// Copies rectSource of source to ptDest of the painter's image with the
+// given mode. Any part that lies outside either image is left out, never
+// read or written.
+void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSource, QPoint ptDest,
+                 QPainter::CompositionMode mode);
+
+// The off-screen image imgMainScreen, on which everything is drawn, and the
+// visible copy, which changes only through CopyToView and PresentScreen.
+class ScreenCanvas {
+public:
+    ScreenCanvas();
+
+    const QImage& MainScreen() const { return imgMainScreen; }
+    const QImage& ViewScreen() const { return m_imgView; }
+    // Told which rectangle of the visible copy changed, so that whatever
+    // shows it can repaint.
+    void SetViewChangedHandler(std::function<void(const QRect&)> onViewChanged);
+
+    void FillRect(const QRect& rect, QRgb colour);
+    // One-pixel frame: c1 on the whole left edge and the top edge without
+    // its right corner, c2 on the whole right edge and the bottom edge
+    // without its left corner. The inside is not touched.
+    void DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2);
+    // Bold italic text with its top-left corner at (x, y), shadow first at
+    // (x + 1, y + 1), no background.
+    void DrawShadowText(int x, int y, const QString& strText, bool bProportional);
+    void Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode);
+    // The two-pass masked copy: rectMask of source ORed on at ptDest, then
+    // rectPicture ANDed on. With a mask white inside the shape and black
+    // outside, and a picture white outside the shape, the shape shows the
+    // picture and everything outside it keeps what was there.
+    void BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
+
+    void CopyToView(const QRect& rect);
+    void PresentScreen();
+
+private:
+    QImage imgMainScreen;
+    QImage m_imgView;
+    QFont m_fontFixed;
+    QFont m_fontProportional;
+    std::function<void(const QRect&)> m_onViewChanged;
+};
+
+} // namespace kov

@@ -1,0 +1,187 @@
+#include "render/screen_painter.h"
+
+#include <utility>
+
+#include "game/level_table.h"
+#include "game/screen_buttons.h"
+#include "render/colours.h"
+#include "render/picture_slots.h"
+#include "render/screen_canvas.h"
+
+namespace kov {
+
+namespace {
+
+constexpr int kLabelX = 454;
+constexpr int kTimeLabelY = 96;
+constexpr int kRestLabelY = 164;
+constexpr int kLevelLabelY = 248;
+constexpr int kLogoX = 448;
+constexpr int kLogoY = 414;
+// The title is right-aligned this far from the client's right edge.
+constexpr int kTitleRightGap = 8;
+constexpr int kTitleY = 7;
+// x offsets of the button labels from their button's left edge.
+constexpr int kLevelLabelOffset = 3;
+constexpr int kGiveUpLabelOffset = 9;
+constexpr int kExitLabelOffset = 7;
+
+const QString kTextTime = QStringLiteral("Time:");
+const QString kTextRest = QStringLiteral("Rest:");
+const QString kTextLevel = QStringLiteral("Level:");
+const QString kTextClockZero = QStringLiteral("00:00.00");
+const QString kTextStart = QStringLiteral("S T A R T !!");
+const QString kTextGiveUp = QStringLiteral("GIVE UP !!");
+const QString kTextExit = QStringLiteral(" E  X  I  T");
+
+QString RestText(int nRestNum, int nMineNum)
+{
+    return QString::asprintf("%4d/%3d", nRestNum, nMineNum);
+}
+
+} // namespace
+
+QRect ClockArea()
+{
+    return RectLTRB(484, 124, 626, 154);
+}
+
+QRect RestArea()
+{
+    return RectLTRB(484, 192, 626, 222);
+}
+
+QRect ButtonQRect(int nButton)
+{
+    const ScreenRect rect = ButtonRect(nButton);
+    return RectLTRB(rect.nLeft, rect.nTop, rect.nRight, rect.nBottom);
+}
+
+ScreenPainter::ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures)
+    : m_canvas(canvas), m_pictures(pictures)
+{
+}
+
+void ScreenPainter::SetLevelShownHandler(std::function<void(int nLevel)> onLevelShown)
+{
+    m_onLevelShown = std::move(onLevelShown);
+}
+
+void ScreenPainter::BeginBoardScreen()
+{
+    m_canvas.FillRect(m_canvas.MainScreen().rect(), clPanel);
+}
+
+void ScreenPainter::DrawCell(int j, int k, int nColumn)
+{
+    const CellRect rect = m_pGeo->SpriteRect(j, k);
+    const QImage& sheet = m_pictures.Sheet(m_pGeo->m_nLevel);
+    m_canvas.BlitMasked(sheet, QRect(scMask * rect.nWidth, 0, rect.nWidth, rect.nHeight),
+                        QRect(nColumn * rect.nWidth, 0, rect.nWidth, rect.nHeight), QPoint(rect.nLeft, rect.nTop));
+}
+
+void ScreenPainter::FinishBoardScreen(int nRestNum, int nMineNum)
+{
+    DrawFrameAndPanel();
+    DrawPictures();
+    DrawPanelTexts(nRestNum, nMineNum);
+    DrawButtons();
+}
+
+void ScreenPainter::DrawRest(int nRestNum, int nMineNum)
+{
+    const QRect rect = RestArea();
+    m_canvas.FillRect(rect, clPanel);
+    m_canvas.DrawShadowText(rect.left(), rect.top(), RestText(nRestNum, nMineNum), false);
+}
+
+void ScreenPainter::DrawClock(const QString& strClock)
+{
+    const QRect rect = ClockArea();
+    m_canvas.FillRect(rect, clPanel);
+    m_canvas.DrawShadowText(rect.left(), rect.top(), strClock, false);
+}
+
+void ScreenPainter::ShowClock(const QString& strClock)
+{
+    DrawClock(strClock);
+    m_canvas.CopyToView(ClockArea());
+}
+
+void ScreenPainter::DrawGiveUpFace()
+{
+    const QRect rectStart = ButtonQRect(sbStart);
+    m_canvas.FillRect(rectStart.adjusted(1, 1, -1, -1), clPanel);
+    m_canvas.DrawShadowText(rectStart.left() + kGiveUpLabelOffset, rectStart.top(), kTextGiveUp, true);
+    DrawButtonLook(sbLevel, ButtonLook::Hidden);
+}
+
+void ScreenPainter::DrawButtonLook(int nButton, ButtonLook look)
+{
+    QRgb c1 = clBevelDark;
+    QRgb c2 = clBevelLight;
+    if (look == ButtonLook::Hover)
+        std::swap(c1, c2);
+    else if (look == ButtonLook::Hidden)
+        c1 = c2 = clPanel;
+    const QRect rect = ButtonQRect(nButton);
+    m_canvas.DrawBevel(rect.left(), rect.top(), rect.width(), rect.height(), c1, c2);
+}
+
+void ScreenPainter::ShowButtonLook(int nButton, ButtonLook look)
+{
+    DrawButtonLook(nButton, look);
+    m_canvas.CopyToView(ButtonQRect(nButton));
+}
+
+void ScreenPainter::DrawFrameAndPanel()
+{
+    // The board area is centred on cx; everything right of it is frame and
+    // panel. The frame fills come after the cells on purpose: they hide the
+    // parts of the wall ring that reach past the board area.
+    const int cx = m_pGeo->m_nCenterX;
+    const int W = kClientWidth;
+    const int H = kClientHeight;
+    m_canvas.FillRect(RectLTRB(0, 0, W, 5), clFrame);
+    m_canvas.FillRect(RectLTRB(0, H - 4, W, H), clFrame);
+    m_canvas.FillRect(RectLTRB(0, 0, 5, H), clFrame);
+    m_canvas.FillRect(RectLTRB(2 * cx - 4, 0, W, H), clFrame);
+    m_canvas.FillRect(RectLTRB(2 * cx + 6, 5, W - 5, H - 4), clPanel);
+    m_canvas.DrawBevel(2, 2, 2 * cx - 3, H - 3, clBevelDark, clBevelLight);
+    m_canvas.DrawBevel(2 * cx + 3, 2, W - 2 * cx - 5, H - 3, clBevelDark, clBevelLight);
+}
+
+void ScreenPainter::DrawPictures()
+{
+    const QImage& title = m_pictures.Title();
+    m_canvas.Blit(title, title.rect(), QPoint(kClientWidth - title.width() - kTitleRightGap, kTitleY),
+                  QPainter::CompositionMode_Source);
+    const QImage& logo = m_pictures.Logo();
+    m_canvas.Blit(logo, logo.rect(), QPoint(kLogoX, kLogoY), QPainter::CompositionMode_Source);
+}
+
+void ScreenPainter::DrawPanelTexts(int nRestNum, int nMineNum)
+{
+    m_canvas.DrawShadowText(kLabelX, kTimeLabelY, kTextTime, false);
+    m_canvas.DrawShadowText(kLabelX, kRestLabelY, kTextRest, false);
+    m_canvas.DrawShadowText(kLabelX, kLevelLabelY, kTextLevel, false);
+    m_canvas.DrawShadowText(ClockArea().left(), ClockArea().top(), kTextClockZero, false);
+    m_canvas.DrawShadowText(RestArea().left(), RestArea().top(), RestText(nRestNum, nMineNum), false);
+}
+
+void ScreenPainter::DrawButtons()
+{
+    for (int i = 0; nButtonLeft[static_cast<std::size_t>(i)] != -1; ++i)
+        DrawButtonLook(i, ButtonLook::Rest);
+    if (m_onLevelShown)
+        m_onLevelShown(m_pGeo->m_nLevel);
+    const QRect rectLevel = ButtonQRect(sbLevel);
+    const QRect rectStart = ButtonQRect(sbStart);
+    const QRect rectExit = ButtonQRect(sbExit);
+    m_canvas.DrawShadowText(rectLevel.left() + kLevelLabelOffset, rectLevel.top(),
+                            QString::fromUtf8(kLevelButtonText[static_cast<std::size_t>(m_pGeo->m_nLevel)]), true);
+    m_canvas.DrawShadowText(rectStart.left(), rectStart.top(), kTextStart, true);
+    m_canvas.DrawShadowText(rectExit.left() + kExitLabelOffset, rectExit.top(), kTextExit, true);
+}
+
+} // namespace kov

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+
+#include <QRect>
+#include <QString>
+
+#include "game/board_geometry.h"
+#include "game/mine_field.h"
+
+namespace kov {
+
+class PictureSlots;
+class ScreenCanvas;
+
+// Clock area and rest area of the side panel: each repaint fills the area
+// and draws its text again, since text is drawn without a background.
+QRect ClockArea();
+QRect RestArea();
+// Rectangle of screen button nButton, for drawing and copying.
+QRect ButtonQRect(int nButton);
+
+enum class ButtonLook { Rest, Hover, Hidden };
+
+// Draws the play screen on the off-screen image: the cells from the current
+// level's sheet, the frame and side panel of a new board, and the panel's
+// partial repaints.
+class ScreenPainter : public BoardPainter {
+public:
+    ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures);
+
+    // The geometry whose level, sprite rectangles and centre are drawn; it
+    // belongs to the mine field, which is built after the painter.
+    void AttachGeometry(const BoardGeometry& geo) { m_pGeo = &geo; }
+    // Called while a new board is finished, where the level menu's radio
+    // item for nLevel is checked.
+    void SetLevelShownHandler(std::function<void(int nLevel)> onLevelShown);
+
+    void BeginBoardScreen() override;
+    // Sprite column nColumn of the current level's sheet, through the
+    // sheet's mask (column 14).
+    void DrawCell(int j, int k, int nColumn) override;
+    void FinishBoardScreen(int nRestNum, int nMineNum) override;
+    void DrawRest(int nRestNum, int nMineNum) override;
+
+    // Clock area repainted with strClock; ShowClock also copies it to view.
+    void DrawClock(const QString& strClock);
+    void ShowClock(const QString& strClock);
+    // "GIVE UP !!" on the start button and the level button's frame hidden.
+    void DrawGiveUpFace();
+    // Frame of screen button nButton; ShowButtonLook also copies it to view.
+    void DrawButtonLook(int nButton, ButtonLook look);
+    void ShowButtonLook(int nButton, ButtonLook look);
+
+private:
+    void DrawFrameAndPanel();
+    void DrawPictures();
+    void DrawPanelTexts(int nRestNum, int nMineNum);
+    void DrawButtons();
+
+    ScreenCanvas& m_canvas;
+    const PictureSlots& m_pictures;
+    const BoardGeometry* m_pGeo = nullptr;
+    std::function<void(int)> m_onLevelShown;
+};
+
+} // namespace kov

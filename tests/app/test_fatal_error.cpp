@@ -1,0 +1,68 @@
+#include <cstdio>
+#include <ostream>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/kov_main.h"
+#include "picture_fixture.h"
+
+namespace kov {
+namespace {
+
+// Writes what it is asked to stderr, where the parent reads it, and answers
+// at once: the child has no one to click its box. The process ends without
+// running destructors, so the child's folder goes now.
+class EchoPrompter : public Prompter {
+public:
+    explicit EchoPrompter(QTemporaryDir& dir) : m_dir(dir) {}
+
+    PromptAnswer Ask(const std::string& strText, const std::string& strTitle, PromptIcon icon,
+                     PromptButtons buttons) override
+    {
+        m_dir.remove();
+        std::fprintf(stderr, "[%s] %s icon %d buttons %d\n", strTitle.c_str(), strText.c_str(), static_cast<int>(icon),
+                     static_cast<int>(buttons));
+        return PromptAnswer::Ok;
+    }
+
+private:
+    QTemporaryDir& m_dir;
+};
+
+// A program folder with every picture, or all but one, or no pics at all.
+struct BrokenFolder {
+    bool bWithPics;
+    const char* pszLeaveOut;
+};
+
+void PrintTo(const BrokenFolder& folder, std::ostream* pOut)
+{
+    *pOut << (folder.bWithPics ? "pics without " : "no pics") << (folder.pszLeaveOut ? folder.pszLeaveOut : "");
+}
+
+class FatalStart : public testing::TestWithParam<BrokenFolder> {
+protected:
+    static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_P(FatalStart, MissingPictureEndsTheProgramWithStatusMinusOne)
+{
+    const BrokenFolder folder = GetParam();
+    QTemporaryDir dir;
+    if (folder.bWithPics)
+        test::WritePictures(dir.path(), folder.pszLeaveOut);
+    EchoPrompter prompter(dir);
+    // Error icon (2) with an OK button (0), then exit status -1, seen as 255.
+    EXPECT_EXIT(TfrmKovMain(dir.path(), prompter), testing::ExitedWithCode(255),
+                "\\[KOVARINE - エラー\\] イメージ読み込みに失敗しました！ icon 2 buttons 0");
+}
+
+// The last sheet is needed at start-up even though its level may be locked.
+INSTANTIATE_TEST_SUITE_P(Folders, FatalStart,
+                         testing::Values(BrokenFolder{false, nullptr}, BrokenFolder{true, "hexas5"},
+                                         BrokenFolder{true, "logo"}));
+
+} // namespace
+} // namespace kov

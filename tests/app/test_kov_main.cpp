@@ -1,0 +1,222 @@
+#include <memory>
+#include <vector>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/kov_main.h"
+#include "app/view_screen_widget.h"
+#include "picture_fixture.h"
+
+namespace kov {
+namespace {
+
+class NoQuestions : public Prompter {
+public:
+    PromptAnswer Ask(const std::string& strText, const std::string&, PromptIcon, PromptButtons) override
+    {
+        ADD_FAILURE() << "unexpected question: " << strText;
+        return PromptAnswer::Ok;
+    }
+};
+
+class MainWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pDir = std::make_unique<QTemporaryDir>();
+        test::WritePictures(s_pDir->path());
+    }
+    static void TearDownTestSuite() { s_pDir.reset(); }
+
+    NoQuestions m_prompter;
+    TfrmKovMain m_window{s_pDir->path(), m_prompter};
+    static std::unique_ptr<QTemporaryDir> s_pDir;
+};
+
+std::unique_ptr<QTemporaryDir> MainWindow::s_pDir;
+
+TEST_F(MainWindow, ClientAreaBelowTheMenuBarIsExactly632x434AndFixed)
+{
+    m_window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("KOVARINE"));
+    EXPECT_EQ(m_window.centralWidget(), m_window.imgViewScreen);
+    EXPECT_EQ(m_window.imgViewScreen->size(), QSize(632, 434));
+    const int nMenuHeight = m_window.menuBar()->height();
+    EXPECT_GT(nMenuHeight, 0);
+    EXPECT_EQ(m_window.imgViewScreen->pos(), QPoint(0, nMenuHeight));
+    EXPECT_EQ(m_window.size(), QSize(632, nMenuHeight + 434));
+    EXPECT_EQ(m_window.minimumSize(), m_window.size());
+    EXPECT_EQ(m_window.maximumSize(), m_window.size());
+}
+
+struct MenuEntry {
+    const char* pszCaption;
+    std::vector<const char*> items; // "-" for a separator; empty: acts directly
+};
+
+TEST_F(MainWindow, MenuBarCarriesEveryCaption)
+{
+    const std::vector<MenuEntry> expected = {
+        {"ゲーム(&G)", {"スタート(&S)", "-", "終了(&X)"}},
+        {"レベル(&L)",
+         {"Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"}},
+        {"記録(&R)...", {}},
+        {"サウンド(&S)", {"BGM(&M)", "効果音(&S)"}},
+        {"バージョン情報(&V)...", {}},
+    };
+    const QList<QAction*> bar = m_window.menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].pszCaption);
+        QAction* pEntry = bar[static_cast<qsizetype>(i)];
+        EXPECT_EQ(pEntry->text(), QString::fromUtf8(expected[i].pszCaption));
+        if (expected[i].items.empty()) {
+            EXPECT_EQ(pEntry->menu(), nullptr);
+            continue;
+        }
+        ASSERT_NE(pEntry->menu(), nullptr);
+        const QList<QAction*> items = pEntry->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[i].items.size()));
+        for (qsizetype n = 0; n < items.size(); ++n) {
+            const QString strExpected = QString::fromUtf8(expected[i].items[static_cast<std::size_t>(n)]);
+            if (strExpected == QStringLiteral("-"))
+                EXPECT_TRUE(items[n]->isSeparator());
+            else
+                EXPECT_EQ(items[n]->text(), strExpected);
+        }
+    }
+    EXPECT_EQ(m_window.mnuRecords->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+}
+
+TEST_F(MainWindow, LevelItemsAreOneRadioGroupStartingOnNormal)
+{
+    QActionGroup* pGroup = m_window.mnuLevelItems[0]->actionGroup();
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_TRUE(pGroup->isExclusive());
+    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+        QAction* pItem = m_window.mnuLevelItems[static_cast<std::size_t>(nLevel)];
+        EXPECT_EQ(pItem->actionGroup(), pGroup);
+        EXPECT_TRUE(pItem->isCheckable());
+        EXPECT_EQ(pItem->isChecked(), nLevel == 2) << nLevel;
+    }
+    EXPECT_EQ(m_window.m_field.Geometry().m_nLevel, 2);
+}
+
+TEST_F(MainWindow, ChoosingALevelLaysItsBoardChecksItsItemAndPresentsIt)
+{
+    std::vector<QImage> shown;
+    for (const int nLevel : {0, 5, 3, 1, 4, 2}) {
+        SCOPED_TRACE(nLevel);
+        m_window.mnuLevelItems[static_cast<std::size_t>(nLevel)]->trigger();
+        EXPECT_EQ(m_window.m_field.Geometry().m_nLevel, nLevel);
+        EXPECT_EQ(m_window.m_nGameState, gsIdle);
+        for (int n = 0; n < kLevelCount; ++n)
+            EXPECT_EQ(m_window.mnuLevelItems[static_cast<std::size_t>(n)]->isChecked(), n == nLevel) << n;
+        EXPECT_EQ(m_window.m_screen.ViewScreen(), m_window.m_screen.MainScreen());
+        shown.push_back(m_window.m_screen.ViewScreen());
+    }
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_NE(shown[i], shown[i - 1]);
+}
+
+TEST_F(MainWindow, LastLevelItemHidesWithFiveLevels)
+{
+    QAction* pFinalHard = m_window.mnuLevelItems[5];
+    EXPECT_EQ(pFinalHard->objectName(), QStringLiteral("mnuLevelFinalHard"));
+    m_window.SetLevelNum(5);
+    EXPECT_FALSE(pFinalHard->isVisible());
+    EXPECT_EQ(m_window.m_nLevelNum, 5);
+    m_window.SetLevelNum(6);
+    EXPECT_TRUE(pFinalHard->isVisible());
+    EXPECT_EQ(m_window.m_nLevelNum, 6);
+}
+
+TEST_F(MainWindow, ViewShowsOnlyWhatWasCopiedToIt)
+{
+    m_window.show();
+    QApplication::processEvents();
+    const QImage firstView = m_window.m_screen.ViewScreen();
+    EXPECT_EQ(m_window.imgViewScreen->grab().toImage().convertToFormat(QImage::Format_RGB32), firstView);
+
+    m_window.m_painter.DrawGiveUpFace(); // off-screen only
+    QApplication::processEvents();
+    EXPECT_EQ(m_window.imgViewScreen->grab().toImage().convertToFormat(QImage::Format_RGB32), firstView);
+
+    m_window.m_screen.PresentScreen();
+    QApplication::processEvents();
+    const QImage shown = m_window.imgViewScreen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, m_window.m_screen.MainScreen());
+    EXPECT_NE(shown, firstView);
+}
+
+struct MouseCase {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    QPoint pt;
+};
+
+TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
+{
+    ViewScreenWidget* pView = m_window.imgViewScreen;
+    EXPECT_TRUE(pView->hasMouseTracking());
+    struct Seen {
+        Qt::MouseButton button;
+        QPoint pt;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> pressed;
+    std::vector<QPoint> moved;
+    std::vector<Seen> released;
+    QObject::connect(pView, &ViewScreenWidget::mousePressed,
+                     [&](Qt::MouseButton button, QPoint pt) { pressed.push_back({button, pt}); });
+    QObject::connect(pView, &ViewScreenWidget::mouseMoved, [&](QPoint pt) { moved.push_back(pt); });
+    QObject::connect(pView, &ViewScreenWidget::mouseReleased,
+                     [&](Qt::MouseButton button, QPoint pt) { released.push_back({button, pt}); });
+
+    const MouseCase cases[] = {
+        {QEvent::MouseMove, Qt::NoButton, QPoint(500, 340)},
+        {QEvent::MouseButtonPress, Qt::LeftButton, QPoint(220, 217)},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(221, 218)},
+        {QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 6)},
+        {QEvent::MouseButtonRelease, Qt::RightButton, QPoint(631, 433)},
+        {QEvent::MouseButtonPress, Qt::MiddleButton, QPoint(470, 290)},
+    };
+    for (const MouseCase& mouse : cases) {
+        const Qt::MouseButtons held = mouse.type == QEvent::MouseButtonPress ? Qt::MouseButtons(mouse.button) : Qt::NoButton;
+        QMouseEvent event(mouse.type, QPointF(mouse.pt), pView->mapToGlobal(QPointF(mouse.pt)), mouse.button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pView, &event);
+    }
+
+    EXPECT_EQ(moved, std::vector<QPoint>{QPoint(500, 340)});
+    EXPECT_EQ(pressed, (std::vector<Seen>{{Qt::LeftButton, QPoint(220, 217)},
+                                          {Qt::RightButton, QPoint(5, 6)},
+                                          {Qt::MiddleButton, QPoint(470, 290)}}));
+    EXPECT_EQ(released,
+              (std::vector<Seen>{{Qt::LeftButton, QPoint(221, 218)}, {Qt::RightButton, QPoint(631, 433)}}));
+}
+
+TEST(MainWindowIcon, ComesFromThePicsFolderWhenThere)
+{
+    QTemporaryDir dir;
+    test::WritePictures(dir.path());
+    NoQuestions prompter;
+    {
+        TfrmKovMain window(dir.path(), prompter);
+        EXPECT_TRUE(window.windowIcon().isNull());
+    }
+    ASSERT_TRUE(test::MakeLogo().save(dir.path() + QStringLiteral("/pics/kovarine.png"), "PNG"));
+    TfrmKovMain window(dir.path(), prompter);
+    EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+} // namespace
+} // namespace kov

@@ -1,0 +1,163 @@
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "game/board_geometry.h"
+#include "game/level_table.h"
+#include "game/mine_field.h"
+#include "picture_fixture.h"
+#include "render/picture_slots.h"
+
+namespace kov {
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// The sheets are checked against the geometry twice: the home-made ones
+// prove the checks, the real art beside the binary is what players see.
+enum class Art { HomeMade, Shipped };
+
+class CellArt : public testing::TestWithParam<std::tuple<Art, int>> {
+protected:
+    void SetUp() override
+    {
+        const auto [art, nLevel] = GetParam();
+        QString strFolder = QCoreApplication::applicationDirPath();
+        if (art == Art::HomeMade) {
+            strFolder = m_dir.path();
+            test::WritePictures(strFolder);
+        } else if (!QFileInfo::exists(strFolder + QStringLiteral("/pics/hexas0.bmp"))) {
+            GTEST_SKIP() << "no pictures beside the binary yet";
+        }
+        ASSERT_TRUE(m_pictures.LoadPictures(strFolder));
+        m_geo.SetLevel(nLevel, kLevelCount);
+    }
+
+    bool InMask(int j, int k, int X, int Y) const
+    {
+        const CellRect rect = m_geo.SpriteRect(j, k);
+        const int x = X - rect.nLeft;
+        const int y = Y - rect.nTop;
+        if (x < 0 || y < 0 || x >= rect.nWidth || y >= rect.nHeight)
+            return false;
+        return m_pictures.Sheet(m_geo.m_nLevel).pixel(scMask * rect.nWidth + x, y) == kWhite;
+    }
+
+    bool IsSelfOrNeighbour(int j, int k, int jOther, int kOther) const
+    {
+        if (jOther == j && kOther == k)
+            return true;
+        const int nIndex = m_geo.Index(j, k);
+        for (const int d : m_geo.NeighbourOffsets(j))
+            if (m_geo.ColumnOf(nIndex + d) == jOther && m_geo.RowOf(nIndex + d) == kOther)
+                return true;
+        return false;
+    }
+
+    template <typename Visit>
+    void ForEachInteriorCell(Visit visit) const
+    {
+        const int N = m_geo.m_nRadius;
+        for (int k = -N; k <= N; ++k)
+            for (int j = -N; j <= N; ++j)
+                if (m_geo.ClassifyCell(j, k) == CellKind::Interior)
+                    visit(j, k);
+    }
+
+    QTemporaryDir m_dir;
+    PictureSlots m_pictures;
+    BoardGeometry m_geo;
+};
+
+TEST_P(CellArt, SheetIsLargeEnoughAndFollowsTheMaskConvention)
+{
+    const QImage& sheet = m_pictures.Sheet(m_geo.m_nLevel);
+    const int w = m_geo.m_nCellWidth;
+    const int h = m_geo.m_nCellHeight;
+    ASSERT_GE(sheet.width(), 15 * w);
+    ASSERT_GE(sheet.height(), h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb mask = sheet.pixel(scMask * w + x, y);
+            ASSERT_TRUE(mask == kWhite || mask == kBlack) << "mask pixel " << x << "," << y;
+            if (mask == kWhite)
+                continue;
+            for (int c = 0; c < scMask; ++c)
+                ASSERT_EQ(sheet.pixel(c * w + x, y), kWhite) << "column " << c << " outside the shape at " << x << "," << y;
+        }
+    }
+}
+
+TEST_P(CellArt, CentreOfEveryDrawnCellMapsBackToIt)
+{
+    ForEachInteriorCell([&](int j, int k) {
+        const CellRect rect = m_geo.SpriteRect(j, k);
+        int jHit = 0;
+        int kHit = 0;
+        EXPECT_TRUE(m_geo.PointToCell(rect.nLeft + rect.nWidth / 2, rect.nTop + rect.nHeight / 2, jHit, kHit))
+            << "cell " << j << "," << k;
+        EXPECT_EQ(jHit, j);
+        EXPECT_EQ(kHit, k);
+    });
+}
+
+TEST_P(CellArt, MaskAndPointToCellAgreeOnEveryPixel)
+{
+    ForEachInteriorCell([&](int j, int k) {
+        const CellRect rect = m_geo.SpriteRect(j, k);
+        for (int Y = rect.nTop; Y < rect.nTop + rect.nHeight; ++Y) {
+            for (int X = rect.nLeft; X < rect.nLeft + rect.nWidth; ++X) {
+                int jHit = 0;
+                int kHit = 0;
+                const bool bHit = m_geo.PointToCell(X, Y, jHit, kHit);
+                const bool bMine = jHit == j && kHit == k;
+                if (bHit && bMine) {
+                    ASSERT_TRUE(InMask(j, k, X, Y)) << "cell " << j << "," << k << " misses its pixel " << X << "," << Y;
+                }
+                if (InMask(j, k, X, Y)) {
+                    ASSERT_FALSE(bHit && !bMine) << "cell " << j << "," << k << " covers " << X << "," << Y
+                                                 << ", which belongs to " << jHit << "," << kHit;
+                    // A pixel on an edge lies between the cell and a neighbour.
+                    ASSERT_TRUE(IsSelfOrNeighbour(j, k, jHit, kHit))
+                        << "cell " << j << "," << k << " reaches " << X << "," << Y;
+                }
+            }
+        }
+    });
+}
+
+TEST_P(CellArt, EdgesOfEveryCellAreCoveredByItOrANeighbour)
+{
+    ForEachInteriorCell([&](int j, int k) {
+        const CellRect rect = m_geo.SpriteRect(j, k);
+        const int nIndex = m_geo.Index(j, k);
+        for (int Y = rect.nTop; Y < rect.nTop + rect.nHeight; ++Y) {
+            for (int X = rect.nLeft; X < rect.nLeft + rect.nWidth; ++X) {
+                int jHit = 0;
+                int kHit = 0;
+                if (m_geo.PointToCell(X, Y, jHit, kHit) || jHit != j || kHit != k)
+                    continue;
+                bool bCovered = InMask(j, k, X, Y);
+                for (const int d : m_geo.NeighbourOffsets(j))
+                    bCovered = bCovered || InMask(m_geo.ColumnOf(nIndex + d), m_geo.RowOf(nIndex + d), X, Y);
+                ASSERT_TRUE(bCovered) << "a hole at " << X << "," << Y << " on the edge of " << j << "," << k;
+            }
+        }
+    });
+}
+
+std::string ArtName(const testing::TestParamInfo<std::tuple<Art, int>>& info)
+{
+    return (std::get<0>(info.param) == Art::HomeMade ? "HomeMade" : "Shipped") + std::string("Level") +
+           std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, CellArt,
+                         testing::Combine(testing::Values(Art::HomeMade, Art::Shipped), testing::Range(0, kLevelCount)),
+                         ArtName);
+
+} // namespace
+} // namespace kov

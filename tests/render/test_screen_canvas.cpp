@@ -1,0 +1,236 @@
+#include <set>
+#include <utility>
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+#include "render/colours.h"
+#include "screen_rig.h"
+
+namespace kov {
+namespace {
+
+// A picture in which every pixel differs from its neighbours, so that a
+// pixel copied from a wrong place shows.
+QImage Noise(int nWidth, int nHeight, int nSalt)
+{
+    QImage image(nWidth, nHeight, QImage::Format_RGB32);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + nSalt) & 0xFF, (y * 53 + nSalt) & 0xFF, (x * y + nSalt) & 0xFF));
+    return image;
+}
+
+void FillWithNoise(ScreenCanvas& canvas)
+{
+    const QImage noise = Noise(canvas.MainScreen().width(), canvas.MainScreen().height(), 7);
+    canvas.Blit(noise, noise.rect(), QPoint(0, 0), QPainter::CompositionMode_Source);
+}
+
+struct BevelCase {
+    int x;
+    int y;
+    int w;
+    int h;
+};
+
+class Bevel : public testing::TestWithParam<BevelCase> {};
+
+TEST_P(Bevel, LeavesOutEachLinesEndPointAndTheInside)
+{
+    const BevelCase bevel = GetParam();
+    ScreenCanvas canvas;
+    FillWithNoise(canvas);
+    const QImage before = canvas.MainScreen();
+    canvas.DrawBevel(bevel.x, bevel.y, bevel.w, bevel.h, clBevelDark, clBevelLight);
+
+    const QRect rect(bevel.x, bevel.y, bevel.w, bevel.h);
+    const QRect rectChecked = rect.adjusted(-3, -3, 3, 3) & before.rect();
+    for (int y = rectChecked.top(); y <= rectChecked.bottom(); ++y) {
+        for (int x = rectChecked.left(); x <= rectChecked.right(); ++x) {
+            const QRgb expected = test::BevelPixel(x, y, rect, clBevelDark, clBevelLight).value_or(before.pixel(x, y));
+            ASSERT_EQ(canvas.MainScreen().pixel(x, y), expected) << "at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, Bevel,
+                         testing::Values(BevelCase{2, 2, 437, 431}, BevelCase{443, 2, 187, 431},
+                                         BevelCase{455, 328, 165, 31}, BevelCase{10, 10, 2, 2},
+                                         BevelCase{20, 20, 1, 1}, BevelCase{-4, -2, 9, 6},
+                                         BevelCase{628, 430, 10, 10}));
+
+TEST(Bevel, CornersFollowTheLineRule)
+{
+    ScreenCanvas canvas;
+    canvas.FillRect(canvas.MainScreen().rect(), clPanel);
+    canvas.DrawBevel(455, 328, 165, 31, clBevelDark, clBevelLight);
+    const QImage& screen = canvas.MainScreen();
+    EXPECT_EQ(screen.pixel(455, 328), clBevelDark);  // top-left
+    EXPECT_EQ(screen.pixel(619, 328), clBevelLight); // top-right
+    EXPECT_EQ(screen.pixel(455, 358), clBevelDark);  // bottom-left
+    EXPECT_EQ(screen.pixel(619, 358), clBevelLight); // bottom-right
+    EXPECT_EQ(screen.pixel(618, 328), clBevelDark);
+    EXPECT_EQ(screen.pixel(456, 358), clBevelLight);
+    EXPECT_EQ(screen.pixel(456, 329), clPanel);
+}
+
+struct BlitCase {
+    QRect rectSource;
+    QPoint ptDest;
+};
+
+class Blit : public testing::TestWithParam<BlitCase> {};
+
+TEST_P(Blit, CopiesOnlyWhatLiesInsideBothImages)
+{
+    const BlitCase blit = GetParam();
+    const QImage source = Noise(20, 10, 99);
+    ScreenCanvas canvas;
+    canvas.FillRect(canvas.MainScreen().rect(), clPanel);
+    canvas.Blit(source, blit.rectSource, blit.ptDest, QPainter::CompositionMode_Source);
+
+    const QImage& screen = canvas.MainScreen();
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QPoint ptFrom = QPoint(x, y) - blit.ptDest + blit.rectSource.topLeft();
+            const bool bCopied = blit.rectSource.contains(ptFrom) && source.rect().contains(ptFrom);
+            ASSERT_EQ(screen.pixel(x, y), bCopied ? source.pixel(ptFrom) : clPanel) << "at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Blit,
+    testing::Values(BlitCase{QRect(0, 0, 20, 10), QPoint(100, 50)},   // inside
+                    BlitCase{QRect(0, 0, 20, 10), QPoint(-5, -3)},    // past the top-left
+                    BlitCase{QRect(0, 0, 20, 10), QPoint(625, 430)},  // past the bottom-right
+                    BlitCase{QRect(15, 5, 10, 10), QPoint(200, 200)}, // source past its edge
+                    BlitCase{QRect(-4, -6, 10, 10), QPoint(300, 100)},
+                    BlitCase{QRect(30, 0, 10, 10), QPoint(10, 10)},  // source wholly outside
+                    BlitCase{QRect(0, 0, 20, 10), QPoint(700, 10)},  // destination wholly outside
+                    BlitCase{QRect(-100, -100, 300, 300), QPoint(-110, -95)}));
+
+struct MaskedCase {
+    QRect rectMask;
+    QRect rectPicture;
+    QPoint ptDest;
+};
+
+class MaskedBlit : public testing::TestWithParam<MaskedCase> {};
+
+// Bitwise on every channel, so any colours show whether OR and AND were
+// applied, in which order, and where; rectangles past the sheet's or the
+// screen's edge take part only where they lie inside.
+TEST_P(MaskedBlit, OrsTheMaskThenAndsThePicture)
+{
+    const MaskedCase masked = GetParam();
+    const QImage sheet = Noise(60, 12, 31);
+    ScreenCanvas canvas;
+    FillWithNoise(canvas);
+    const QImage before = canvas.MainScreen();
+    canvas.BlitMasked(sheet, masked.rectMask, masked.rectPicture, masked.ptDest);
+
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            const QPoint ptOffset = QPoint(x, y) - masked.ptDest;
+            QRgb expected = before.pixel(x, y);
+            const QPoint ptMask = masked.rectMask.topLeft() + ptOffset;
+            if (masked.rectMask.contains(ptMask) && sheet.rect().contains(ptMask))
+                expected |= sheet.pixel(ptMask);
+            const QPoint ptPicture = masked.rectPicture.topLeft() + ptOffset;
+            if (masked.rectPicture.contains(ptPicture) && sheet.rect().contains(ptPicture))
+                expected &= sheet.pixel(ptPicture);
+            ASSERT_EQ(canvas.MainScreen().pixel(x, y), expected) << "at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, MaskedBlit,
+    testing::Values(MaskedCase{QRect(40, 0, 10, 12), QRect(10, 0, 10, 12), QPoint(200, 100)},
+                    MaskedCase{QRect(40, 0, 10, 12), QRect(10, 0, 10, 12), QPoint(-4, -5)},
+                    MaskedCase{QRect(40, 0, 10, 12), QRect(0, 0, 10, 12), QPoint(627, 428)},
+                    // A sheet narrower and lower than the cells cut from it.
+                    MaskedCase{QRect(55, 5, 10, 12), QRect(20, 0, 10, 12), QPoint(50, 50)},
+                    MaskedCase{QRect(40, 0, 10, 12), QRect(70, 0, 10, 12), QPoint(50, 50)}));
+
+TEST(CopyToView, CopiesTheClippedRectangleAndReportsIt)
+{
+    ScreenCanvas canvas;
+    std::vector<QRect> reported;
+    canvas.SetViewChangedHandler([&](const QRect& rect) { reported.push_back(rect); });
+    FillWithNoise(canvas);
+    const QImage viewBefore = canvas.ViewScreen();
+
+    canvas.CopyToView(QRect(600, 400, 100, 100));
+
+    const QRect rectCopied = RectLTRB(600, 400, 632, 434);
+    ASSERT_EQ(reported, std::vector<QRect>{rectCopied});
+    for (int y = 0; y < 434; ++y)
+        for (int x = 0; x < 632; ++x)
+            ASSERT_EQ(canvas.ViewScreen().pixel(x, y),
+                      rectCopied.contains(x, y) ? canvas.MainScreen().pixel(x, y) : viewBefore.pixel(x, y))
+                << "at " << x << "," << y;
+}
+
+TEST(CopyToView, PresentScreenCopiesTheWholeImage)
+{
+    ScreenCanvas canvas;
+    std::vector<QRect> reported;
+    canvas.SetViewChangedHandler([&](const QRect& rect) { reported.push_back(rect); });
+    FillWithNoise(canvas);
+    canvas.PresentScreen();
+    EXPECT_EQ(canvas.ViewScreen(), canvas.MainScreen());
+    EXPECT_EQ(reported, std::vector<QRect>{QRect(0, 0, 632, 434)});
+}
+
+class ShadowText : public testing::TestWithParam<bool> {};
+
+TEST_P(ShadowText, IsTheFaceOverItsShadowMovedOneRightOneDown)
+{
+    const bool bProportional = GetParam();
+    const QString strText = QStringLiteral("Level: 0189");
+    const int x = 454;
+    const int y = 248;
+    ScreenCanvas canvas;
+    canvas.FillRect(canvas.MainScreen().rect(), clPanel);
+    canvas.DrawShadowText(x, y, strText, bProportional);
+
+    std::set<std::pair<int, int>> face;
+    std::set<std::pair<int, int>> shadow;
+    const QImage& screen = canvas.MainScreen();
+    for (int yy = 0; yy < screen.height(); ++yy) {
+        for (int xx = 0; xx < screen.width(); ++xx) {
+            const QRgb colour = screen.pixel(xx, yy);
+            if (colour == clTextFace)
+                face.insert({xx, yy});
+            else if (colour == clTextShadow)
+                shadow.insert({xx, yy});
+            else
+                ASSERT_EQ(colour, clPanel) << "a blended or background pixel at " << xx << "," << yy;
+        }
+    }
+    ASSERT_FALSE(face.empty());
+    // The shadow shows exactly where the face moved by (1, 1) is not covered
+    // by the face itself.
+    std::set<std::pair<int, int>> expectedShadow;
+    for (const auto& [fx, fy] : face)
+        if (!face.contains({fx + 1, fy + 1}))
+            expectedShadow.insert({fx + 1, fy + 1});
+    EXPECT_EQ(shadow, expectedShadow);
+
+    // (x, y) is the top-left corner of the text, not its baseline.
+    const QFontMetrics metrics(ScreenFont(bProportional));
+    // Wider than the advance by the italic slant of the last glyph.
+    const QRect rectCell(x, y, metrics.horizontalAdvance(strText) + 4, metrics.height() + 1);
+    const QRect rectInk = test::InkBox(screen, screen.rect(), clPanel);
+    EXPECT_TRUE(rectCell.contains(rectInk)) << rectInk.left() << "," << rectInk.top() << " .. " << rectInk.right()
+                                            << "," << rectInk.bottom() << " advance " << metrics.horizontalAdvance(strText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ShadowText, testing::Values(false, true));
+
+} // namespace
+} // namespace kov
