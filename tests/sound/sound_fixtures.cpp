@@ -117,3 +117,92 @@ int CountSoundingFrames(const std::vector<int16_t>& vMix)
 }
 
 } // namespace kov::test
+
+#include <algorithm>
+
+namespace kov::test {
+
+namespace {
+
+void PutVarLen(Bytes& v, uint32_t n)
+{
+    uint8_t groups[5];
+    int nCount = 0;
+    do {
+        groups[nCount++] = static_cast<uint8_t>(n & 0x7F);
+        n >>= 7;
+    } while (n != 0);
+    while (nCount > 1)
+        v.push_back(static_cast<uint8_t>(groups[--nCount] | 0x80));
+    v.push_back(groups[0]);
+}
+
+void PutBe(Bytes& v, uint32_t n, int nBytes)
+{
+    for (int i = nBytes - 1; i >= 0; --i)
+        v.push_back(static_cast<uint8_t>(n >> (8 * i)));
+}
+
+} // namespace
+
+Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int nEndTick)
+{
+    Bytes vTempo = { 0xFF, 0x51, 0x03 };
+    PutBe(vTempo, static_cast<uint32_t>(nMicrosPerBeat), 3);
+    vEvents.insert(vEvents.begin(), MidiEvent { 0, vTempo });
+    std::stable_sort(vEvents.begin(), vEvents.end(),
+                     [](const MidiEvent& a, const MidiEvent& b) { return a.nTick < b.nTick; });
+    vEvents.push_back({ nEndTick, { 0xFF, 0x2F, 0x00 } });
+
+    Bytes vTrack;
+    int nLast = 0;
+    for (const MidiEvent& e : vEvents) {
+        PutVarLen(vTrack, static_cast<uint32_t>(e.nTick - nLast));
+        vTrack.insert(vTrack.end(), e.vMessage.begin(), e.vMessage.end());
+        nLast = e.nTick;
+    }
+
+    Bytes v = { 'M', 'T', 'h', 'd' };
+    PutBe(v, 6, 4);
+    PutBe(v, 0, 2);
+    PutBe(v, 1, 2);
+    PutBe(v, static_cast<uint32_t>(nDivision), 2);
+    v.insert(v.end(), { 'M', 'T', 'r', 'k' });
+    PutBe(v, static_cast<uint32_t>(vTrack.size()), 4);
+    v.insert(v.end(), vTrack.begin(), vTrack.end());
+    return v;
+}
+
+Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey)
+{
+    std::vector<MidiEvent> vEvents = { { 0, { 0xC0, static_cast<uint8_t>(nProgram) } } };
+    for (int nBeat = 0; nBeat < nBeats; ++nBeat) {
+        const int nTick = nBeat * nDivision;
+        vEvents.push_back({ nTick, { 0x90, static_cast<uint8_t>(nKey), 100 } });
+        vEvents.push_back({ nTick + nDivision * 3 / 4, { 0x80, static_cast<uint8_t>(nKey), 0 } });
+    }
+    return Smf(nDivision, nMicrosPerBeat, vEvents, nBeats * nDivision);
+}
+
+} // namespace kov::test
+
+namespace kov::test {
+
+ScopedAudioDriver::ScopedAudioDriver(const char* szDriver)
+{
+    if (const char* szOld = std::getenv("SDL_AUDIODRIVER")) {
+        m_strOld = szOld;
+        m_bHadOld = true;
+    }
+    setenv("SDL_AUDIODRIVER", szDriver, 1);
+}
+
+ScopedAudioDriver::~ScopedAudioDriver()
+{
+    if (m_bHadOld)
+        setenv("SDL_AUDIODRIVER", m_strOld.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+} // namespace kov::test

@@ -58,3 +58,38 @@ std::vector<int16_t> Pull(AudioEngine& engine, int nFrames);
 int CountSoundingFrames(const std::vector<int16_t>& vMix);
 
 } // namespace kov::test
+
+namespace kov::test {
+
+// SDL reads the driver name when its audio subsystem starts, and the
+// players start and stop that subsystem themselves, so a test can pick
+// its own driver for the players it makes.
+class ScopedAudioDriver {
+public:
+    explicit ScopedAudioDriver(const char* szDriver);
+    ~ScopedAudioDriver();
+    ScopedAudioDriver(const ScopedAudioDriver&) = delete;
+    ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+
+private:
+    std::string m_strOld;
+    bool m_bHadOld = false;
+};
+
+// Small enough to load in a blink; the system default may be a 140 MB one.
+inline constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// One MIDI event at an absolute tick.
+struct MidiEvent {
+    int nTick;
+    Bytes vMessage;
+};
+
+// A format-0 standard MIDI file: a tempo, then the events, then the end of
+// the track at nEndTick.
+Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int nEndTick);
+
+// A note on channel 0 at the start of every beat, held for most of it.
+Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey);
+
+} // namespace kov::test

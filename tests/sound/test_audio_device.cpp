@@ -1,35 +1,10 @@
-#include <cstdlib>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "sound/c_dsound.h"
+#include "sound_fixtures.h"
 
 namespace kov::test {
 namespace {
-
-// SDL reads the driver name when its audio subsystem starts, and the
-// player starts and stops that subsystem itself, so each case can pick
-// its own driver.
-class ScopedAudioDriver {
-public:
-    explicit ScopedAudioDriver(const char* szDriver)
-    {
-        if (const char* szOld = std::getenv("SDL_AUDIODRIVER"))
-            m_strOld = szOld;
-        setenv("SDL_AUDIODRIVER", szDriver, 1);
-    }
-    ~ScopedAudioDriver()
-    {
-        if (m_strOld.empty())
-            unsetenv("SDL_AUDIODRIVER");
-        else
-            setenv("SDL_AUDIODRIVER", m_strOld.c_str(), 1);
-    }
-
-private:
-    std::string m_strOld;
-};
 
 struct DeviceCase {
     const char* szDriver;

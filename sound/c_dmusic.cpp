@@ -1,0 +1,188 @@
+#include "sound/c_dmusic.h"
+
+#include <filesystem>
+
+#include "sound/c_dsound.h"
+#include "sound/midi_file.h"
+#include "sound/midi_synth.h"
+
+namespace kov {
+
+namespace {
+
+std::string SoundFontPath(const std::string& strFolder, const std::string& strSoundFont)
+{
+    if (!strSoundFont.empty())
+        return std::filesystem::path(strSoundFont).is_absolute() ? strSoundFont : strFolder + strSoundFont;
+    const char* szDefault = "/usr/share/sounds/sf2/default-GM.sf2";
+    return std::filesystem::exists(szDefault) ? szDefault : "/usr/share/sounds/sf2/TimGM6mb.sf2";
+}
+
+} // namespace
+
+C_DMusic::C_DMusic() = default;
+
+C_DMusic::~C_DMusic()
+{
+    ReleaseAll();
+}
+
+bool C_DMusic::Fail(const char* szText)
+{
+    m_strError = szText;
+    ReleaseAll();
+    return false;
+}
+
+bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont)
+{
+    m_pPerformance = std::make_unique<MidiSynth>();
+    if (!m_pPerformance->Create())
+        return Fail("DirectMusicPerformance オブジェクトの作成に失敗しました。");
+    // The SoundFont is the instrument collection every piece plays with.
+    if (!m_pPerformance->LoadSoundFont(SoundFontPath(strFolder, strSoundFont)))
+        return Fail("DLS コレクションのダウンロードに失敗しました。");
+    if (pDSound != nullptr) {
+        m_pEngine = pDSound->Engine();
+        if (m_pEngine == nullptr)
+            return Fail("DirectMusicPerformance オブジェクトの初期化に失敗しました。");
+    } else {
+        m_pOwnEngine = std::make_unique<AudioEngine>();
+        if (m_pOwnEngine->OpenDevice() != AudioOpen::Ok)
+            return Fail("デフォルト・ポートの選択に失敗しました。");
+        m_pEngine = m_pOwnEngine.get();
+    }
+    m_pEngine->SetMusicSource(m_pPerformance.get());
+    return true;
+}
+
+bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
+{
+    MidiPiece piece;
+    if (!m_pPerformance || !ReadMidiFile(strPath, piece)) {
+        m_vSegment.emplace_back();
+        m_strError = "セグメントのロードに失敗しました。";
+        return false;
+    }
+    SegmentEntry entry;
+    {
+        AudioLock lock(*m_pEngine);
+        entry.nPiece = m_pPerformance->AddPiece(piece, nRepeats < 0 ? -1 : nRepeats + 1);
+    }
+    m_vSegment.push_back(entry);
+    if (entry.nPiece < 0) {
+        m_strError = "パラメータの設定に失敗しました。";
+        return false;
+    }
+    return true;
+}
+
+const C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex) const
+{
+    if (!m_pPerformance || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size())
+        || m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
+        return nullptr;
+    return &m_vSegment[static_cast<size_t>(nIndex)];
+}
+
+bool C_DMusic::PlayMusic(int nIndex)
+{
+    const SegmentEntry* pEntry = Playable(nIndex);
+    if (pEntry == nullptr)
+        return false;
+    bool bStarted = true;
+    {
+        AudioLock lock(*m_pEngine);
+        if (m_nPlaying > 0) {
+            // The sounding piece (if any: after two stops nothing sounds)
+            // ends on its next beat and this one follows.
+            m_pPerformance->SwitchAtNextBeat(pEntry->nPiece);
+        } else {
+            m_pPerformance->CancelSwitch();
+            m_pPerformance->StopAll();
+            bStarted = m_pPerformance->Restart(pEntry->nPiece);
+        }
+    }
+    if (!bStarted) {
+        m_strError = "演奏に失敗しました。";
+        m_nPlaying = 0;
+        return false;
+    }
+    SegmentEntry& entry = m_vSegment[static_cast<size_t>(nIndex)];
+    entry.bStarted = true;
+    entry.bRestart = false;
+    m_nPlaying = nIndex + 1;
+    return true;
+}
+
+bool C_DMusic::ResumeMusic(int nIndex)
+{
+    const SegmentEntry* pEntry = Playable(nIndex);
+    if (pEntry == nullptr)
+        return false;
+    bool bStarted;
+    {
+        AudioLock lock(*m_pEngine);
+        m_pPerformance->CancelSwitch();
+        m_pPerformance->StopAll(pEntry->nPiece);
+        bStarted = (pEntry->bRestart || !pEntry->bStarted) ? m_pPerformance->Restart(pEntry->nPiece)
+                                                           : m_pPerformance->Play(pEntry->nPiece);
+    }
+    if (!bStarted) {
+        m_strError = "演奏再開に失敗しました。";
+        m_nPlaying = 0;
+        return false;
+    }
+    SegmentEntry& entry = m_vSegment[static_cast<size_t>(nIndex)];
+    entry.bStarted = true;
+    entry.bRestart = false;
+    m_nPlaying = nIndex + 1;
+    return true;
+}
+
+void C_DMusic::MarkRestart(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < static_cast<int>(m_vSegment.size()))
+        m_vSegment[static_cast<size_t>(nIndex)].bRestart = true;
+}
+
+void C_DMusic::StopMusic()
+{
+    if (!m_pPerformance || m_pEngine == nullptr)
+        return;
+    {
+        AudioLock lock(*m_pEngine);
+        m_pPerformance->CancelSwitch();
+        m_pPerformance->StopAll();
+    }
+    m_nPlaying = -m_nPlaying;
+}
+
+int C_DMusic::CurrentTick(int nIndex) const
+{
+    const SegmentEntry* pEntry = Playable(nIndex);
+    if (pEntry == nullptr)
+        return 0;
+    AudioLock lock(*m_pEngine);
+    return m_pPerformance->Tick(pEntry->nPiece);
+}
+
+void C_DMusic::ReleaseAll()
+{
+    // Once the engine lets go of the synth (under its lock), the audio
+    // thread can no longer be inside it, and players and synth may go.
+    if (m_pEngine != nullptr) {
+        if (m_pPerformance) {
+            AudioLock lock(*m_pEngine);
+            m_pPerformance->CancelSwitch();
+            m_pPerformance->StopAll();
+        }
+        m_pEngine->SetMusicSource(nullptr);
+    }
+    m_pOwnEngine.reset();
+    m_pEngine = nullptr;
+    m_vSegment.clear();
+    m_pPerformance.reset();
+}
+
+} // namespace kov

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sound/audio_engine.h"
+
+namespace kov {
+
+class C_DSound;
+class MidiSynth;
+
+// The music player: every piece is read at start-up and loops over its
+// whole length; a piece can start from its beginning, resume where it was
+// stopped, or take over from the sounding one at its next beat.
+class C_DMusic {
+public:
+    C_DMusic();
+    virtual ~C_DMusic();
+    C_DMusic(const C_DMusic&) = delete;
+    C_DMusic& operator=(const C_DMusic&) = delete;
+
+    // Renders into pDSound's engine when given, else opens a device of its
+    // own. strFolder is the sounds folder with its trailing slash; a
+    // relative strSoundFont is taken from there, an empty one means the
+    // system's General MIDI SoundFont.
+    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont = {});
+    // Appends one entry in every case, an empty one on failure, so that
+    // later pieces keep their music numbers. nRepeats -1 loops for ever.
+    bool LoadMidi(const std::string& strPath, int nRepeats);
+    bool PlayMusic(int nIndex);
+    bool ResumeMusic(int nIndex);
+    void MarkRestart(int nIndex);
+    void StopMusic();
+    void ReleaseAll();
+
+    const std::string& ErrorText() const { return m_strError; }
+    int Playing() const { return m_nPlaying; }
+    // Where piece nIndex stands, in MIDI ticks (0 when it has none).
+    int CurrentTick(int nIndex) const;
+
+private:
+    struct SegmentEntry {
+        int nPiece = -1;       // the synth's piece, -1 for an empty entry
+        bool bStarted = false; // it has a stop point to resume from
+        bool bRestart = false;
+    };
+
+    bool Fail(const char* szText);
+    const SegmentEntry* Playable(int nIndex) const;
+
+    std::unique_ptr<AudioEngine> m_pOwnEngine;
+    AudioEngine* m_pEngine = nullptr;
+    std::unique_ptr<MidiSynth> m_pPerformance;
+    std::vector<SegmentEntry> m_vSegment;
+    int m_nPlaying = 0;
+    std::string m_strError;
+};
+
+} // namespace kov

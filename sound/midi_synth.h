@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fluidsynth.h>
+
+#include "sound/audio_engine.h"
+#include "sound/channel_state.h"
+#include "sound/midi_file.h"
+
+namespace kov {
+
+class EndNotifier;
+
+// FluidSynth with one MIDI player per piece, rendered into the engine by
+// the audio thread. The pieces take turns on the synth's sixteen channels
+// (FluidSynth 2.3's player cannot drive more), so each keeps its channel
+// state across a stop.
+//
+// Every method but Create and LoadSoundFont is called with the engine's
+// lock held (or from Render itself), as the audio thread reads the same
+// state.
+class MidiSynth : public MusicSource {
+public:
+    MidiSynth() = default;
+    ~MidiSynth() override;
+    MidiSynth(const MidiSynth&) = delete;
+    MidiSynth& operator=(const MidiSynth&) = delete;
+
+    bool Create();
+    // sfload blocks the synth: load before the engine renders it.
+    bool LoadSoundFont(const std::string& strPath);
+    // Returns the piece's number, or -1. nPlays below 1 loops for ever.
+    int AddPiece(const MidiPiece& piece, int nPlays);
+    void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
+
+    // From where the piece stands; one that has played to its end starts
+    // over. bNotify reports its next natural end to the end notifier.
+    bool Play(int nPiece, bool bNotify = false);
+    bool Rewind(int nPiece);
+    bool Restart(int nPiece);
+    void Stop(int nPiece);
+    void StopAll(int nExcept = -1);
+    // What sounds now ends at its next beat, its notes released, and
+    // nPiece starts from its beginning.
+    void SwitchAtNextBeat(int nPiece);
+    void CancelSwitch() { m_switch = Switch {}; }
+    int Tick(int nPiece) const;
+
+    void Render(int16_t* pOut, int nFrames) override;
+
+private:
+    struct Piece {
+        fluid_player_t* pPlayer = nullptr;
+        int nDivision = 0;
+        int nPlays = 0;
+        bool bRunning = false;
+        bool bAtStart = true; // rewound, ended or never played
+        bool bEnded = false;
+        bool bNotify = false;
+        ChannelState channels;
+    };
+
+    struct Switch {
+        int nTo = -1;
+        int nFrom = -1;
+        int nFromTick = 0;
+        bool bFromStopped = false;
+    };
+
+    Piece& At(int nPiece) const { return *m_vPieces.at(static_cast<size_t>(nPiece)); }
+    int SoundingPiece() const;
+    bool BeatPassed() const;
+    void AdvanceSwitch();
+    void NoticeEnds();
+
+    fluid_settings_t* m_pSettings = nullptr;
+    fluid_synth_t* m_pSynth = nullptr;
+    ChannelState m_freshChannels;
+    std::vector<std::unique_ptr<Piece>> m_vPieces;
+    EndNotifier* m_pNotifier = nullptr;
+    Switch m_switch;
+};
+
+} // namespace kov

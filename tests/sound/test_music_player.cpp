@@ -1,0 +1,285 @@
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sound/c_dmusic.h"
+#include "sound/c_dsound.h"
+#include "sound_fixtures.h"
+
+namespace kov::test {
+namespace {
+
+constexpr int kDivision = 96;
+constexpr int kMicrosPerBeat = 250000; // 240 beats a minute: quick tests
+constexpr int kBeatFrames = 22050 / 4;
+constexpr int kBeats = 4;
+constexpr int kPieceFrames = kBeats * kBeatFrames;
+constexpr int kBlock = 64;
+
+const std::string kLoadFailed = "セグメントのロードに失敗しました。";
+
+int Peak(const std::vector<int16_t>& v)
+{
+    int nPeak = 0;
+    for (int16_t n : v)
+        nPeak = std::max(nPeak, std::abs(static_cast<int>(n)));
+    return nPeak;
+}
+
+class MusicPlayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_effects.Initialize(AudioOutput::Pulled));
+        ASSERT_TRUE(m_music.Initialize(&m_effects, m_dir.Path().string() + "/", kSmallSoundFont));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("a.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60)), -1));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("b.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 40, 72)), -1));
+    }
+    std::vector<int16_t> Pull(int nFrames) { return test::Pull(*m_effects.Engine(), nFrames); }
+
+    TempDir m_dir;
+    C_DSound m_effects;
+    C_DMusic m_music;
+};
+
+TEST_F(MusicPlayer, PlaysAndLoopsPastItsEnd)
+{
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    EXPECT_EQ(m_music.Playing(), 1);
+    int nWraps = 0;
+    int nLastTick = 0;
+    std::vector<int16_t> vLast;
+    for (int nFrames = 0; nFrames < kPieceFrames * 5 / 2; nFrames += 1024) {
+        vLast = Pull(1024);
+        const int nTick = m_music.CurrentTick(0);
+        nWraps += nTick < nLastTick ? 1 : 0;
+        nLastTick = nTick;
+    }
+    EXPECT_EQ(nWraps, 2);
+    EXPECT_GT(Peak(vLast), 500) << "silent in its third pass";
+}
+
+TEST_F(MusicPlayer, StopKeepsThePositionAndResumeContinuesThere)
+{
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    Pull(kBeatFrames * 3 / 2);
+    const int nStopTick = m_music.CurrentTick(0);
+    ASSERT_GT(nStopTick, kDivision);
+    m_music.StopMusic();
+    EXPECT_EQ(m_music.Playing(), -1);
+    Pull(kPieceFrames);
+    EXPECT_EQ(m_music.CurrentTick(0), nStopTick);
+    EXPECT_LT(Peak(Pull(1024)), 50) << "still sounding after the stop";
+
+    ASSERT_TRUE(m_music.ResumeMusic(0));
+    EXPECT_EQ(m_music.Playing(), 1);
+    Pull(256);
+    EXPECT_GE(m_music.CurrentTick(0), nStopTick);
+    EXPECT_LE(m_music.CurrentTick(0), nStopTick + kDivision / 4);
+}
+
+TEST_F(MusicPlayer, MarkRestartMakesResumeStartFromTheBeginning)
+{
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    Pull(kBeatFrames * 5 / 2);
+    m_music.StopMusic();
+    m_music.MarkRestart(0);
+    ASSERT_TRUE(m_music.ResumeMusic(0));
+    Pull(256);
+    EXPECT_LE(m_music.CurrentTick(0), kDivision / 4);
+    EXPECT_GT(Peak(Pull(2048)), 500);
+}
+
+TEST_F(MusicPlayer, ResumeOfAPieceNeverStartedStartsAtItsBeginning)
+{
+    ASSERT_TRUE(m_music.ResumeMusic(1));
+    EXPECT_EQ(m_music.Playing(), 2);
+    Pull(256);
+    EXPECT_GT(m_music.CurrentTick(1), 0);
+    EXPECT_LE(m_music.CurrentTick(1), kDivision / 4);
+}
+
+TEST_F(MusicPlayer, PlayWhilePlayingTakesOverAtTheNextBeat)
+{
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    Pull(kBeatFrames * 7 / 5);
+    const int nCallTick = m_music.CurrentTick(0);
+    const int nNextBeat = (nCallTick / kDivision + 1) * kDivision;
+    ASSERT_TRUE(m_music.PlayMusic(1));
+    EXPECT_EQ(m_music.Playing(), 2);
+
+    int nFrames = 0;
+    while (m_music.CurrentTick(1) == 0 && nFrames < 2 * kBeatFrames) {
+        Pull(kBlock);
+        nFrames += kBlock;
+    }
+    const int nOldTickAtSwitch = m_music.CurrentTick(0);
+    EXPECT_GE(nOldTickAtSwitch, nNextBeat) << "took over before the beat";
+    EXPECT_LT(nOldTickAtSwitch, nNextBeat + kDivision / 8);
+    EXPECT_GT(nFrames, kBeatFrames / 3) << "took over at once";
+    EXPECT_LE(nFrames, kBeatFrames + 2 * kBlock) << "took more than a beat";
+
+    Pull(kBeatFrames);
+    EXPECT_EQ(m_music.CurrentTick(0), nOldTickAtSwitch) << "the old piece goes on";
+    EXPECT_GT(m_music.CurrentTick(1), kDivision / 2);
+}
+
+TEST_F(MusicPlayer, TwoStopsMakeTheNextPlayATransitionThatStartsAtOnce)
+{
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    Pull(kBeatFrames / 2);
+    m_music.StopMusic();
+    m_music.StopMusic();
+    EXPECT_EQ(m_music.Playing(), 1);
+    ASSERT_TRUE(m_music.PlayMusic(1));
+    EXPECT_EQ(m_music.Playing(), 2);
+    Pull(4 * kBlock);
+    EXPECT_GT(m_music.CurrentTick(1), 0);
+    const int nOldTick = m_music.CurrentTick(0);
+    Pull(kBeatFrames);
+    EXPECT_EQ(m_music.CurrentTick(0), nOldTick);
+}
+
+TEST_F(MusicPlayer, PlayFromTheBeginningAfterAStop)
+{
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    Pull(kBeatFrames * 5 / 2);
+    m_music.StopMusic();
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    Pull(256);
+    EXPECT_LE(m_music.CurrentTick(0), kDivision / 4);
+}
+
+TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
+{
+    TempDir dir;
+    C_DSound effects;
+    ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
+    C_DMusic music;
+    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    const Bytes piece = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
+    EXPECT_TRUE(music.LoadMidi(dir.Write("m0.mid", piece), -1));
+    EXPECT_FALSE(music.LoadMidi(dir.Write("m1.mid", std::string("not a MIDI file at all")), -1));
+    EXPECT_EQ(music.ErrorText(), kLoadFailed);
+    EXPECT_TRUE(music.LoadMidi(dir.Write("m2.mid", piece), -1));
+    EXPECT_TRUE(music.LoadMidi(dir.Write("m3.mid", piece), -1));
+    EXPECT_EQ(music.ErrorText(), kLoadFailed) << "a success clears the text";
+
+    EXPECT_FALSE(music.PlayMusic(1));
+    EXPECT_FALSE(music.ResumeMusic(1));
+    EXPECT_FALSE(music.PlayMusic(4));
+    EXPECT_FALSE(music.PlayMusic(-1));
+    EXPECT_EQ(music.Playing(), 0);
+    EXPECT_TRUE(music.PlayMusic(3));
+    EXPECT_EQ(music.Playing(), 4);
+}
+
+struct MidiCase {
+    const char* szName;
+    Bytes vFile;
+    bool bLoads;
+};
+
+Bytes WithDivisionBytes(Bytes v, uint8_t nHigh, uint8_t nLow)
+{
+    v[12] = nHigh;
+    v[13] = nLow;
+    return v;
+}
+
+Bytes Truncated(Bytes v, size_t nCut)
+{
+    v.resize(v.size() - nCut);
+    return v;
+}
+
+std::vector<MidiCase> MidiCases()
+{
+    const Bytes good = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
+    return {
+        { "standard_midi_file", good, true },
+        { "text_file", Bytes { 'h', 'e', 'l', 'l', 'o' }, false },
+        { "wave_file", DeviceFormatWave(std::vector<int16_t>(100, 1)), false },
+        { "smpte_division", WithDivisionBytes(good, 0xE7, 0x28), false },
+        { "zero_division", WithDivisionBytes(good, 0, 0), false },
+        { "over_at_once", Smf(kDivision, kMicrosPerBeat, { { 0, { 0x90, 60, 100 } } }, 0), false },
+        { "track_cut_short", Truncated(good, 9), false },
+        { "header_only", Bytes(good.begin(), good.begin() + 14), false },
+    };
+}
+
+class MidiFileTable : public ::testing::TestWithParam<MidiCase> {};
+
+TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
+{
+    const MidiCase& c = GetParam();
+    TempDir dir;
+    C_DSound effects;
+    ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
+    C_DMusic music;
+    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    EXPECT_EQ(music.LoadMidi(dir.Write("case.mid", c.vFile), -1), c.bLoads);
+    EXPECT_EQ(music.ErrorText(), c.bLoads ? "" : kLoadFailed);
+    EXPECT_EQ(music.PlayMusic(0), c.bLoads);
+    // Whatever was refused, the audio thread must not hang on it.
+    Pull(*effects.Engine(), 4096);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MidiFileTable, ::testing::ValuesIn(MidiCases()),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+TEST(MusicPlayerInit, WithoutAPerformanceEveryStartFailsWithoutText)
+{
+    C_DMusic music;
+    EXPECT_FALSE(music.PlayMusic(0));
+    EXPECT_FALSE(music.ResumeMusic(0));
+    music.StopMusic();
+    EXPECT_EQ(music.Playing(), 0);
+    EXPECT_TRUE(music.ErrorText().empty());
+}
+
+struct InitCase {
+    const char* szName;
+    const char* szSoundFont;
+    bool bShareEffects;
+    const char* szDriver;
+    bool bReady;
+    const char* szError;
+};
+
+class MusicPlayerInitTable : public ::testing::TestWithParam<InitCase> {};
+
+TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
+{
+    const InitCase& c = GetParam();
+    ScopedAudioDriver driver(c.szDriver);
+    TempDir dir;
+    std::filesystem::create_symlink(kSmallSoundFont, dir.Path() / "gm.sf2");
+    C_DSound effects;
+    ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
+    C_DMusic music;
+    EXPECT_EQ(music.Initialize(c.bShareEffects ? &effects : nullptr, dir.Path().string() + "/", c.szSoundFont),
+              c.bReady);
+    EXPECT_EQ(music.ErrorText(), c.szError);
+    const Bytes piece = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
+    EXPECT_EQ(music.LoadMidi(dir.Write("m.mid", piece), -1), c.bReady);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MusicPlayerInitTable,
+    ::testing::Values(
+        InitCase { "shared_engine_default_soundfont", "", true, "dummy", true, "" },
+        InitCase { "own_device", kSmallSoundFont, false, "dummy", true, "" },
+        InitCase { "soundfont_in_the_sounds_folder", "gm.sf2", true, "dummy", true, "" },
+        InitCase { "missing_soundfont", "absent.sf2", true, "dummy", false,
+                   "DLS コレクションのダウンロードに失敗しました。" },
+        InitCase { "no_device_of_its_own", kSmallSoundFont, false, "kov_no_such_driver", false,
+                   "デフォルト・ポートの選択に失敗しました。" }),
+    [](const auto& info) { return std::string(info.param.szName); });
+
+} // namespace
+} // namespace kov::test
