@@ -41,11 +41,6 @@ QFont RowFont()
     return kov::DialogFont(kov::kFixedFace, 27, true);
 }
 
-QString RowNumber(int nRow)
-{
-    return nRow < 10 ? QStringLiteral(" %1 ").arg(nRow) : QStringLiteral("%1 ").arg(nRow);
-}
-
 void AddBevel(QWidget* pParent, int y)
 {
     auto* pBevel = new QFrame(pParent);
@@ -80,9 +75,10 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
     for (int nRow = 1; nRow <= kov::kRankCount; ++nRow) {
         const int y = 56 + 32 * (nRow - 1);
         const QString strNumber = QStringLiteral("%1").arg(nRow, 2, 10, QLatin1Char('0'));
+        // The rank numbers never change; the parent keeps their labels.
+        kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, 27), RowFont(),
+                       QStringLiteral("%1 ").arg(nRow, 2));
         m_RowLabels.push_back(RowLabels{
-            kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, 27), RowFont(),
-                           RowNumber(nRow)),
             kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, 27), RowFont(),
                            QStringLiteral("------------ ")),
             kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, 27), RowFont(),

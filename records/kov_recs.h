@@ -46,7 +46,6 @@ protected:
 
 private:
     struct RowLabels {
-        kov::LabelPair lblRecord;
         kov::LabelPair lblRecName;
         kov::LabelPair lblRecTime;
     };

@@ -35,9 +35,10 @@ public:
             std::size_t nOutLeft = sizeof buffer;
             char* pSrc = const_cast<char*>(pIn);
             const std::size_t nResult = iconv(m_hConv, &pSrc, &nInLeft, &pOut, &nOutLeft);
+            const bool bStuck = nResult == static_cast<std::size_t>(-1) && errno != E2BIG;
             pIn = pSrc;
             strOut.append(buffer, static_cast<std::size_t>(pOut - buffer));
-            if (nResult == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            if (bStuck) {
                 return false;
             }
         }
