@@ -11,6 +11,7 @@
 #include <QMenuBar>
 
 #include "app/view_screen_widget.h"
+#include "game/game_texts.h"
 
 namespace kov {
 
@@ -41,9 +42,6 @@ TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QW
     if (QFileInfo::exists(strIcon))
         setWindowIcon(QIcon(strIcon));
     m_painter.AttachGeometry(m_field.Geometry());
-    m_painter.SetLevelShownHandler([this](int nLevel) {
-        mnuLevelItems[static_cast<std::size_t>(nLevel)]->setChecked(true);
-    });
     CreateMenus();
     CreateViewScreen();
     FormCreate();
@@ -54,7 +52,7 @@ void TfrmKovMain::CreateMenus()
     QMenuBar* mnuKovMenu = Named(menuBar(), "mnuKovMenu");
 
     mnuGame = Named(mnuKovMenu->addMenu(QStringLiteral("ゲーム(&G)")), "mnuGame");
-    mnuGameStart = Named(mnuGame->addAction(QStringLiteral("スタート(&S)")), "mnuGameStart");
+    mnuGameStart = Named(mnuGame->addAction(QString::fromUtf8(kTextStartItem)), "mnuGameStart");
     Named(mnuGame->addSeparator(), "mnuGameBar1");
     mnuGameExit = Named(mnuGame->addAction(QStringLiteral("終了(&X)")), "mnuGameExit");
     connect(mnuGameExit, &QAction::triggered, this, &QWidget::close);
@@ -66,7 +64,6 @@ void TfrmKovMain::CreateMenus()
         QAction* pItem = Named(mnuLevel->addAction(QString::fromLatin1(kLevelCaptions[nLevel])), kLevelObjectNames[nLevel]);
         pItem->setCheckable(true);
         pLevelGroup->addAction(pItem);
-        connect(pItem, &QAction::triggered, this, [this, nLevel] { ChangeLevel(nLevel); });
         mnuLevelItems[static_cast<std::size_t>(nLevel)] = pItem;
     }
     mnuLevelItems[kDefaultLevel]->setChecked(true);
@@ -111,11 +108,10 @@ void TfrmKovMain::FormCreate()
     SetLevelNum(kLevelCount);
     // 8.-10. The client area, the off-screen image and the visible image are
     //    632 x 434 from their construction (CreateViewScreen).
-    // 11.
-    m_nHotButton = -1;
-    m_nGameState = gsIdle;
+    // 11. The game starts idle, with no screen button under the mouse.
     // 12. A stored last level will choose the first level here.
     m_field.SetLevel(kDefaultLevel, m_nLevelNum);
+    LevelChanged(kDefaultLevel);
     m_field.NewBoard();
     // 13. The stored window position is restored here.
     // 14.
@@ -128,14 +124,9 @@ void TfrmKovMain::SetLevelNum(int nLevelNum)
     mnuLevelItems[kLevelCount - 1]->setVisible(nLevelNum == kLevelCount);
 }
 
-void TfrmKovMain::ChangeLevel(int nLevel)
+void TfrmKovMain::LevelChanged(int nLevel)
 {
-    const signed char nState = m_nGameState;
-    m_nGameState = gsBusy;
-    m_field.SetLevel(nLevel, m_nLevelNum);
-    m_field.NewBoard();
-    m_screen.PresentScreen();
-    m_nGameState = nState;
+    mnuLevelItems[static_cast<std::size_t>(nLevel)]->setChecked(true);
 }
 
 void TfrmKovMain::FatalError(const std::string& strText)

@@ -21,16 +21,6 @@ namespace kov {
 
 class ViewScreenWidget;
 
-enum GameState : signed char {
-    gsIdle = 0,
-    gsStarting = 1,
-    gsPlaying = 2,
-    gsWon = 3,
-    gsLost = 4,
-    gsResetting = 5,
-    gsBusy = 6,
-};
-
 inline constexpr const char* kTitleError = "KOVARINE - エラー";
 // Until a stored level says otherwise the game opens on "Normal".
 inline constexpr int kDefaultLevel = 2;
@@ -49,13 +39,12 @@ public:
     // status -1; nothing is saved.
     [[noreturn]] void FatalError(const std::string& strText);
 
-    void ChangeLevel(int nLevel);
     // Five levels hide the last one's menu item, six show it.
     void SetLevelNum(int nLevelNum);
+    // The level was set: its radio item is checked, which unchecks the others.
+    void LevelChanged(int nLevel);
 
     int m_nLevelNum = kLevelCount;
-    signed char m_nGameState = gsIdle;
-    int m_nHotButton = -1;
 
     Random15 m_rng;
     PictureSlots m_pictures;

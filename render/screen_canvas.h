@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include "game/screen_buttons.h"
+
 namespace kov {
 
 // The screen layout is written as (left, top, right, bottom) with right and
@@ -15,6 +17,11 @@ namespace kov {
 inline QRect RectLTRB(int nLeft, int nTop, int nRight, int nBottom)
 {
     return {nLeft, nTop, nRight - nLeft, nBottom - nTop};
+}
+
+inline QRect ToQRect(const ScreenRect& rect)
+{
+    return RectLTRB(rect.nLeft, rect.nTop, rect.nRight, rect.nBottom);
 }
 
 // Every text of the play screen is 22 points at 96 dots per inch. It is set

@@ -51,20 +51,9 @@ QRect RestArea()
     return RectLTRB(484, 192, 626, 222);
 }
 
-QRect ButtonQRect(int nButton)
-{
-    const ScreenRect rect = ButtonRect(nButton);
-    return RectLTRB(rect.nLeft, rect.nTop, rect.nRight, rect.nBottom);
-}
-
 ScreenPainter::ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures)
     : m_canvas(canvas), m_pictures(pictures)
 {
-}
-
-void ScreenPainter::SetLevelShownHandler(std::function<void(int nLevel)> onLevelShown)
-{
-    m_onLevelShown = std::move(onLevelShown);
 }
 
 void ScreenPainter::BeginBoardScreen()
@@ -82,6 +71,8 @@ void ScreenPainter::DrawCell(int j, int k, int nColumn)
 
 void ScreenPainter::FinishBoardScreen(int nRestNum, int nMineNum)
 {
+    // The level menu's radio item is the window's to check, when the level
+    // is set; nothing of it shows on the screen.
     DrawFrameAndPanel();
     DrawPictures();
     DrawPanelTexts(nRestNum, nMineNum);
@@ -110,13 +101,13 @@ void ScreenPainter::ShowClock(const QString& strClock)
 
 void ScreenPainter::DrawGiveUpFace()
 {
-    const QRect rectStart = ButtonQRect(sbStart);
+    const QRect rectStart = ToQRect(ButtonRect(sbStart));
     m_canvas.FillRect(rectStart.adjusted(1, 1, -1, -1), clPanel);
     m_canvas.DrawShadowText(rectStart.left() + kGiveUpLabelOffset, rectStart.top(), kTextGiveUp, true);
-    DrawButtonLook(sbLevel, ButtonLook::Hidden);
+    DrawButton(sbLevel, ButtonLook::Hidden);
 }
 
-void ScreenPainter::DrawButtonLook(int nButton, ButtonLook look)
+void ScreenPainter::DrawButton(int nButton, ButtonLook look)
 {
     QRgb c1 = clBevelDark;
     QRgb c2 = clBevelLight;
@@ -124,14 +115,8 @@ void ScreenPainter::DrawButtonLook(int nButton, ButtonLook look)
         std::swap(c1, c2);
     else if (look == ButtonLook::Hidden)
         c1 = c2 = clPanel;
-    const QRect rect = ButtonQRect(nButton);
+    const QRect rect = ToQRect(ButtonRect(nButton));
     m_canvas.DrawBevel(rect.left(), rect.top(), rect.width(), rect.height(), c1, c2);
-}
-
-void ScreenPainter::ShowButtonLook(int nButton, ButtonLook look)
-{
-    DrawButtonLook(nButton, look);
-    m_canvas.CopyToView(ButtonQRect(nButton));
 }
 
 void ScreenPainter::DrawFrameAndPanel()
@@ -172,12 +157,10 @@ void ScreenPainter::DrawPanelTexts(int nRestNum, int nMineNum)
 void ScreenPainter::DrawButtons()
 {
     for (int i = 0; nButtonLeft[static_cast<std::size_t>(i)] != -1; ++i)
-        DrawButtonLook(i, ButtonLook::Rest);
-    if (m_onLevelShown)
-        m_onLevelShown(m_pGeo->m_nLevel);
-    const QRect rectLevel = ButtonQRect(sbLevel);
-    const QRect rectStart = ButtonQRect(sbStart);
-    const QRect rectExit = ButtonQRect(sbExit);
+        DrawButton(i, ButtonLook::Rest);
+    const QRect rectLevel = ToQRect(ButtonRect(sbLevel));
+    const QRect rectStart = ToQRect(ButtonRect(sbStart));
+    const QRect rectExit = ToQRect(ButtonRect(sbExit));
     m_canvas.DrawShadowText(rectLevel.left() + kLevelLabelOffset, rectLevel.top(),
                             QString::fromUtf8(kLevelButtonText[static_cast<std::size_t>(m_pGeo->m_nLevel)]), true);
     m_canvas.DrawShadowText(rectStart.left(), rectStart.top(), kTextStart, true);

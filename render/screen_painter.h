@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QRect>
 #include <QString>
 
 #include "game/board_geometry.h"
+#include "game/game_screen.h"
 #include "game/mine_field.h"
 
 namespace kov {
@@ -17,10 +16,6 @@ class ScreenCanvas;
 // and draws its text again, since text is drawn without a background.
 QRect ClockArea();
 QRect RestArea();
-// Rectangle of screen button nButton, for drawing and copying.
-QRect ButtonQRect(int nButton);
-
-enum class ButtonLook { Rest, Hover, Hidden };
 
 // Draws the play screen on the off-screen image: the cells from the current
 // level's sheet, the frame and side panel of a new board, and the panel's
@@ -32,9 +27,6 @@ public:
     // The geometry whose level, sprite rectangles and centre are drawn; it
     // belongs to the mine field, which is built after the painter.
     void AttachGeometry(const BoardGeometry& geo) { m_pGeo = &geo; }
-    // Called while a new board is finished, where the level menu's radio
-    // item for nLevel is checked.
-    void SetLevelShownHandler(std::function<void(int nLevel)> onLevelShown);
 
     void BeginBoardScreen() override;
     // Sprite column nColumn of the current level's sheet, through the
@@ -48,9 +40,8 @@ public:
     void ShowClock(const QString& strClock);
     // "GIVE UP !!" on the start button and the level button's frame hidden.
     void DrawGiveUpFace();
-    // Frame of screen button nButton; ShowButtonLook also copies it to view.
-    void DrawButtonLook(int nButton, ButtonLook look);
-    void ShowButtonLook(int nButton, ButtonLook look);
+    // Frame of screen button nButton (ScreenButton) in the given look.
+    void DrawButton(int nButton, ButtonLook look);
 
 private:
     void DrawFrameAndPanel();
@@ -61,7 +52,6 @@ private:
     ScreenCanvas& m_canvas;
     const PictureSlots& m_pictures;
     const BoardGeometry* m_pGeo = nullptr;
-    std::function<void(int)> m_onLevelShown;
 };
 
 } // namespace kov

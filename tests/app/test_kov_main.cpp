@@ -107,24 +107,24 @@ TEST_F(MainWindow, LevelItemsAreOneRadioGroupStartingOnNormal)
         EXPECT_TRUE(pItem->isCheckable());
         EXPECT_EQ(pItem->isChecked(), nLevel == 2) << nLevel;
     }
-    EXPECT_EQ(m_window.m_field.Geometry().m_nLevel, 2);
 }
 
-TEST_F(MainWindow, ChoosingALevelLaysItsBoardChecksItsItemAndPresentsIt)
+TEST_F(MainWindow, StartsOnNormalWithItsBoardPresented)
 {
-    std::vector<QImage> shown;
+    EXPECT_EQ(m_window.m_field.Geometry().m_nLevel, 2);
+    EXPECT_EQ(m_window.m_field.ClosedNum(), 127 - 26);
+    EXPECT_EQ(m_window.m_screen.ViewScreen(), m_window.m_screen.MainScreen());
+    // The board's centre shows the covered cell of the level's sheet.
+    EXPECT_EQ(m_window.m_screen.MainScreen().pixel(220, 217), test::SpriteColour(scCovered, 20, 15));
+}
+
+TEST_F(MainWindow, LevelChangedChecksOnlyThatLevelsItem)
+{
     for (const int nLevel : {0, 5, 3, 1, 4, 2}) {
-        SCOPED_TRACE(nLevel);
-        m_window.mnuLevelItems[static_cast<std::size_t>(nLevel)]->trigger();
-        EXPECT_EQ(m_window.m_field.Geometry().m_nLevel, nLevel);
-        EXPECT_EQ(m_window.m_nGameState, gsIdle);
+        m_window.LevelChanged(nLevel);
         for (int n = 0; n < kLevelCount; ++n)
-            EXPECT_EQ(m_window.mnuLevelItems[static_cast<std::size_t>(n)]->isChecked(), n == nLevel) << n;
-        EXPECT_EQ(m_window.m_screen.ViewScreen(), m_window.m_screen.MainScreen());
-        shown.push_back(m_window.m_screen.ViewScreen());
+            EXPECT_EQ(m_window.mnuLevelItems[static_cast<std::size_t>(n)]->isChecked(), n == nLevel) << nLevel << " " << n;
     }
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_NE(shown[i], shown[i - 1]);
 }
 
 TEST_F(MainWindow, LastLevelItemHidesWithFiveLevels)

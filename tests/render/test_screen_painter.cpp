@@ -121,7 +121,7 @@ TEST_P(CompositionAtLevel, ButtonsRestAndTheRestOfThePanelIsBlank)
         for (int x = kPanel.left(); x <= kPanel.right(); ++x) {
             bool bOnButton = false;
             for (int nButton = 0; nButton < kButtonCount; ++nButton) {
-                if (const auto colour = test::BevelPixel(x, y, ButtonQRect(nButton), clBevelDark, clBevelLight)) {
+                if (const auto colour = test::BevelPixel(x, y, ToQRect(ButtonRect(nButton)), clBevelDark, clBevelLight)) {
                     bOnButton = true;
                     // A descender of the level text may cross the level
                     // button's bottom edge.
@@ -170,14 +170,6 @@ TEST_P(CompositionAtLevel, TextsStandInTheirPlaces)
         EXPECT_EQ(screen.copy(rectRoom), expected.copy(rectRoom))
             << "room at " << rectRoom.left() << "," << rectRoom.top();
     }
-}
-
-TEST_P(CompositionAtLevel, ChecksTheLevelMenuItemWhileFinishing)
-{
-    std::vector<int> shown;
-    m_rig.painter.SetLevelShownHandler([&](int nLevel) { shown.push_back(nLevel); });
-    m_rig.ShowLevel(GetParam());
-    EXPECT_EQ(shown, std::vector<int>{GetParam()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CompositionAtLevel, testing::Range(0, kLevelCount));
@@ -314,7 +306,7 @@ TEST_F(Composition, GiveUpFaceReplacesTheStartLabelAndHidesTheLevelFrame)
     reference.DrawShadowText(464, 328, QStringLiteral("GIVE UP !!"), true);
     EXPECT_EQ(screen.copy(rectStartInside), reference.MainScreen().copy(rectStartInside));
 
-    const QRect rectLevel = ButtonQRect(sbLevel);
+    const QRect rectLevel = ToQRect(ButtonRect(sbLevel));
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             if (rectStartInside.contains(x, y))
@@ -334,25 +326,19 @@ struct LookCase {
 
 class ButtonLooks : public Composition, public testing::WithParamInterface<LookCase> {};
 
-TEST_P(ButtonLooks, FrameIsRedrawnAndOnlyTheButtonReachesTheView)
+TEST_P(ButtonLooks, OnlyTheButtonsFrameIsRedrawn)
 {
     const LookCase look = GetParam();
     m_rig.ShowLevel(4);
-    m_rig.canvas.PresentScreen();
-    m_rig.painter.DrawRest(-5, 82); // drawn but not yet presented
-    const QImage mainBefore = m_rig.canvas.MainScreen();
-    const QImage viewBefore = m_rig.canvas.ViewScreen();
+    const QImage before = m_rig.canvas.MainScreen();
 
-    m_rig.painter.ShowButtonLook(look.nButton, look.look);
+    m_rig.painter.DrawButton(look.nButton, look.look);
 
-    const QRect rectButton = ButtonQRect(look.nButton);
+    const QRect rectButton = ToQRect(ButtonRect(look.nButton));
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            const QRgb expectedMain = test::BevelPixel(x, y, rectButton, look.c1, look.c2).value_or(mainBefore.pixel(x, y));
-            ASSERT_EQ(m_rig.canvas.MainScreen().pixel(x, y), expectedMain) << "at " << x << "," << y;
-            ASSERT_EQ(m_rig.canvas.ViewScreen().pixel(x, y),
-                      rectButton.contains(x, y) ? expectedMain : viewBefore.pixel(x, y))
-                << "view at " << x << "," << y;
+            const QRgb expected = test::BevelPixel(x, y, rectButton, look.c1, look.c2).value_or(before.pixel(x, y));
+            ASSERT_EQ(m_rig.canvas.MainScreen().pixel(x, y), expected) << "at " << x << "," << y;
         }
     }
 }
