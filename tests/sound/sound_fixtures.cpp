@@ -173,9 +173,10 @@ Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int
     return v;
 }
 
-Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey)
+Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey, int nVolume)
 {
-    std::vector<MidiEvent> vEvents = { { 0, { 0xC0, static_cast<uint8_t>(nProgram) } } };
+    std::vector<MidiEvent> vEvents = { { 0, { 0xC0, static_cast<uint8_t>(nProgram) } },
+                                       { 0, { 0xB0, 7, static_cast<uint8_t>(nVolume) } } };
     for (int nBeat = 0; nBeat < nBeats; ++nBeat) {
         const int nTick = nBeat * nDivision;
         vEvents.push_back({ nTick, { 0x90, static_cast<uint8_t>(nKey), 100 } });

@@ -89,7 +89,8 @@ struct MidiEvent {
 // the track at nEndTick.
 Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int nEndTick);
 
-// A note on channel 0 at the start of every beat, held for most of it.
-Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey);
+// A note on channel 0 at the start of every beat, held for most of it,
+// after a program change and a channel volume at tick 0.
+Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey, int nVolume = 100);
 
 } // namespace kov::test

@@ -154,6 +154,24 @@ TEST_F(MusicPlayer, PlayFromTheBeginningAfterAStop)
     EXPECT_LE(m_music.CurrentTick(0), kDivision / 4);
 }
 
+// The pieces take turns on the same MIDI channels: a piece resumed after
+// a quiet one has played must sound with its own channel volume again.
+TEST_F(MusicPlayer, AResumedPieceGetsItsOwnControllersBack)
+{
+    ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("quiet.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60, 10)), -1));
+    ASSERT_TRUE(m_music.PlayMusic(0));
+    const int nOwnPeak = Peak(Pull(kBeatFrames * 3 / 2));
+    ASSERT_GT(nOwnPeak, 1000);
+    ASSERT_TRUE(m_music.PlayMusic(2));
+    Pull(2 * kBeatFrames);
+    ASSERT_GT(m_music.CurrentTick(2), kDivision / 2) << "the quiet piece never took over";
+    m_music.StopMusic();
+    ASSERT_TRUE(m_music.ResumeMusic(0));
+    const int nResumedPeak = Peak(Pull(2 * kBeatFrames));
+    EXPECT_GT(nResumedPeak, nOwnPeak / 2);
+    EXPECT_LT(nResumedPeak, nOwnPeak * 2);
+}
+
 TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
 {
     TempDir dir;
