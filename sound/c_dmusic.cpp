@@ -1,24 +1,11 @@
 #include "sound/c_dmusic.h"
 
-#include <filesystem>
-
 #include "sound/c_dsound.h"
 #include "sound/midi_file.h"
 #include "sound/midi_synth.h"
+#include "sound/sound_font.h"
 
 namespace kov {
-
-namespace {
-
-std::string SoundFontPath(const std::string& strFolder, const std::string& strSoundFont)
-{
-    if (!strSoundFont.empty())
-        return std::filesystem::path(strSoundFont).is_absolute() ? strSoundFont : strFolder + strSoundFont;
-    const char* szDefault = "/usr/share/sounds/sf2/default-GM.sf2";
-    return std::filesystem::exists(szDefault) ? szDefault : "/usr/share/sounds/sf2/TimGM6mb.sf2";
-}
-
-} // namespace
 
 C_DMusic::C_DMusic() = default;
 

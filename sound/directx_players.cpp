@@ -1,0 +1,75 @@
+#include "sound/directx_players.h"
+
+namespace kov {
+
+DirectXPlayerPair::DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont,
+                                     AudioOutput output)
+    : m_pDSound(std::make_unique<C_DSound>())
+    , m_pDMusic(std::make_unique<C_DMusic>())
+{
+    if (!m_pDSound->Initialize(output))
+        m_pDSound.reset();
+    if (!m_pDMusic->Initialize(m_pDSound.get(), strSoundsFolder, strSoundFont))
+        m_pDMusic.reset();
+}
+
+// The music player may be rendering into the effect player's engine, so it
+// goes first.
+DirectXPlayerPair::~DirectXPlayerPair()
+{
+    m_pDMusic.reset();
+    m_pDSound.reset();
+}
+
+bool DirectXPlayerPair::LoadWave(const std::string& strPath)
+{
+    return m_pDSound && m_pDSound->LoadWave(strPath);
+}
+
+bool DirectXPlayerPair::LoadMidi(const std::string& strPath, int nRepeats)
+{
+    return m_pDMusic && m_pDMusic->LoadMidi(strPath, nRepeats);
+}
+
+void DirectXPlayerPair::PlayEffect(int nIndex)
+{
+    if (m_pDSound)
+        m_pDSound->PlayEffect(nIndex);
+}
+
+void DirectXPlayerPair::StopAll()
+{
+    if (m_pDSound)
+        m_pDSound->StopAll();
+}
+
+void DirectXPlayerPair::PlayMusic(int nIndex)
+{
+    if (m_pDMusic)
+        m_pDMusic->PlayMusic(nIndex);
+}
+
+void DirectXPlayerPair::ResumeMusic(int nIndex)
+{
+    if (m_pDMusic)
+        m_pDMusic->ResumeMusic(nIndex);
+}
+
+void DirectXPlayerPair::MarkRestart(int nIndex)
+{
+    if (m_pDMusic)
+        m_pDMusic->MarkRestart(nIndex);
+}
+
+void DirectXPlayerPair::StopMusic()
+{
+    if (m_pDMusic)
+        m_pDMusic->StopMusic();
+}
+
+AudioEngine* DirectXPlayerPair::Engine() const
+{
+    return m_pDSound ? m_pDSound->Engine() : nullptr;
+}
+
+} // namespace kov

@@ -1,0 +1,177 @@
+#include "sound/sound_system.h"
+
+#include <utility>
+
+namespace kov {
+
+SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, SoundBackEnds backEnds)
+    : m_bMusic(bMusic)
+    , m_bSoundEffect(bSoundEffect)
+    , m_backEnds(std::move(backEnds))
+{
+}
+
+SoundSystem::~SoundSystem() = default;
+
+bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter)
+{
+    const SoundConfig config = ReadSoundConfig(strProgramFolder + "/sounds/kov_snds.ini");
+    m_nSoundStyle = config.nSoundStyle;
+    const std::string strSounds = strProgramFolder + "/sounds/";
+    if (m_nSoundStyle == kSoundDirectX) {
+        m_pDirectX = m_backEnds.makeDirectX(strSounds, config.strSoundFont);
+    } else if (m_nSoundStyle == kSoundMediaPlayers) {
+        m_pMedia = m_backEnds.makeMedia(strSounds, config.strSoundFont,
+                                        [pAlive = std::weak_ptr<bool>(m_pAlive), this] {
+                                            if (pAlive.lock())
+                                                mpMidiBGMxxNotify();
+                                        });
+    }
+
+    bool bAnyEffect = false;
+    for (int i = 0; i < SE_NUM && m_nSoundStyle != kSoundSilent; ++i) {
+        if (LoadSlot(kEffectSlot + i, strSounds + config.strEffect[static_cast<size_t>(i)] + ".wav", false))
+            bAnyEffect = true;
+    }
+    if (m_bSoundEffect == 1)
+        m_menu.bSEChecked = bAnyEffect;
+    m_menu.bSEEnabled = bAnyEffect;
+
+    bool bAnyMusic = false;
+    for (int i = 0; i < BGM_NUM && m_nSoundStyle != kSoundSilent; ++i) {
+        if (LoadSlot(1 + i, strSounds + config.strMusic[static_cast<size_t>(i)] + ".mid", true))
+            bAnyMusic = true;
+    }
+    if (m_bMusic == 1)
+        m_menu.bBGMChecked = bAnyMusic;
+    m_menu.bBGMEnabled = bAnyMusic;
+
+    if (!m_menu.bSEEnabled && !m_menu.bBGMEnabled)
+        m_menu.bOptionEnabled = false;
+    if (m_nSoundStyle != kSoundSilent && (!m_menu.bSEEnabled || !m_menu.bBGMEnabled)
+        && prompter.Ask(kTextSoundWarning, kTitleSoundWarning, PromptIcon::Warning, PromptButtons::YesNo)
+            == PromptAnswer::No)
+        return false;
+    m_nCurBGM = 0;
+    return true;
+}
+
+bool SoundSystem::LoadSlot(int nSlot, const std::string& strPath, bool bMidi)
+{
+    bool bLoaded = false;
+    if (m_pDirectX) {
+        bLoaded = bMidi ? m_pDirectX->HasMusicPlayer() && m_pDirectX->LoadMidi(strPath, -1)
+                        : m_pDirectX->HasEffectPlayer() && m_pDirectX->LoadWave(strPath);
+    } else if (m_pMedia) {
+        bLoaded = m_pMedia->Open(nSlot, strPath);
+    }
+    m_bLoaded[static_cast<size_t>(nSlot)] = bLoaded ? 1 : 0;
+    return bLoaded;
+}
+
+void SoundSystem::PlayBGM(int nBGM, bool bResume)
+{
+    const int nPrev = m_nCurBGM;
+    m_nCurBGM = 0;
+    if (nBGM < 1 || nBGM > BGM_NUM || !IsLoaded(nBGM))
+        return;
+    if (m_pDirectX && m_pDirectX->HasMusicPlayer()) {
+        m_nCurBGM = nBGM;
+        // The music that was current starts from its beginning when it is
+        // next resumed.
+        if (!bResume)
+            m_pDirectX->MarkRestart(nPrev - 1);
+        if (!m_menu.bBGMChecked)
+            return;
+        if (bResume && nBGM == nPrev)
+            m_pDirectX->ResumeMusic(nBGM - 1);
+        else
+            m_pDirectX->PlayMusic(nBGM - 1);
+    } else if (m_pMedia) {
+        m_nCurBGM = nBGM;
+        if (!bResume)
+            m_pMedia->Rewind(nBGM);
+        if (m_menu.bBGMChecked)
+            m_pMedia->Play(nBGM, true);
+    }
+}
+
+void SoundSystem::StopBGM(bool bKeep)
+{
+    const int nCur = m_nCurBGM;
+    if (m_nSoundStyle == kSoundDirectX) {
+        // The current number stays, so switching music on resumes it.
+        if (nCur > 0 && m_pDirectX && m_pDirectX->HasMusicPlayer())
+            m_pDirectX->StopMusic();
+        return;
+    }
+    if (!bKeep)
+        m_nCurBGM = 0;
+    if (m_pMedia && nCur > 0 && IsLoaded(nCur))
+        m_pMedia->Stop(nCur);
+}
+
+void SoundSystem::PlaySE(int nSE)
+{
+    if (nSE < 1 || nSE > SE_NUM || !IsLoaded(kEffectSlot + nSE - 1))
+        return;
+    if (m_pDirectX && m_pDirectX->HasEffectPlayer()) {
+        if (m_menu.bSEChecked)
+            m_pDirectX->PlayEffect(nSE - 1);
+    } else if (m_pMedia) {
+        // Rewound even while effects are off.
+        m_pMedia->Rewind(kEffectSlot + nSE - 1);
+        if (m_menu.bSEChecked)
+            m_pMedia->Play(kEffectSlot + nSE - 1, false);
+    }
+}
+
+void SoundSystem::StopSE()
+{
+    if (m_pDirectX && m_pDirectX->HasEffectPlayer()) {
+        m_pDirectX->StopAll();
+    } else if (m_pMedia) {
+        for (int i = 0; i < SE_NUM; ++i) {
+            if (IsLoaded(kEffectSlot + i))
+                m_pMedia->Stop(kEffectSlot + i);
+        }
+    }
+}
+
+void SoundSystem::mnuOptBGMClick()
+{
+    if (!m_menu.bBGMEnabled)
+        return;
+    if (m_menu.bBGMChecked) {
+        m_menu.bBGMChecked = false;
+        StopBGM(true);
+        m_bMusic = 0;
+    } else {
+        m_menu.bBGMChecked = true;
+        PlayBGM(m_nCurBGM, true);
+        m_bMusic = 1;
+    }
+}
+
+void SoundSystem::mnuOptSEClick()
+{
+    if (!m_menu.bSEEnabled)
+        return;
+    if (m_menu.bSEChecked) {
+        m_menu.bSEChecked = false;
+        StopSE();
+        m_bSoundEffect = 0;
+    } else {
+        // No sound starts: the next explosion is the first one heard.
+        m_menu.bSEChecked = true;
+        m_bSoundEffect = 1;
+    }
+}
+
+void SoundSystem::mpMidiBGMxxNotify()
+{
+    if (m_nCurBGM > 0 && m_menu.bBGMChecked)
+        PlayBGM(m_nCurBGM, false);
+}
+
+} // namespace kov

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/prompter.h"
+#include "game/sound_cues.h"
+#include "sound/sound_back_ends.h"
+#include "sound/sound_config.h"
+
+namespace kov {
+
+inline constexpr const char* kTextSoundWarning = "サウンドが一部または全て演奏できません。\nゲームを開始しますか？";
+inline constexpr const char* kTitleSoundWarning = "KOVARINE - 警告";
+// The fatal message the main window shows when the warning is answered No.
+inline constexpr const char* kTextGameCouldNotStart = "ゲームが開始できませんでした！";
+
+// The Sound menu as the cues see it; the main window mirrors it to its
+// actions mnuOption, mnuOptBGM and mnuOptSE after set-up and each click.
+struct SoundMenu {
+    bool bOptionEnabled = true;
+    bool bBGMEnabled = true;
+    bool bBGMChecked = false;
+    bool bSEEnabled = true;
+    bool bSEChecked = false;
+};
+
+// The sound fields and operations of the main window: the mode read from
+// kov_snds.ini, the loaded slots, the current music, the Sound menu and
+// the four cues the game flow calls.
+class SoundSystem : public SoundCues {
+public:
+    // bMusic and bSoundEffect are the two switch bytes of the settings
+    // block; set-up reads them, the menu handlers write them.
+    SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, SoundBackEnds backEnds);
+    ~SoundSystem() override;
+    SoundSystem(const SoundSystem&) = delete;
+    SoundSystem& operator=(const SoundSystem&) = delete;
+
+    // The start-up step: strProgramFolder without a trailing slash. False
+    // when the player answered No to the warning, and the game must end
+    // with kTextGameCouldNotStart.
+    bool SetUp(const std::string& strProgramFolder, Prompter& prompter);
+
+    void PlayBGM(int nBGM, bool bResume) override;
+    void StopBGM(bool bKeep) override;
+    void PlaySE(int nSE) override;
+    void StopSE() override;
+
+    void mnuOptBGMClick();
+    void mnuOptSEClick();
+    void mpMidiBGMxxNotify();
+
+    const SoundMenu& Menu() const { return m_menu; }
+    int SoundStyle() const { return m_nSoundStyle; }
+    int CurrentBGM() const { return m_nCurBGM; }
+    bool IsLoaded(int nSlot) const { return m_bLoaded.at(static_cast<size_t>(nSlot)) != 0; }
+
+private:
+    static constexpr int kEffectSlot = 0; // then music 1 to 4 in slots 1 to 4
+
+    bool LoadSlot(int nSlot, const std::string& strPath, bool bMidi);
+
+    std::uint8_t& m_bMusic;
+    std::uint8_t& m_bSoundEffect;
+    SoundBackEnds m_backEnds;
+    int m_nSoundStyle = kSoundSilent;
+    int m_nCurBGM = 0;
+    std::array<int, SE_NUM + BGM_NUM> m_bLoaded {};
+    std::unique_ptr<DirectXPlayers> m_pDirectX;
+    std::unique_ptr<MediaPlayers> m_pMedia;
+    SoundMenu m_menu;
+    // End reports are queued on the event loop; one that arrives after we
+    // are gone finds this expired.
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+};
+
+} // namespace kov
