@@ -5,13 +5,17 @@
 #include <ctime>
 
 #include <QActionGroup>
-#include <QFileInfo>
-#include <QIcon>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 
 #include "app/view_screen_widget.h"
+#include "dialogs/kov_dlog.h"
+#include "dialogs/version_notice.h"
 #include "game/game_texts.h"
+#include "records/kov_recs.h"
+#include "records/record_tables.h"
+#include "records/window_place.h"
 
 namespace kov {
 
@@ -22,6 +26,12 @@ const char* const kLevelCaptions[kLevelCount] = {"Very Easy(&0)", "Easy(&1)",   
 const char* const kLevelObjectNames[kLevelCount] = {"mnuLevelVeryEasy", "mnuLevelEasy",      "mnuLevelNormal",
                                                     "mnuLevelHard",     "mnuLevelVeryHard", "mnuLevelFinalHard"};
 
+constexpr const char* kTextCloseQuestion = "KOVARINE を終了します！";
+constexpr const char* kTitleClose = "終了";
+constexpr const char* kTextLevelUp = "レベルアップしました！更に苦しんでね☆";
+constexpr const char* kTitleLevelUp = "KOVARINE - レベルアップ";
+constexpr const char* kTitleWarning = "警告";
+
 template <typename T>
 T* Named(T* pObject, const char* pszName)
 {
@@ -29,22 +39,55 @@ T* Named(T* pObject, const char* pszName)
     return pObject;
 }
 
+MouseButton ToMouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    default:
+        return mbMiddle;
+    }
+}
+
+// Placeholder until the sound subsystem is wired in.
+class SilentCues : public SoundCues {
+public:
+    void PlayBGM(int, bool) override {}
+    void StopBGM(bool) override {}
+    void PlaySE(int) override {}
+    void StopSE() override {}
+};
+
 } // namespace
 
 TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent)
     : QMainWindow(pParent),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
+      m_lock(strProgramFolder.toStdString()),
+      m_save((strProgramFolder + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
       m_prompter(prompter),
       m_strProgramFolder(strProgramFolder)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
-    const QString strIcon = strProgramFolder + QStringLiteral("/pics/kovarine.png");
-    if (QFileInfo::exists(strIcon))
-        setWindowIcon(QIcon(strIcon));
     m_painter.AttachGeometry(m_field.Geometry());
     CreateMenus();
     CreateViewScreen();
+    m_pSound = std::make_unique<SilentCues>();
+    m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
+    m_pScreenPort = std::make_unique<MainScreenPort>(m_painter, m_screen, *imgViewScreen);
+    m_pFlow = std::make_unique<GameFlow>(m_field, *m_pScreenPort, *this, *m_pTimer, *m_pSound, m_prompter);
+    ConnectHandlers();
     FormCreate();
+}
+
+TfrmKovMain::~TfrmKovMain() = default;
+
+void TfrmKovMain::AttachWindows(TfrmRecords& frmRecords, TdlgMessage& dlgMessage)
+{
+    m_pRecords = &frmRecords;
+    m_pMessage = &dlgMessage;
 }
 
 void TfrmKovMain::CreateMenus()
@@ -55,7 +98,6 @@ void TfrmKovMain::CreateMenus()
     mnuGameStart = Named(mnuGame->addAction(QString::fromUtf8(kTextStartItem)), "mnuGameStart");
     Named(mnuGame->addSeparator(), "mnuGameBar1");
     mnuGameExit = Named(mnuGame->addAction(QStringLiteral("終了(&X)")), "mnuGameExit");
-    connect(mnuGameExit, &QAction::triggered, this, &QWidget::close);
 
     mnuLevel = Named(mnuKovMenu->addMenu(QStringLiteral("レベル(&L)")), "mnuLevel");
     auto* pLevelGroup = new QActionGroup(this);
@@ -91,6 +133,26 @@ void TfrmKovMain::CreateViewScreen()
     m_screen.SetViewChangedHandler([this](const QRect& rect) { imgViewScreen->update(rect); });
 }
 
+void TfrmKovMain::ConnectHandlers()
+{
+    connect(mnuGameStart, &QAction::triggered, this, [this] { m_pFlow->mnuGameStartClick(); });
+    connect(mnuGameExit, &QAction::triggered, this, &QWidget::close);
+    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+        connect(mnuLevelItems[static_cast<std::size_t>(nLevel)], &QAction::triggered, this,
+                [this, nLevel] { m_pFlow->ChangeLevel(nLevel); });
+    }
+    connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
+    connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
+
+    connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, [this](Qt::MouseButton button, QPoint pt) {
+        m_pFlow->imgViewScreenMouseDown(ToMouseButton(button), pt.x(), pt.y());
+    });
+    connect(imgViewScreen, &ViewScreenWidget::mouseMoved, this,
+            [this](QPoint pt) { m_pFlow->imgViewScreenMouseMove(pt.x(), pt.y()); });
+    connect(imgViewScreen, &ViewScreenWidget::mouseReleased, this,
+            [this](Qt::MouseButton, QPoint pt) { m_pFlow->imgViewScreenMouseUp(pt.x(), pt.y()); });
+}
+
 void TfrmKovMain::FormCreate()
 {
     // 1. One seed per run; the mine laying and the default records draw
@@ -100,37 +162,163 @@ void TfrmKovMain::FormCreate()
     // 3. Pictures.
     if (!m_pictures.LoadPictures(m_strProgramFolder))
         FatalError(kTextImageLoadFailed);
-    // 4. The save file is read here, under its lock.
-    // 5. Sound set-up goes here.
-    // 6. No music is current yet.
-    // 7. The unlock test of the last level runs here; until the records
-    //    join, all six levels are offered.
-    SetLevelNum(kLevelCount);
+    // 4. Records and settings, under the lock that running copies share.
+    LoadSaveAtStart();
+    // 5.-6. Sound set-up; no music is current yet.
+    // 7. The last level is offered only when the records earn it.
+    CheckFinalHardAtStart();
     // 8.-10. The client area, the off-screen image and the visible image are
     //    632 x 434 from their construction (CreateViewScreen).
-    // 11. The game starts idle, with no screen button under the mouse.
-    // 12. A stored last level will choose the first level here.
-    m_field.SetLevel(kDefaultLevel, m_nLevelNum);
-    LevelChanged(kDefaultLevel);
-    m_field.NewBoard();
-    // 13. The stored window position is restored here.
+    // 11. The game flow starts idle, with no screen button under the mouse.
+    // 12. The level last played, and the first board.
+    m_pFlow->ChangeLevel(FirstLevel());
+    // 13.
+    RestoreWindowPlace(*this, m_save, WindowId::Main);
     // 14.
     m_screen.PresentScreen();
+    // 15. The title music.
+    m_pSound->PlayBGM(4, false);
+}
+
+void TfrmKovMain::LoadSaveAtStart()
+{
+    std::string strMessage;
+    int nFailed = 0;
+    {
+        // No message box may open while another copy waits on the lock.
+        SaveLockGuard guard(m_lock);
+        nFailed = m_save.LoadSave(strMessage, true);
+    }
+    if (nFailed != 0)
+        FatalError(strMessage);
+}
+
+void TfrmKovMain::CheckFinalHardAtStart()
+{
+    std::uint8_t& bFinalHard = m_save.m_Settings[settings::bFinalHard];
+    const std::uint8_t bWasOpen = bFinalHard;
+    if (CheckFinalHard(m_save.m_Records, bFinalHard) == 0) {
+        SetLevelNum(kLevelCount - 1);
+        return;
+    }
+    SetLevelNum(kLevelCount);
+    if (bWasOpen == 0)
+        m_prompter.Ask(kTextLevelUp, kTitleLevelUp, PromptIcon::Information, PromptButtons::Ok);
+}
+
+int TfrmKovMain::FirstLevel() const
+{
+    const auto nStored = static_cast<std::int8_t>(m_save.m_Settings[settings::nLastLevel]);
+    return (nStored >= 1 && nStored <= m_nLevelNum) ? nStored - 1 : kDefaultLevel;
 }
 
 void TfrmKovMain::SetLevelNum(int nLevelNum)
 {
     m_nLevelNum = nLevelNum;
+    m_pFlow->SetLevelNum(nLevelNum);
     mnuLevelItems[kLevelCount - 1]->setVisible(nLevelNum == kLevelCount);
+}
+
+void TfrmKovMain::SetStartCaption(const std::string& strCaption)
+{
+    mnuGameStart->setText(QString::fromStdString(strCaption));
+}
+
+void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
+{
+    mnuLevel->setEnabled(bEnable);
+    mnuRecords->setEnabled(bEnable);
+}
+
+void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::string& strMessage)
+{
+    m_pMessage->SetTitle(QString::fromStdString(strTitle));
+    m_pMessage->SetMessage(QString::fromStdString(strMessage));
+    m_pMessage->exec();
+}
+
+void TfrmKovMain::ShowWinRecords(int nLevel, int nTime)
+{
+    m_pRecords->ShowAfterWin(nLevel, nTime);
+}
+
+void TfrmKovMain::RequestClose()
+{
+    close();
 }
 
 void TfrmKovMain::LevelChanged(int nLevel)
 {
+    // The next start opens on this level.
+    m_save.m_Settings[settings::nLastLevel] = static_cast<std::uint8_t>(nLevel + 1);
     mnuLevelItems[static_cast<std::size_t>(nLevel)]->setChecked(true);
+}
+
+void TfrmKovMain::mnuRecordsClick()
+{
+    m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel);
+}
+
+void TfrmKovMain::mnuVersionClick()
+{
+    m_pFlow->RunPaused([this] {
+        ShowVersionNotice(this);
+        return true;
+    });
+}
+
+void TfrmKovMain::closeEvent(QCloseEvent* pEvent)
+{
+    if (FormClose())
+        pEvent->accept();
+    else
+        pEvent->ignore();
+}
+
+bool TfrmKovMain::FormClose()
+{
+    bool bConfirmed = false;
+    m_pFlow->RunPaused([this, &bConfirmed] {
+        bConfirmed = m_prompter.Ask(kTextCloseQuestion, kTitleClose, PromptIcon::Information,
+                                    PromptButtons::OkCancel) == PromptAnswer::Ok;
+        if (!bConfirmed)
+            m_painter.DrawButton(sbExit, ButtonLook::Rest);
+        return !bConfirmed;
+    });
+    if (!bConfirmed)
+        return false;
+
+    // A running game is abandoned without a record.
+    m_pSound->StopBGM(false);
+    m_pSound->StopSE();
+    StoreWindowPlace(*this, m_save, WindowId::Main);
+    SaveSettingsAtClose();
+    ReleaseAll();
+    return true;
+}
+
+void TfrmKovMain::SaveSettingsAtClose()
+{
+    if (!m_save.SettingsChanged())
+        return;
+    std::string strMessage;
+    int nFailed = 0;
+    {
+        SaveLockGuard guard(m_lock);
+        // Records other copies stored since start-up are kept; only the
+        // settings come from this copy.
+        std::string strIgnored;
+        m_save.LoadSave(strIgnored, false);
+        nFailed = m_save.WriteSave(strMessage);
+    }
+    if (nFailed != 0)
+        m_prompter.Ask(strMessage, kTitleWarning, PromptIcon::Warning, PromptButtons::Ok);
 }
 
 void TfrmKovMain::FatalError(const std::string& strText)
 {
+    if (m_pTimer)
+        m_pTimer->Stop();
     m_prompter.Ask(strText, kTitleError, PromptIcon::Error, PromptButtons::Ok);
     ReleaseAll();
     // Ends here, without unwinding into a window system that is half torn

@@ -1,39 +1,57 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include <QMainWindow>
 #include <QString>
 
+#include "app/main_screen_port.h"
+#include "app/qt_game_timer.h"
+#include "game/game_flow.h"
+#include "game/game_window.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
 #include "game/prompter.h"
 #include "game/random15.h"
+#include "records/save_file.h"
+#include "records/save_lock.h"
 #include "render/picture_slots.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
 
 class QAction;
 class QMenu;
+class TdlgMessage;
+class TfrmRecords;
 
 namespace kov {
 
 class ViewScreenWidget;
 
 inline constexpr const char* kTitleError = "KOVARINE - エラー";
+inline constexpr const char* kSaveFileName = "kov_save.dat";
 // Until a stored level says otherwise the game opens on "Normal".
 inline constexpr int kDefaultLevel = 2;
 
 // The main window: a fixed window whose client area below the menu bar is
-// the 632 x 434 play screen, and the owner of the game's state.
-class TfrmKovMain : public QMainWindow {
+// the 632 x 434 play screen, and the owner of the game's state. It turns Qt
+// events into calls of the game flow and carries out what the game flow
+// asks of a window.
+class TfrmKovMain : public QMainWindow, public GameWindow {
     Q_OBJECT
 
 public:
-    // strProgramFolder is where pics/ lies: the running binary's folder.
-    // Every modal question, the fatal one included, goes through prompter.
+    // strProgramFolder holds pics/, sounds/ and the save file: the running
+    // binary's folder. Every modal question, the fatal one included, goes
+    // through prompter.
     TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent = nullptr);
+    ~TfrmKovMain() override;
+
+    // The windows created after this one (they need its pictures and save
+    // file); the game hands its ends over to them.
+    void AttachWindows(TfrmRecords& frmRecords, TdlgMessage& dlgMessage);
 
     // Shows the message, releases everything and ends the process with
     // status -1; nothing is saved.
@@ -41,8 +59,14 @@ public:
 
     // Five levels hide the last one's menu item, six show it.
     void SetLevelNum(int nLevelNum);
-    // The level was set: its radio item is checked, which unchecks the others.
-    void LevelChanged(int nLevel);
+
+    // GameWindow
+    void SetStartCaption(const std::string& strCaption) override;
+    void EnableLevelAndRecords(bool bEnable) override;
+    void ShowMessageDialog(const std::string& strTitle, const std::string& strMessage) override;
+    void ShowWinRecords(int nLevel, int nTime) override;
+    void RequestClose() override;
+    void LevelChanged(int nLevel) override;
 
     int m_nLevelNum = kLevelCount;
 
@@ -51,6 +75,8 @@ public:
     ScreenCanvas m_screen;
     ScreenPainter m_painter{m_screen, m_pictures};
     MineField m_field;
+    SaveLock m_lock;
+    SaveFile m_save;
 
     ViewScreenWidget* imgViewScreen = nullptr;
     QMenu* mnuGame = nullptr;
@@ -65,14 +91,34 @@ public:
     QAction* mnuOptSE = nullptr;
     QAction* mnuVersion = nullptr;
 
+    GameFlow& Flow() { return *m_pFlow; }
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
 private:
     void CreateMenus();
     void CreateViewScreen();
+    void ConnectHandlers();
     void FormCreate();
+    void LoadSaveAtStart();
+    void CheckFinalHardAtStart();
+    int FirstLevel() const;
+    bool FormClose();
+    void SaveSettingsAtClose();
     void ReleaseAll();
+
+    void mnuRecordsClick();
+    void mnuVersionClick();
 
     Prompter& m_prompter;
     QString m_strProgramFolder;
+    std::unique_ptr<SoundCues> m_pSound;
+    std::unique_ptr<QtGameTimer> m_pTimer;
+    std::unique_ptr<MainScreenPort> m_pScreenPort;
+    std::unique_ptr<GameFlow> m_pFlow;
+    TfrmRecords* m_pRecords = nullptr;
+    TdlgMessage* m_pMessage = nullptr;
 };
 
 } // namespace kov

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/kov_main.h"
+#include "app/kov_forms.h"
 #include "app/message_box_prompter.h"
 
 int main(int argc, char** argv)
@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOVARINE"));
     kov::MessageBoxPrompter prompter;
-    kov::TfrmKovMain frmKovMain(QCoreApplication::applicationDirPath(), prompter);
-    frmKovMain.show();
+    kov::KovForms forms(QCoreApplication::applicationDirPath(), prompter);
+    forms.frmKovMain.show();
     return QApplication::exec();
 }

@@ -36,4 +36,11 @@ void ViewScreenWidget::mouseReleaseEvent(QMouseEvent* pEvent)
     emit mouseReleased(pEvent->button(), pEvent->position().toPoint());
 }
 
+void ViewScreenWidget::leaveEvent(QEvent* /*pEvent*/)
+{
+    // A pointer that leaves the image is a move to outside it, so a screen
+    // button under it goes back to rest.
+    emit mouseMoved(QPoint(-1, -1));
+}
+
 } // namespace kov

@@ -69,10 +69,13 @@ void TdlgMessage::FormCreate(const QImage& sheetLevel0)
     // bottom-left pixel says.
     QImage imgCell(kIconWidth, kIconHeight, QImage::Format_RGB32);
     imgCell.fill(Qt::white);
-    kov::BlitClipped(imgCell, sheetLevel0, QRect(kov::scMask * kIconWidth, 0, kIconWidth, kIconHeight), {0, 0},
-                     QPainter::RasterOp_SourceOrDestination);
-    kov::BlitClipped(imgCell, sheetLevel0, QRect(kov::scOpenedMine * kIconWidth, 0, kIconWidth, kIconHeight),
-                     {0, 0}, QPainter::RasterOp_SourceAndDestination);
+    {
+        QPainter painter(&imgCell);
+        kov::BlitClipped(painter, sheetLevel0, QRect(kov::scMask * kIconWidth, 0, kIconWidth, kIconHeight), {0, 0},
+                         QPainter::RasterOp_SourceOrDestination);
+        kov::BlitClipped(painter, sheetLevel0, QRect(kov::scOpenedMine * kIconWidth, 0, kIconWidth, kIconHeight),
+                         {0, 0}, QPainter::RasterOp_SourceAndDestination);
+    }
 
     m_imgIcon = imgCell.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparentColour = imgCell.pixel(0, kIconHeight - 1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kov_forms.h"
 #include "app/kov_main.h"
 #include "app/view_screen_widget.h"
 #include "picture_fixture.h"
@@ -204,18 +205,20 @@ TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
               (std::vector<Seen>{{Qt::LeftButton, QPoint(221, 218)}, {Qt::RightButton, QPoint(631, 433)}}));
 }
 
-TEST(MainWindowIcon, ComesFromThePicsFolderWhenThere)
+TEST(ProgramIcon, ComesFromThePicsFolderForAllFourWindows)
 {
     QTemporaryDir dir;
     test::WritePictures(dir.path());
     NoQuestions prompter;
     {
-        TfrmKovMain window(dir.path(), prompter);
-        EXPECT_TRUE(window.windowIcon().isNull());
+        KovForms forms(dir.path(), prompter);
+        EXPECT_TRUE(forms.frmKovMain.windowIcon().isNull());
     }
     ASSERT_TRUE(test::MakeLogo().save(dir.path() + QStringLiteral("/pics/kovarine.png"), "PNG"));
-    TfrmKovMain window(dir.path(), prompter);
-    EXPECT_FALSE(window.windowIcon().isNull());
+    KovForms forms(dir.path(), prompter);
+    const QWidget* windows[] = {&forms.frmKovMain, &forms.frmRecords, &forms.frmInputName, &forms.dlgMessage};
+    for (const QWidget* pWindow : windows)
+        EXPECT_FALSE(pWindow->windowIcon().isNull()) << pWindow->metaObject()->className();
 }
 
 } // namespace

@@ -1,0 +1,198 @@
+#include <sys/stat.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/kov_forms.h"
+#include "app/view_screen_widget.h"
+#include "game/game_texts.h"
+#include "picture_fixture.h"
+#include "render/colours.h"
+#include "render/screen_canvas.h"
+#include "render/screen_painter.h"
+
+namespace kov {
+namespace {
+
+// Answers the close question with what the test queued, and fails on any
+// question it did not expect.
+class QueuedAnswers : public Prompter {
+public:
+    std::deque<PromptAnswer> m_answers;
+    std::vector<std::string> m_asked;
+
+    PromptAnswer Ask(const std::string& strText, const std::string&, PromptIcon, PromptButtons) override
+    {
+        m_asked.push_back(strText);
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << strText;
+            return PromptAnswer::Cancel;
+        }
+        const PromptAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+};
+
+ino_t InodeOf(const QString& strPath)
+{
+    struct stat st {};
+    return ::stat(strPath.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool WaitUntil(const std::function<bool()>& isDone, int nTimeoutMs = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!isDone() && timer.elapsed() < nTimeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return isDone();
+}
+
+QImage Region(const QImage& image, const QRect& rect)
+{
+    return image.copy(rect).convertToFormat(QImage::Format_RGB32);
+}
+
+class PlayWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::WritePictures(m_dir.path());
+        m_pForms = std::make_unique<KovForms>(m_dir.path(), m_prompter);
+        Main().show();
+        QApplication::processEvents();
+    }
+
+    TfrmKovMain& Main() { return m_pForms->frmKovMain; }
+    const QImage& View() { return Main().m_screen.ViewScreen(); }
+
+    void Send(QEvent::Type type, Qt::MouseButton button, QPoint pt)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, QPointF(pt), Main().imgViewScreen->mapToGlobal(QPointF(pt)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(Main().imgViewScreen, &event);
+    }
+
+    void Click(Qt::MouseButton button, QPoint pt)
+    {
+        Send(QEvent::MouseMove, Qt::NoButton, pt);
+        Send(QEvent::MouseButtonPress, button, pt);
+        Send(QEvent::MouseButtonRelease, button, pt);
+    }
+
+    void StartPlaying()
+    {
+        Click(Qt::LeftButton, {220, 217});
+        ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsPlaying; }));
+    }
+
+    // What the play screen shows in rect after the screen's own drawing
+    // of a text there, on a fresh panel.
+    static QImage ReferenceText(const QRect& rect, int x, int y, const char* pszText, bool bProportional)
+    {
+        ScreenCanvas canvas;
+        canvas.FillRect(rect, clPanel);
+        canvas.DrawShadowText(x, y, QString::fromUtf8(pszText), bProportional);
+        return Region(canvas.MainScreen(), rect);
+    }
+
+    QTemporaryDir m_dir;
+    QueuedAnswers m_prompter;
+    std::unique_ptr<KovForms> m_pForms;
+};
+
+TEST_F(PlayWindow, PressingTheStartButtonStartsAndShowsGiveUp)
+{
+    const QRect rectInside(456, 329, 163, 29);
+    Click(Qt::LeftButton, {455 + 80, 328 + 15});
+
+    EXPECT_NE(Main().Flow().State(), gsIdle);
+    EXPECT_EQ(Main().mnuGameStart->text(), QString::fromUtf8(kTextGiveUpItem));
+    EXPECT_FALSE(Main().mnuLevel->isEnabled());
+    EXPECT_FALSE(Main().mnuRecords->isEnabled());
+    EXPECT_EQ(Region(View(), rectInside), ReferenceText(rectInside, 464, 328, "GIVE UP !!", true));
+}
+
+TEST_F(PlayWindow, RightPressOnACoveredCellShowsAFlagThere)
+{
+    StartPlaying();
+    const BoardGeometry& geo = Main().m_field.Geometry();
+    int nIndex = -1;
+    for (int i = 0; i < geo.m_nBoardSize && nIndex < 0; ++i) {
+        if (Main().m_field.Cell(i) <= cvMine && geo.ClassifyCell(geo.ColumnOf(i), geo.RowOf(i)) == CellKind::Interior)
+            nIndex = i;
+    }
+    ASSERT_GE(nIndex, 0);
+    const CellRect rect = geo.SpriteRect(geo.ColumnOf(nIndex), geo.RowOf(nIndex));
+    const QPoint ptCentre(rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight);
+    const int nRestBefore = Main().m_field.RestNum();
+
+    Click(Qt::RightButton, ptCentre);
+
+    EXPECT_GE(Main().m_field.Cell(nIndex), cvFlag);
+    EXPECT_EQ(Main().m_field.RestNum(), nRestBefore - 1);
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), scFlag);
+}
+
+TEST_F(PlayWindow, ClockAreaShowsTheRunningTime)
+{
+    StartPlaying();
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().Clock() >= "00:00.20"; }));
+    const std::string strClock = Main().Flow().Clock();
+    const QRect rectClock = ClockArea();
+    EXPECT_EQ(Region(View(), rectClock), ReferenceText(rectClock, 484, 124, strClock.c_str(), false));
+}
+
+TEST_F(PlayWindow, CancelledCloseKeepsTheGameAndItsClock)
+{
+    StartPlaying();
+    m_prompter.m_answers = {PromptAnswer::Cancel};
+    EXPECT_FALSE(Main().close());
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(Main().Flow().State(), gsPlaying);
+    EXPECT_TRUE(WaitUntil([this] { return Main().Flow().Clock() >= "00:00.10"; }));
+}
+
+TEST_F(PlayWindow, ConfirmedCloseSavesOnlyWhenASettingChanged)
+{
+    const QString strSave = m_dir.path() + QStringLiteral("/kov_save.dat");
+    auto readSave = [&strSave] {
+        QFile file(strSave);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray bytesAtStart = readSave();
+    ASSERT_EQ(bytesAtStart.size(), 1024);
+
+    // A new level is a changed setting: the close writes it.
+    Main().Flow().ChangeLevel(0);
+    m_prompter.m_answers = {PromptAnswer::Ok};
+    EXPECT_TRUE(Main().close());
+    const QByteArray bytesAfterFirst = readSave();
+    EXPECT_EQ(bytesAfterFirst[974 + 3], 1);
+
+    // The next run opens on that level; closing it unchanged writes nothing
+    // (a save replaces the file, so its inode would change).
+    m_pForms.reset();
+    m_pForms = std::make_unique<KovForms>(m_dir.path(), m_prompter);
+    EXPECT_EQ(Main().m_field.Geometry().m_nLevel, 0);
+    const ino_t inodeBefore = InodeOf(strSave);
+    m_prompter.m_answers = {PromptAnswer::Ok};
+    EXPECT_TRUE(Main().close());
+    EXPECT_EQ(readSave(), bytesAfterFirst);
+    EXPECT_EQ(InodeOf(strSave), inodeBefore);
+}
+
+} // namespace
+} // namespace kov
