@@ -59,7 +59,7 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
     if (pPiece->pPlayer == nullptr)
         return -1;
     if (fluid_player_add_mem(pPiece->pPlayer, piece.vBytes.data(), piece.vBytes.size()) != FLUID_OK
-        || fluid_player_set_loop(pPiece->pPlayer, pPiece->nPlays) != FLUID_OK) {
+        || fluid_player_set_loop(pPiece->pPlayer, pPiece->nPlays < 0 ? -1 : 1) != FLUID_OK) {
         delete_fluid_player(pPiece->pPlayer);
         return -1;
     }
@@ -74,12 +74,12 @@ bool MidiSynth::Play(int nPiece, bool bNotify)
     if (piece.bRunning)
         return true;
     if (piece.bEnded) {
-        // The player has dropped its file and used up its plays.
-        if (fluid_player_set_loop(piece.pPlayer, piece.nPlays) != FLUID_OK
-            || fluid_player_seek(piece.pPlayer, 0) != FLUID_OK)
+        if (fluid_player_seek(piece.pPlayer, 0) != FLUID_OK)
             return false;
         piece.bEnded = false;
     }
+    if (piece.bAtStart)
+        piece.nPassesLeft = piece.nPlays;
     (piece.bAtStart ? m_freshChannels : piece.channels).Restore(m_pSynth);
     if (fluid_player_play(piece.pPlayer) != FLUID_OK)
         return false;
@@ -173,15 +173,25 @@ void MidiSynth::AdvanceSwitch()
 
 void MidiSynth::NoticeEnds()
 {
-    for (const auto& pPiece : m_vPieces) {
-        if (!pPiece->bRunning || fluid_player_get_status(pPiece->pPlayer) == FLUID_PLAYER_PLAYING)
-            continue;
-        pPiece->bRunning = false;
-        pPiece->bEnded = true;
-        pPiece->bAtStart = true;
-        if (pPiece->bNotify && m_pNotifier != nullptr)
-            m_pNotifier->Signal();
+    for (int n = 0; n < static_cast<int>(m_vPieces.size()); ++n) {
+        const Piece& piece = *m_vPieces[static_cast<size_t>(n)];
+        if (piece.bRunning && piece.nPlays > 0 && Tick(n) >= fluid_player_get_total_ticks(piece.pPlayer))
+            EndPass(n);
     }
+}
+
+void MidiSynth::EndPass(int nPiece)
+{
+    Piece& piece = At(nPiece);
+    if (--piece.nPassesLeft > 0) {
+        fluid_player_seek(piece.pPlayer, 0);
+        return;
+    }
+    Stop(nPiece);
+    piece.bEnded = true;
+    piece.bAtStart = true;
+    if (piece.bNotify && m_pNotifier != nullptr)
+        m_pNotifier->Signal();
 }
 
 void MidiSynth::Render(int16_t* pOut, int nFrames)

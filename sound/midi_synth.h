@@ -33,6 +33,9 @@ public:
     // sfload blocks the synth: load before the engine renders it.
     bool LoadSoundFont(const std::string& strPath);
     // Returns the piece's number, or -1. nPlays below 1 loops for ever.
+    // FluidSynth loops an endless piece seamlessly itself; a piece played a
+    // number of times is ended here as its last pass reaches its length,
+    // because the player would only report its end two seconds later.
     int AddPiece(const MidiPiece& piece, int nPlays);
     void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
 
@@ -55,7 +58,8 @@ private:
     struct Piece {
         fluid_player_t* pPlayer = nullptr;
         int nDivision = 0;
-        int nPlays = 0;
+        int nPlays = 0;       // -1: for ever
+        int nPassesLeft = 0;  // of a piece played a number of times
         bool bRunning = false;
         bool bAtStart = true; // rewound, ended or never played
         bool bEnded = false;
@@ -75,6 +79,7 @@ private:
     bool BeatPassed() const;
     void AdvanceSwitch();
     void NoticeEnds();
+    void EndPass(int nPiece);
 
     fluid_settings_t* m_pSettings = nullptr;
     fluid_synth_t* m_pSynth = nullptr;

@@ -1,6 +1,7 @@
 #include "sound_fixtures.h"
 
 #include <cstdlib>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -108,11 +109,11 @@ std::vector<int16_t> Pull(AudioEngine& engine, int nFrames)
     return v;
 }
 
-int CountSoundingFrames(const std::vector<int16_t>& vMix)
+int CountSoundingFrames(const std::vector<int16_t>& vMix, int nThreshold)
 {
     int n = 0;
     for (size_t i = 0; i + 1 < vMix.size(); i += 2)
-        n += (vMix[i] != 0 || vMix[i + 1] != 0) ? 1 : 0;
+        n += (std::abs(vMix[i]) > nThreshold || std::abs(vMix[i + 1]) > nThreshold) ? 1 : 0;
     return n;
 }
 

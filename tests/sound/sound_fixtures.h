@@ -54,8 +54,9 @@ namespace kov::test {
 // Pulls nFrames of the mix, as the audio thread would.
 std::vector<int16_t> Pull(AudioEngine& engine, int nFrames);
 
-// Frames of a pulled mix in which either channel is not silent.
-int CountSoundingFrames(const std::vector<int16_t>& vMix);
+// Frames of a pulled mix in which either channel is louder than
+// nThreshold (the synth's dither alone reaches a few units).
+int CountSoundingFrames(const std::vector<int16_t>& vMix, int nThreshold = 0);
 
 } // namespace kov::test
 

@@ -172,6 +172,23 @@ TEST_F(MusicPlayer, AResumedPieceGetsItsOwnControllersBack)
     EXPECT_LT(nResumedPeak, nOwnPeak * 2);
 }
 
+TEST_F(MusicPlayer, AFiniteRepeatCountPlaysThatManyMoreTimesThenStops)
+{
+    ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("twice.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 64)), 1));
+    ASSERT_TRUE(m_music.PlayMusic(2));
+    Pull(kPieceFrames * 3 / 2);
+    const int nSecondPassTick = m_music.CurrentTick(2);
+    EXPECT_LT(nSecondPassTick, kBeats * kDivision) << "no second pass";
+    EXPECT_GT(nSecondPassTick, kDivision);
+    Pull(kPieceFrames);
+    const int nEndTick = m_music.CurrentTick(2);
+    EXPECT_GE(nEndTick, kBeats * kDivision);
+    EXPECT_LT(nEndTick, kBeats * kDivision + kDivision / 4) << "stopped late";
+    Pull(kPieceFrames);
+    EXPECT_EQ(m_music.CurrentTick(2), nEndTick);
+    EXPECT_LT(Peak(Pull(1024)), 50);
+}
+
 TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
 {
     TempDir dir;

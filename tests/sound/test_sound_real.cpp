@@ -1,0 +1,184 @@
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "recording_back_ends.h"
+#include "sound/media_players.h"
+#include "sound/sound_system.h"
+#include "sound_fixtures.h"
+
+namespace kov::test {
+namespace {
+
+constexpr int kDivision = 96;
+constexpr int kMicrosPerBeat = 100000; // a two-beat piece lasts 0.2 s
+constexpr int kPieceFrames = 22050 / 5;
+constexpr int kDither = 16;
+
+// A program folder with the five sound files and an ini naming them and
+// the small SoundFont.
+void WriteSounds(const TempDir& dir, const std::string& strMode)
+{
+    dir.Write("sounds/kov_snds.ini",
+              "[Mode]\nSoundStyle=" + strMode + "\n[Music]\nSoundFont=" + std::string(kSmallSoundFont) + "\n");
+    dir.Write("sounds/effect00.wav", DeviceFormatWave(std::vector<int16_t>(2000, 5000)));
+    for (int i = 0; i < 4; ++i) {
+        dir.Write("sounds/music0" + std::to_string(i) + ".mid",
+                  BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60 + i));
+    }
+}
+
+struct DeviceCase {
+    const char* szName;
+    const char* szDriver;
+    PromptAnswer answer;
+    bool bAsked;
+    bool bResult;
+    bool bMenuEnabled;
+};
+
+class RealDirectXSetUp : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(RealDirectXSetUp, WarnsOnlyWithoutADevice)
+{
+    const DeviceCase& c = GetParam();
+    ScopedAudioDriver driver(c.szDriver);
+    TempDir dir;
+    WriteSounds(dir, "1");
+    std::uint8_t bMusic = 1, bSoundEffect = 1;
+    RecordingPrompter prompter(c.answer);
+    SoundSystem sound(bMusic, bSoundEffect, RealSoundBackEnds([](EndNotifier::Task) {}));
+    EXPECT_EQ(sound.SetUp(dir.Path().string(), prompter), c.bResult);
+    EXPECT_EQ(prompter.Asked().size(), c.bAsked ? 1u : 0u);
+    EXPECT_EQ(sound.Menu().bOptionEnabled, c.bMenuEnabled);
+    EXPECT_EQ(sound.Menu().bSEChecked, c.bMenuEnabled);
+    EXPECT_EQ(sound.Menu().bBGMChecked, c.bMenuEnabled);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sound.IsLoaded(i), c.bMenuEnabled);
+    // The cues run on whatever was set up.
+    sound.PlayBGM(4, false);
+    sound.PlaySE(1);
+    sound.StopBGM(false);
+    sound.StopSE();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, RealDirectXSetUp,
+    ::testing::Values(DeviceCase { "dummy_device", "dummy", PromptAnswer::No, false, true, true },
+                      DeviceCase { "no_device_yes", "kov_no_such_driver", PromptAnswer::Yes, true, true, false },
+                      DeviceCase { "no_device_no", "kov_no_such_driver", PromptAnswer::No, true, false, false }),
+    [](const auto& info) { return std::string(info.param.szName); });
+
+// Stands in for the GUI thread's event loop.
+class TaskQueue {
+public:
+    void Post(EndNotifier::Task task)
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        m_ready.notify_one();
+    }
+    bool RunNext(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_ready.wait_for(lock, timeout, [this] { return !m_tasks.empty(); }))
+            return false;
+        EndNotifier::Task task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        return true;
+    }
+    bool WaitForTask(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_ready.wait_for(lock, timeout, [this] { return !m_tasks.empty(); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<EndNotifier::Task> m_tasks;
+};
+
+class RealMediaPlayers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteSounds(m_dir, "2");
+        SoundBackEnds backEnds;
+        backEnds.makeMedia = [this](const std::string& strFolder, const std::string& strSoundFont,
+                                    EndNotifier::Task fnOnEnd) {
+            auto pSet = std::make_unique<MediaPlayerSet>(strFolder, strSoundFont, AudioOutput::Pulled,
+                                                         [this](EndNotifier::Task t) { m_queue.Post(std::move(t)); },
+                                                         std::move(fnOnEnd));
+            m_pMedia = pSet.get();
+            return pSet;
+        };
+        m_pSound = std::make_unique<SoundSystem>(m_bMusic, m_bSoundEffect, std::move(backEnds));
+        ASSERT_TRUE(m_pSound->SetUp(m_dir.Path().string(), m_prompter));
+        ASSERT_TRUE(m_prompter.Asked().empty());
+    }
+    std::vector<int16_t> Pull(int nFrames) { return test::Pull(m_pMedia->Engine(), nFrames); }
+
+    TempDir m_dir;
+    std::uint8_t m_bMusic = 1;
+    std::uint8_t m_bSoundEffect = 1;
+    RecordingPrompter m_prompter { PromptAnswer::No };
+    TaskQueue m_queue;
+    MediaPlayerSet* m_pMedia = nullptr;
+    std::unique_ptr<SoundSystem> m_pSound;
+};
+
+TEST_F(RealMediaPlayers, MusicPlaysOnceAndLoopsThroughTheEndReport)
+{
+    m_pSound->PlayBGM(1, false);
+    EXPECT_GT(CountSoundingFrames(Pull(kPieceFrames / 2), kDither), kPieceFrames / 4);
+    Pull(kPieceFrames);
+    ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(5))) << "no end report";
+    EXPECT_EQ(m_pSound->CurrentBGM(), 1);
+    // The report played the piece again from its start; it ends again.
+    Pull(kPieceFrames * 3 / 2);
+    ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(5))) << "the piece did not play again";
+}
+
+TEST_F(RealMediaPlayers, StoppedMusicSendsNoEndReport)
+{
+    m_pSound->PlayBGM(2, false);
+    Pull(kPieceFrames / 2);
+    m_pSound->StopBGM(true);
+    Pull(2 * kPieceFrames);
+    EXPECT_FALSE(m_queue.RunNext(std::chrono::milliseconds(200)));
+    // Playing without a rewind finishes the piece, which then reports.
+    m_pSound->mnuOptBGMClick();
+    m_pSound->mnuOptBGMClick();
+    Pull(kPieceFrames);
+    EXPECT_TRUE(m_queue.RunNext(std::chrono::seconds(5)));
+}
+
+TEST_F(RealMediaPlayers, TheEffectPlaysOncePerCue)
+{
+    m_pSound->PlaySE(1);
+    EXPECT_EQ(CountSoundingFrames(Pull(4000), kDither), 2000 / 2);
+    m_pSound->PlaySE(1);
+    EXPECT_EQ(CountSoundingFrames(Pull(4000), kDither), 2000 / 2);
+    EXPECT_FALSE(m_queue.RunNext(std::chrono::milliseconds(100))) << "the effect has no end report";
+}
+
+TEST_F(RealMediaPlayers, AReportAfterTheSoundSystemIsGoneIsDropped)
+{
+    m_pSound->PlayBGM(1, false);
+    Pull(2 * kPieceFrames);
+    ASSERT_TRUE(m_queue.WaitForTask(std::chrono::seconds(5)));
+    m_pSound.reset();
+    // Runs the queued handler; it must not reach the destroyed object.
+    ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(1)));
+}
+
+} // namespace
+} // namespace kov::test
