@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_back_ends.h"
+#include "sound/directx_players.h"
 #include "sound/media_players.h"
 #include "sound/sound_system.h"
 #include "sound_fixtures.h"
@@ -73,6 +74,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase { "no_device_yes", "kov_no_such_driver", PromptAnswer::Yes, true, true, false },
                       DeviceCase { "no_device_no", "kov_no_such_driver", PromptAnswer::No, true, false, false }),
     [](const auto& info) { return std::string(info.param.szName); });
+
+TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
+{
+    DirectXPlayerPair* pPlayers = nullptr;
+    SoundBackEnds backEnds;
+    backEnds.makeDirectX = [&](const std::string& strFolder, const std::string&) {
+        auto p = std::make_unique<DirectXPlayerPair>(strFolder, kSmallSoundFont, AudioOutput::Pulled);
+        pPlayers = p.get();
+        return p;
+    };
+    std::uint8_t bMusic = 1, bSoundEffect = 1;
+    RecordingPrompter prompter(PromptAnswer::No);
+    SoundSystem sound(bMusic, bSoundEffect, std::move(backEnds));
+    ASSERT_TRUE(sound.SetUp(KOV_DATA_DIR, prompter));
+    EXPECT_EQ(sound.SoundStyle(), 1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(sound.IsLoaded(i)) << "slot " << i;
+    for (int nBGM = 1; nBGM <= 4; ++nBGM) {
+        sound.StopBGM(false);
+        sound.PlayBGM(nBGM, false);
+        EXPECT_GT(CountSoundingFrames(Pull(*pPlayers->Engine(), 22050), kDither), 2205) << "music " << nBGM;
+    }
+    sound.StopBGM(false);
+    Pull(*pPlayers->Engine(), 22050);
+    sound.PlaySE(1);
+    EXPECT_GT(CountSoundingFrames(Pull(*pPlayers->Engine(), 4096), kDither), 2048) << "the explosion";
+}
 
 // Stands in for the GUI thread's event loop.
 class TaskQueue {
