@@ -1,7 +1,6 @@
 #include "sound/audio_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include <SDL.h>
