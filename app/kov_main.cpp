@@ -51,15 +51,6 @@ MouseButton ToMouseButton(Qt::MouseButton button)
     }
 }
 
-// Placeholder until the sound subsystem is wired in.
-class SilentCues : public SoundCues {
-public:
-    void PlayBGM(int, bool) override {}
-    void StopBGM(bool) override {}
-    void PlaySE(int) override {}
-    void StopSE() override {}
-};
-
 } // namespace
 
 TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent)
@@ -74,7 +65,13 @@ TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QW
     m_painter.AttachGeometry(m_field.Geometry());
     CreateMenus();
     CreateViewScreen();
-    m_pSound = std::make_unique<SilentCues>();
+    // Media players report the end of a piece from a thread of their own;
+    // the report is handled here, on the GUI thread.
+    m_pSound = std::make_unique<SoundSystem>(
+        m_save.m_Settings[settings::bMusic], m_save.m_Settings[settings::bSoundEffect],
+        RealSoundBackEnds([this](EndNotifier::Task task) {
+            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+        }));
     m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
     m_pScreenPort = std::make_unique<MainScreenPort>(m_painter, m_screen, *imgViewScreen);
     m_pFlow = std::make_unique<GameFlow>(m_field, *m_pScreenPort, *this, *m_pTimer, *m_pSound, m_prompter);
@@ -141,6 +138,14 @@ void TfrmKovMain::ConnectHandlers()
         connect(mnuLevelItems[static_cast<std::size_t>(nLevel)], &QAction::triggered, this,
                 [this, nLevel] { m_pFlow->ChangeLevel(nLevel); });
     }
+    connect(mnuOptBGM, &QAction::triggered, this, [this] {
+        m_pSound->mnuOptBGMClick();
+        ShowSoundMenu();
+    });
+    connect(mnuOptSE, &QAction::triggered, this, [this] {
+        m_pSound->mnuOptSEClick();
+        ShowSoundMenu();
+    });
     connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
     connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
 
@@ -165,6 +170,7 @@ void TfrmKovMain::FormCreate()
     // 4. Records and settings, under the lock that running copies share.
     LoadSaveAtStart();
     // 5.-6. Sound set-up; no music is current yet.
+    SetUpSound();
     // 7. The last level is offered only when the records earn it.
     CheckFinalHardAtStart();
     // 8.-10. The client area, the off-screen image and the visible image are
@@ -191,6 +197,23 @@ void TfrmKovMain::LoadSaveAtStart()
     }
     if (nFailed != 0)
         FatalError(strMessage);
+}
+
+void TfrmKovMain::SetUpSound()
+{
+    if (!m_pSound->SetUp(m_strProgramFolder.toStdString(), m_prompter))
+        FatalError(kTextGameCouldNotStart);
+    ShowSoundMenu();
+}
+
+void TfrmKovMain::ShowSoundMenu()
+{
+    const SoundMenu& menu = m_pSound->Menu();
+    mnuOption->setEnabled(menu.bOptionEnabled);
+    mnuOptBGM->setEnabled(menu.bBGMEnabled);
+    mnuOptBGM->setChecked(menu.bBGMChecked);
+    mnuOptSE->setEnabled(menu.bSEEnabled);
+    mnuOptSE->setChecked(menu.bSEChecked);
 }
 
 void TfrmKovMain::CheckFinalHardAtStart()
@@ -329,6 +352,11 @@ void TfrmKovMain::FatalError(const std::string& strText)
 
 void TfrmKovMain::ReleaseAll()
 {
+    // The players go first: music may still be mixing into the effect
+    // player's device. Nothing plays a cue after this, the timer included.
+    if (m_pTimer)
+        m_pTimer->Stop();
+    m_pSound.reset();
     m_pictures.Release();
 }
 

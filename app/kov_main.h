@@ -20,6 +20,7 @@
 #include "render/picture_slots.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
+#include "sound/sound_system.h"
 
 class QAction;
 class QMenu;
@@ -108,12 +109,14 @@ private:
     void SaveSettingsAtClose();
     void ReleaseAll();
 
+    void SetUpSound();
+    void ShowSoundMenu();
     void mnuRecordsClick();
     void mnuVersionClick();
 
     Prompter& m_prompter;
     QString m_strProgramFolder;
-    std::unique_ptr<SoundCues> m_pSound;
+    std::unique_ptr<SoundSystem> m_pSound;
     std::unique_ptr<QtGameTimer> m_pTimer;
     std::unique_ptr<MainScreenPort> m_pScreenPort;
     std::unique_ptr<GameFlow> m_pFlow;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace kov {
 namespace {
 
 // Writes what it is asked to stderr, where the parent reads it, and answers
-// at once: the child has no one to click its box. The process ends without
+// at once, No where it may: the child has no one to click its box. The process ends without
 // running destructors, so the child's folder goes now.
 class EchoPrompter : public Prompter {
 public:
@@ -24,7 +25,7 @@ public:
         m_dir.remove();
         std::fprintf(stderr, "[%s] %s icon %d buttons %d\n", strTitle.c_str(), strText.c_str(), static_cast<int>(icon),
                      static_cast<int>(buttons));
-        return PromptAnswer::Ok;
+        return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
     }
 
 private:
@@ -63,6 +64,32 @@ TEST_P(FatalStart, MissingPictureEndsTheProgramWithStatusMinusOne)
 INSTANTIATE_TEST_SUITE_P(Folders, FatalStart,
                          testing::Values(BrokenFolder{false, nullptr}, BrokenFolder{true, "hexas5"},
                                          BrokenFolder{true, "logo"}));
+
+TEST(FatalStartOther, SaveFileThatIsNotOneEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    test::WritePictures(dir.path());
+    QFile file(dir.path() + QStringLiteral("/kov_save.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1023, 'K'));
+    file.close();
+    EchoPrompter prompter(dir);
+    // The child runs in a folder of its own, so only the file name is known.
+    EXPECT_EXIT(TfrmKovMain(dir.path(), prompter), testing::ExitedWithCode(255),
+                "\\[KOVARINE - エラー\\] \"/[^\"]*/kov_save.dat\" は、セーブファイルではありません！ icon 2");
+}
+
+TEST(FatalStartOther, NoToTheSoundWarningEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    // Pictures but no sounds folder: the default mode finds no sound at all.
+    test::WritePictures(dir.path());
+    EchoPrompter prompter(dir);
+    EXPECT_EXIT(TfrmKovMain(dir.path(), prompter), testing::ExitedWithCode(255),
+                "KOVARINE - 警告.*\\[KOVARINE - エラー\\] ゲームが開始できませんでした！ icon 2 buttons 0");
+}
 
 } // namespace
 } // namespace kov

@@ -13,7 +13,7 @@
 #include "app/kov_forms.h"
 #include "app/kov_main.h"
 #include "app/view_screen_widget.h"
-#include "picture_fixture.h"
+#include "program_folder.h"
 
 namespace kov {
 namespace {
@@ -32,7 +32,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_pDir = std::make_unique<QTemporaryDir>();
-        test::WritePictures(s_pDir->path());
+        test::WriteProgramFolder(s_pDir->path());
     }
     static void TearDownTestSuite() { s_pDir.reset(); }
 
@@ -208,7 +208,7 @@ TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
 TEST(ProgramIcon, ComesFromThePicsFolderForAllFourWindows)
 {
     QTemporaryDir dir;
-    test::WritePictures(dir.path());
+    test::WriteProgramFolder(dir.path());
     NoQuestions prompter;
     {
         KovForms forms(dir.path(), prompter);

@@ -17,6 +17,7 @@
 #include "app/view_screen_widget.h"
 #include "game/game_texts.h"
 #include "picture_fixture.h"
+#include "program_folder.h"
 #include "render/colours.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
@@ -68,7 +69,7 @@ class PlayWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        test::WritePictures(m_dir.path());
+        test::WriteProgramFolder(m_dir.path());
         m_pForms = std::make_unique<KovForms>(m_dir.path(), m_prompter);
         Main().show();
         QApplication::processEvents();
