@@ -20,20 +20,53 @@ QFont ScreenFont(bool bProportional)
     return font;
 }
 
-void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSource, QPoint ptDest,
-                 QPainter::CompositionMode mode)
+namespace {
+
+// The part of rectSource that lies inside the source image and, once placed
+// at ptDest, inside the target; empty when nothing of it does. The
+// destination's top-left corner comes back in ptDest.
+QRect ClipCopy(const QRect& rectTarget, const QImage& source, const QRect& rectSource, QPoint& ptDest)
 {
-    const QRect rectTarget(0, 0, painter.device()->width(), painter.device()->height());
     // Clip against the source first and move the destination along, then
     // against the destination and move the source along.
     const QRect rectInSource = rectSource & source.rect();
     ptDest += rectInSource.topLeft() - rectSource.topLeft();
     const QRect rectDest = QRect(ptDest, rectInSource.size()) & rectTarget;
     if (rectDest.isEmpty())
-        return;
+        return {};
     const QRect rectFrom(rectInSource.topLeft() + (rectDest.topLeft() - ptDest), rectDest.size());
+    ptDest = rectDest.topLeft();
+    return rectFrom;
+}
+
+enum class PixelOp { Or, And };
+
+// SRCPAINT and SRCAND straight on the 32-bit pixels of two RGB32 images,
+// which is exactly what the two raster operations do, without a painter
+// per call: a new board draws two thousand cells and a big click nine
+// hundred.
+void CombinePixels(QImage& dest, const QImage& source, const QRect& rectSource, QPoint ptDest, PixelOp op)
+{
+    const QRect rectFrom = ClipCopy(dest.rect(), source, rectSource, ptDest);
+    for (int y = 0; y < rectFrom.height(); ++y) {
+        const auto* pFrom = reinterpret_cast<const QRgb*>(source.constScanLine(rectFrom.top() + y)) + rectFrom.left();
+        auto* pTo = reinterpret_cast<QRgb*>(dest.scanLine(ptDest.y() + y)) + ptDest.x();
+        for (int x = 0; x < rectFrom.width(); ++x)
+            pTo[x] = op == PixelOp::Or ? (pTo[x] | pFrom[x]) : (pTo[x] & pFrom[x]);
+    }
+}
+
+} // namespace
+
+void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSource, QPoint ptDest,
+                 QPainter::CompositionMode mode)
+{
+    const QRect rectTarget(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect rectFrom = ClipCopy(rectTarget, source, rectSource, ptDest);
+    if (rectFrom.isEmpty())
+        return;
     painter.setCompositionMode(mode);
-    painter.drawImage(rectDest.topLeft(), source, rectFrom);
+    painter.drawImage(ptDest, source, rectFrom);
 }
 
 ScreenCanvas::ScreenCanvas()
@@ -91,10 +124,12 @@ void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint pt
 
 void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    // One painter for both passes: a new board makes two thousand of them.
-    QPainter painter(&imgMainScreen);
-    BlitClipped(painter, source, rectMask, ptDest, QPainter::RasterOp_SourceOrDestination);
-    BlitClipped(painter, source, rectPicture, ptDest, QPainter::RasterOp_SourceAndDestination);
+    // The pictures are converted to RGB32 when loaded, so this copy is
+    // only ever made for pictures from elsewhere.
+    const QImage sourceRgb32 =
+        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    CombinePixels(imgMainScreen, sourceRgb32, rectMask, ptDest, PixelOp::Or);
+    CombinePixels(imgMainScreen, sourceRgb32, rectPicture, ptDest, PixelOp::And);
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)

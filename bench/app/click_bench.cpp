@@ -1,0 +1,98 @@
+#include <cstdlib>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "app/kov_forms.h"
+#include "game/prompter.h"
+#include "ring_pool.h"
+
+namespace kov {
+namespace {
+
+class NoQuestions : public Prompter {
+public:
+    PromptAnswer Ask(const std::string&, const std::string&, PromptIcon, PromptButtons) override
+    {
+        return PromptAnswer::Ok;
+    }
+};
+
+// A program folder with the real pictures beside this binary and no sound:
+// the click is measured, not the mixer.
+bool MakeProgramFolder(const QString& strFolder)
+{
+    const QString strPics = QCoreApplication::applicationDirPath() + QStringLiteral("/pics");
+    QDir(strFolder).mkpath(QStringLiteral("pics"));
+    QDir(strFolder).mkpath(QStringLiteral("sounds"));
+    for (const QString& strName : QDir(strPics).entryList(QDir::Files)) {
+        if (!QFile::copy(strPics + QLatin1Char('/') + strName, strFolder + QStringLiteral("/pics/") + strName))
+            return false;
+    }
+    QFile ini(strFolder + QStringLiteral("/sounds/kov_snds.ini"));
+    return ini.open(QIODevice::WriteOnly) && ini.write("[Mode]\nSoundStyle=0\n") > 0;
+}
+
+// One left press in play on the shown window at level 5, through the flood,
+// the drawing of 900 cells with the real sheets, the present and the
+// synchronous repaint of the view: what the player waits for after the
+// biggest click the board allows.
+void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    if (!MakeProgramFolder(dir.path())) {
+        state.SkipWithError("pics beside the binary are missing");
+        return;
+    }
+    NoQuestions prompter;
+    KovForms forms(dir.path(), prompter);
+    TfrmKovMain& main = forms.frmKovMain;
+    main.show();
+    QApplication::processEvents();
+    main.SetLevelNum(kLevelCount);
+    GameFlow& flow = main.Flow();
+    flow.ChangeLevel(5);
+    const BoardGeometry& geo = main.m_field.Geometry();
+    const std::vector<int> pool = bench::RingPool(geo);
+    const CellRect far = geo.SpriteRect(0, 12);
+    const int X = far.nLeft + geo.m_nHalfWidth;
+    const int Y = far.nTop + geo.m_nHalfHeight;
+
+    int nOpened = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        main.m_field.LayBoard(pool);
+        flow.StartGame();
+        flow.Timer1Timer(); // into play
+        const int nClosedBefore = main.m_field.ClosedNum();
+        state.ResumeTiming();
+
+        flow.imgViewScreenMouseDown(mbLeft, X, Y);
+
+        state.PauseTiming();
+        nOpened = nClosedBefore - main.m_field.ClosedNum();
+        flow.ResetGame();
+        flow.Timer1Timer(); // back to idle
+        state.ResumeTiming();
+    }
+    state.counters["opened"] = nOpened;
+}
+BENCHMARK(BM_ClickLargestFloodInTheWindow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace kov
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
