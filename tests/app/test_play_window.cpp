@@ -195,5 +195,53 @@ TEST_F(PlayWindow, ConfirmedCloseSavesOnlyWhenASettingChanged)
     EXPECT_EQ(InodeOf(strSave), inodeBefore);
 }
 
+// Records whose second places beat par in every level but the last open it:
+// announced once, on the first start that finds it open.
+TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)
+{
+    QTemporaryDir dir;
+    test::WriteProgramFolder(dir.path());
+    {
+        Random15 rng;
+        SaveFile save((dir.path() + QStringLiteral("/kov_save.dat")).toStdString(), rng);
+        std::string strMessage;
+        ASSERT_EQ(save.LoadSave(strMessage, true), 0) << strMessage;
+        for (int nLevel = 0; nLevel < kLevelCount - 1; ++nLevel) {
+            save.m_Records.SetRecord(nLevel, 0, "FAST", 1000);
+            save.m_Records.SetRecord(nLevel, 1, "FASTER", 2000);
+        }
+        ASSERT_EQ(save.WriteSave(strMessage), 0) << strMessage;
+    }
+
+    QueuedAnswers prompter;
+    prompter.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok};
+    {
+        KovForms forms(dir.path(), prompter);
+        ASSERT_EQ(prompter.m_asked.size(), 1u);
+        EXPECT_EQ(prompter.m_asked[0], "レベルアップしました！更に苦しんでね☆");
+        EXPECT_TRUE(forms.frmKovMain.mnuLevelItems[5]->isVisible());
+        EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 6);
+        EXPECT_TRUE(forms.frmKovMain.close());
+    }
+
+    prompter.m_asked.clear();
+    prompter.m_answers = {PromptAnswer::Ok};
+    KovForms forms(dir.path(), prompter);
+    EXPECT_TRUE(prompter.m_asked.empty());
+    EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 6);
+    EXPECT_TRUE(forms.frmKovMain.close());
+}
+
+TEST(FinalHardUnlock, StaysLockedOnADefaultTable)
+{
+    QTemporaryDir dir;
+    test::WriteProgramFolder(dir.path());
+    QueuedAnswers prompter;
+    KovForms forms(dir.path(), prompter);
+    EXPECT_TRUE(prompter.m_asked.empty());
+    EXPECT_FALSE(forms.frmKovMain.mnuLevelItems[5]->isVisible());
+    EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 5);
+}
+
 } // namespace
 } // namespace kov
