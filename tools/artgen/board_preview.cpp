@@ -1,5 +1,7 @@
 #include "board_preview.h"
 
+#include "game/level_table.h"
+
 #include "cell_sheet.h"
 #include "masked_blit.h"
 #include "palette.h"
@@ -17,25 +19,28 @@ namespace {
 
 using Cell = std::pair<int, int>;
 
-std::vector<Cell> Neighbours(int j, int k)
+// Only asked for interior cells, whose neighbours all lie on the board, so
+// the game's index offsets never wrap into another row.
+std::vector<Cell> Neighbours(const kov::BoardGeometry& geometry, int j, int k)
 {
-    // Odd columns sit half a cell lower, so their side neighbours share or
-    // follow the row; even columns' precede it.
-    const int up = (j & 1) ? 0 : -1;
-    return {{j - 1, k + up}, {j, k - 1}, {j + 1, k + up}, {j + 1, k + up + 1}, {j, k + 1}, {j - 1, k + up + 1}};
+    std::vector<Cell> neighbours;
+    const int nIndex = geometry.Index(j, k);
+    for (const int nOffset : geometry.NeighbourOffsets(j))
+        neighbours.emplace_back(geometry.ColumnOf(nIndex + nOffset), geometry.RowOf(nIndex + nOffset));
+    return neighbours;
 }
 
 // Chooses a sprite column for every cell so that every kind of picture
 // shows up: the left part opened with its counts, the right part covered
 // with flags and marks, one mine blown up and one flag wrong.
-std::map<Cell, int> PlayedBoard(const CellSize& size)
+std::map<Cell, int> PlayedBoard(const kov::BoardGeometry& geometry)
 {
-    const int N = size.nRadius;
-    std::mt19937 random(20261215u + size.nLevel);
+    const int N = geometry.m_nRadius;
+    std::mt19937 random(20261215u + geometry.m_nLevel);
     std::map<Cell, bool> mines;
     for (int k = -N; k <= N; ++k)
         for (int j = -N; j <= N; ++j)
-            if (ClassifyCell(size, j, k) == CellKind::Interior)
+            if (geometry.ClassifyCell(j, k) == kov::CellKind::Interior)
                 mines[{j, k}] = (random() % 1000) < 208;
 
     std::map<Cell, int> columns;
@@ -44,7 +49,7 @@ std::map<Cell, int> PlayedBoard(const CellSize& size)
     for (const auto& [cell, bMine] : mines) {
         const auto [j, k] = cell;
         int nCount = 0;
-        for (const Cell& n : Neighbours(j, k))
+        for (const Cell& n : Neighbours(geometry, j, k))
             nCount += (mines.count(n) && mines.at(n)) ? 1 : 0;
         const bool bOpened = j * 3 + k < 0;
         int nColumn = kColumnCovered;
@@ -92,27 +97,29 @@ void DrawBevel(QPainter& painter, int x, int y, int w, int h)
 
 } // namespace
 
-QImage ComposePreview(const QImage& sheet, const CellSize& size, const QImage& title, const QImage& logo)
+QImage ComposePreview(const QImage& sheet, const kov::BoardGeometry& geometry,
+                      const QImage& title, const QImage& logo)
 {
-    const int W = kClientWidth;
-    const int H = kClientHeight;
+    const int W = kov::kClientWidth;
+    const int H = kov::kClientHeight;
     QImage screen(W, H, QImage::Format_RGB32);
     screen.fill(palette::kPanel);
 
-    const std::map<Cell, int> played = PlayedBoard(size);
-    const int N = size.nRadius;
+    const std::map<Cell, int> played = PlayedBoard(geometry);
+    const int N = geometry.m_nRadius;
     for (int k = -N; k <= N; ++k) {
         for (int j = -N; j <= N; ++j) {
-            const CellKind kind = ClassifyCell(size, j, k);
-            if (kind == CellKind::Outside)
+            const kov::CellKind kind = geometry.ClassifyCell(j, k);
+            if (kind == kov::CellKind::Outside)
                 continue;
-            const int nColumn = kind == CellKind::Wall ? kColumnWall : played.at({j, k});
-            DrawMaskedCell(screen, sheet, size, nColumn, size.SpriteLeft(j), size.SpriteTop(j, k));
+            const int nColumn = kind == kov::CellKind::Wall ? kColumnWall : played.at({j, k});
+            const kov::CellRect sprite = geometry.SpriteRect(j, k);
+            DrawMaskedCell(screen, sheet, geometry, nColumn, sprite.nLeft, sprite.nTop);
         }
     }
 
     QPainter painter(&screen);
-    const int cx = (W - 191) / 2;
+    const int cx = geometry.m_nCenterX;
     painter.fillRect(QRect(0, 0, W, 5), palette::kFrame);
     painter.fillRect(QRect(0, H - 4, W, 4), palette::kFrame);
     painter.fillRect(QRect(0, 0, 5, H), palette::kFrame);

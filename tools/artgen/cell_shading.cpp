@@ -22,12 +22,14 @@ struct Vec {
 // inward normal and how much it faces the light (from the upper left).
 class HexGeometry {
 public:
-    explicit HexGeometry(const CellSize& size)
+    explicit HexGeometry(const kov::BoardGeometry& geometry)
     {
-        const double w = size.nWidth - 1;
-        const double h = size.nHeight - 1;
-        const double s = size.Strip();
-        const double hh = size.nHalfHeight;
+        const double w = geometry.m_nCellWidth - 1;
+        const double h = geometry.m_nCellHeight - 1;
+        // The slanted edges run in a strip as wide as the cell is wider
+        // than tall, the strip the game's point arithmetic treats apart.
+        const double s = geometry.m_nCellWidth - geometry.m_nCellHeight;
+        const double hh = geometry.m_nHalfHeight;
         const std::array<Vec, 6> corners{{{s, 0}, {w - s, 0}, {w, hh}, {w - s, h}, {s, h}, {0, hh}}};
         const Vec light = Normalised({-1.0, -1.4});
         for (int i = 0; i < 6; ++i) {
@@ -90,10 +92,10 @@ double ValueNoise(double x, double y, int nSeed)
 
 class FaceShader {
 public:
-    FaceShader(const CellSize& size, CellFace face)
-        : m_Size(size), m_Hex(size), m_Face(face)
+    FaceShader(const kov::BoardGeometry& geometry, CellFace face)
+        : m_Geometry(geometry), m_Hex(geometry), m_Face(face)
         // Rims scale with the cell but never vanish at the smallest level.
-        , m_dRim(std::max(1.1, size.nHeight / 11.0))
+        , m_dRim(std::max(1.1, geometry.m_nCellHeight / 11.0))
     {
     }
 
@@ -104,7 +106,7 @@ public:
         m_Hex.Nearest(p, dDistance, dLight);
         // Distance from the inner side of the outline pixels.
         const double d = dDistance - 0.5;
-        const double dDown = p.y / (m_Size.nHeight - 1);
+        const double dDown = p.y / (m_Geometry.m_nCellHeight - 1);
         switch (m_Face) {
         case CellFace::Raised:
             return Raised(p, d, dLight, dDown);
@@ -123,8 +125,8 @@ private:
     {
         Rgb base = Mix(palette::kRaisedTop, palette::kRaisedBottom, dDown);
         // A soft sheen towards the upper left rounds the button's face.
-        const double dSheen = std::hypot((p.x - m_Size.nWidth * 0.36) / m_Size.nWidth,
-                                         (p.y - m_Size.nHeight * 0.3) / m_Size.nHeight);
+        const double dSheen = std::hypot((p.x - m_Geometry.m_nCellWidth * 0.36) / m_Geometry.m_nCellWidth,
+                                         (p.y - m_Geometry.m_nCellHeight * 0.3) / m_Geometry.m_nCellHeight);
         base = Mix(base, Rgb::From(palette::kRaisedLight), 0.28 * std::max(0.0, 1.0 - dSheen / 0.45));
         if (d >= m_dRim)
             return base;
@@ -147,9 +149,10 @@ private:
 
     Rgb Blast(Vec p, double d, double dLight) const
     {
-        const double cx = (m_Size.nWidth - 1) / 2.0;
-        const double cy = (m_Size.nHeight - 1) / 2.0;
-        const double r = std::hypot((p.x - cx) / (m_Size.nWidth / 2.0), (p.y - cy) / (m_Size.nHeight / 2.0));
+        const double cx = (m_Geometry.m_nCellWidth - 1) / 2.0;
+        const double cy = (m_Geometry.m_nCellHeight - 1) / 2.0;
+        const double r = std::hypot((p.x - cx) / (m_Geometry.m_nCellWidth / 2.0),
+                                    (p.y - cy) / (m_Geometry.m_nCellHeight / 2.0));
         Rgb c;
         if (r < 0.3)
             c = Mix(palette::kBlastCore, palette::kBlastMid, r / 0.3);
@@ -165,8 +168,8 @@ private:
 
     Rgb Stone(Vec p, double d, double dLight) const
     {
-        const double grain = 0.6 * ValueNoise(p.x / 3.0, p.y / 3.0, m_Size.nLevel)
-            + 0.4 * ValueNoise(p.x / 1.2, p.y / 1.2, m_Size.nLevel + 17);
+        const double grain = 0.6 * ValueNoise(p.x / 3.0, p.y / 3.0, m_Geometry.m_nLevel)
+            + 0.4 * ValueNoise(p.x / 1.2, p.y / 1.2, m_Geometry.m_nLevel + 17);
         Rgb base = Rgb::From(palette::kStone) + Rgb{1, 1, 1} * (grain * 14.0);
         const double dRim = m_dRim * 1.25;
         if (d < dRim) {
@@ -181,7 +184,7 @@ private:
         return base;
     }
 
-    CellSize m_Size;
+    kov::BoardGeometry m_Geometry;
     HexGeometry m_Hex;
     CellFace m_Face;
     double m_dRim;
@@ -189,12 +192,12 @@ private:
 
 } // namespace
 
-QImage ShadeCellFace(const CellSize& size, const HexShape& shape, CellFace face)
+QImage ShadeCellFace(const kov::BoardGeometry& geometry, const HexShape& shape, CellFace face)
 {
-    const FaceShader shader(size, face);
-    QImage image(size.nWidth, size.nHeight, QImage::Format_RGB32);
-    for (int y = 0; y < size.nHeight; ++y) {
-        for (int x = 0; x < size.nWidth; ++x) {
+    const FaceShader shader(geometry, face);
+    QImage image(geometry.m_nCellWidth, geometry.m_nCellHeight, QImage::Format_RGB32);
+    for (int y = 0; y < geometry.m_nCellHeight; ++y) {
+        for (int x = 0; x < geometry.m_nCellWidth; ++x) {
             switch (shape.At(x, y)) {
             case HexShape::Pixel::Outside:
                 image.setPixel(x, y, qRgb(255, 255, 255));

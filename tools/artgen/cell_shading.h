@@ -16,6 +16,6 @@ enum class CellFace {
 // The face of one cell picture before any symbol: the body shaded with
 // supersampling, the outline in the shared outline colour, every pixel
 // outside the shape pure white.
-QImage ShadeCellFace(const CellSize& size, const HexShape& shape, CellFace face);
+QImage ShadeCellFace(const kov::BoardGeometry& geometry, const HexShape& shape, CellFace face);
 
 } // namespace artgen

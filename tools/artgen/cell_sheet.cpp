@@ -41,14 +41,14 @@ Picture PictureOf(int nColumn)
 
 // Lays the symbol over the face, inside the body only: the outline and the
 // white outside stay exactly as the shape demands.
-QImage PaintPicture(const CellSize& size, const HexShape& shape, const Picture& picture)
+QImage PaintPicture(const kov::BoardGeometry& geometry, const HexShape& shape, const Picture& picture)
 {
-    QImage image = ShadeCellFace(size, shape, picture.face);
+    QImage image = ShadeCellFace(geometry, shape, picture.face);
     if (picture.symbol == Symbol::None)
         return image;
-    const QImage layer = RenderSymbolLayer(size, picture.symbol, picture.nCount);
-    for (int y = 0; y < size.nHeight; ++y) {
-        for (int x = 0; x < size.nWidth; ++x) {
+    const QImage layer = RenderSymbolLayer(geometry, picture.symbol, picture.nCount);
+    for (int y = 0; y < geometry.m_nCellHeight; ++y) {
+        for (int x = 0; x < geometry.m_nCellWidth; ++x) {
             if (shape.At(x, y) != HexShape::Pixel::Body)
                 continue;
             const QRgb top = layer.pixel(x, y); // premultiplied
@@ -62,24 +62,24 @@ QImage PaintPicture(const CellSize& size, const HexShape& shape, const Picture& 
     return image;
 }
 
-QImage PaintMask(const CellSize& size, const HexShape& shape)
+QImage PaintMask(const kov::BoardGeometry& geometry, const HexShape& shape)
 {
-    QImage mask(size.nWidth, size.nHeight, QImage::Format_RGB32);
-    for (int y = 0; y < size.nHeight; ++y)
-        for (int x = 0; x < size.nWidth; ++x)
+    QImage mask(geometry.m_nCellWidth, geometry.m_nCellHeight, QImage::Format_RGB32);
+    for (int y = 0; y < geometry.m_nCellHeight; ++y)
+        for (int x = 0; x < geometry.m_nCellWidth; ++x)
             mask.setPixel(x, y, shape.Contains(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     return mask;
 }
 
 } // namespace
 
-QImage BuildCellSheet(const CellSize& size, const HexShape& shape)
+QImage BuildCellSheet(const kov::BoardGeometry& geometry, const HexShape& shape)
 {
-    QImage sheet(kColumnCount * size.nWidth, size.nHeight, QImage::Format_RGB32);
+    QImage sheet(kColumnCount * geometry.m_nCellWidth, geometry.m_nCellHeight, QImage::Format_RGB32);
     QPainter painter(&sheet);
     for (int nColumn = 0; nColumn < kColumnMask; ++nColumn)
-        painter.drawImage(nColumn * size.nWidth, 0, PaintPicture(size, shape, PictureOf(nColumn)));
-    painter.drawImage(kColumnMask * size.nWidth, 0, PaintMask(size, shape));
+        painter.drawImage(nColumn * geometry.m_nCellWidth, 0, PaintPicture(geometry, shape, PictureOf(nColumn)));
+    painter.drawImage(kColumnMask * geometry.m_nCellWidth, 0, PaintMask(geometry, shape));
     return sheet;
 }
 

@@ -20,6 +20,6 @@ inline constexpr int kColumnCount = 15;
 
 // One level's sheet: fifteen sprites side by side, 15w x h, the last one
 // the mask (white inside the shape, black outside).
-QImage BuildCellSheet(const CellSize& size, const HexShape& shape);
+QImage BuildCellSheet(const kov::BoardGeometry& geometry, const HexShape& shape);
 
 } // namespace artgen

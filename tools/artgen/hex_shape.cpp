@@ -1,74 +1,14 @@
 #include "hex_shape.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "game/level_table.h"
 
 namespace artgen {
 
-CellSize CellSize::ForLevel(int nLevel)
+kov::BoardGeometry LevelGeometry(int nLevel)
 {
-    CellSize size{};
-    size.nLevel = nLevel;
-    size.nRadius = kLevelRadius[nLevel];
-    size.nWidth = 57 - 8 * nLevel;
-    size.nHeight = 43 - 6 * nLevel;
-    size.nStep = size.nHeight - 1;
-    size.nHalfHeight = size.nHeight / 2;
-    const int nCenterX = (kClientWidth - 191) / 2;
-    const int nCenterY = kClientHeight / 2;
-    size.nOriginX = nCenterX - size.nWidth / 2;
-    size.nOriginY = nCenterY - size.nHalfHeight;
-    return size;
-}
-
-PointHit MapPoint(const CellSize& size, int X, int Y)
-{
-    const int dx = X - size.nOriginX;
-    int j = static_cast<int>(std::floor(static_cast<double>(dx) / size.nStep));
-    const int xIn = dx - j * size.nStep;
-
-    int dy = Y - size.nOriginY;
-    if (j & 1)
-        dy -= size.nHalfHeight;
-    int k = static_cast<int>(std::floor(static_cast<double>(dy) / size.nStep));
-    const int yIn = dy - k * size.nStep;
-
-    bool bInCell = true;
-    if (xIn < size.Strip()) {
-        const int t = std::abs(yIn - size.nHalfHeight);
-        const int e = (2 * t + 1) / 3;
-        if (xIn < e) {
-            if (!(j & 1) && yIn < size.nHalfHeight)
-                --k;
-            else if ((j & 1) && yIn > size.nHalfHeight)
-                ++k;
-            --j;
-        } else if (xIn == e) {
-            bInCell = false;
-        }
-    } else if (yIn == 0) {
-        bInCell = false;
-    }
-    return {bInCell, j, k};
-}
-
-CellKind ClassifyCell(const CellSize& size, int j, int k)
-{
-    const int N = size.nRadius;
-    const int m = std::abs(j);
-    if (j < -N || j > N || k < m / 2 - N || k > N - (m + 1) / 2)
-        return CellKind::Outside;
-    if (j == -N || j == N || k == m / 2 - N || k == N - (m + 1) / 2)
-        return CellKind::Wall;
-    return CellKind::Interior;
-}
-
-bool PointToCell(const CellSize& size, int X, int Y, int& j, int& k)
-{
-    const PointHit hit = MapPoint(size, X, Y);
-    j = hit.j;
-    k = hit.k;
-    return hit.bInCell && ClassifyCell(size, j, k) == CellKind::Interior;
+    kov::BoardGeometry geometry;
+    geometry.SetLevel(nLevel, kov::kLevelCount);
+    return geometry;
 }
 
 namespace {
@@ -80,33 +20,51 @@ struct MeasuredShape {
     bool bFitsSprite = true;
 };
 
-MeasuredShape MeasureCell(const CellSize& size, int j0, int k0)
+// The game's PointToCell also turns away every point outside the board's
+// interior. With a radius far beyond any cell measured here only its edge
+// rule is left, and that tiles the plane: the shape must not depend on
+// where the board happens to end.
+kov::BoardGeometry Unbounded(const kov::BoardGeometry& geometry)
 {
-    const int nLeft = size.SpriteLeft(j0);
-    const int nTop = size.SpriteTop(j0, k0);
+    kov::BoardGeometry plane = geometry;
+    plane.m_nRadius = 1000;
+    return plane;
+}
+
+bool IsEdge(const kov::BoardGeometry& plane, int X, int Y)
+{
+    int j = 0;
+    int k = 0;
+    return !plane.PointToCell(X, Y, j, k);
+}
+
+MeasuredShape MeasureCell(const kov::BoardGeometry& plane, int j0, int k0)
+{
+    const kov::CellRect sprite = plane.SpriteRect(j0, k0);
     const auto isOwn = [&](int x, int y) {
-        const PointHit hit = MapPoint(size, nLeft + x, nTop + y);
-        return hit.bInCell && hit.j == j0 && hit.k == k0;
+        int j = 0;
+        int k = 0;
+        return plane.PointToCell(sprite.nLeft + x, sprite.nTop + y, j, k) && j == j0 && k == k0;
     };
 
     MeasuredShape shape;
-    shape.pixels.assign(size.nWidth * size.nHeight, HexShape::Pixel::Outside);
+    shape.pixels.assign(sprite.nWidth * sprite.nHeight, HexShape::Pixel::Outside);
     const int nMargin = 3;
-    for (int y = -nMargin; y < size.nHeight + nMargin; ++y) {
-        for (int x = -nMargin; x < size.nWidth + nMargin; ++x) {
+    for (int y = -nMargin; y < sprite.nHeight + nMargin; ++y) {
+        for (int x = -nMargin; x < sprite.nWidth + nMargin; ++x) {
             HexShape::Pixel pixel = HexShape::Pixel::Outside;
             if (isOwn(x, y)) {
                 pixel = HexShape::Pixel::Body;
-            } else if (!MapPoint(size, nLeft + x, nTop + y).bInCell
+            } else if (IsEdge(plane, sprite.nLeft + x, sprite.nTop + y)
                        && (isOwn(x - 1, y) || isOwn(x + 1, y) || isOwn(x, y - 1) || isOwn(x, y + 1))) {
                 pixel = HexShape::Pixel::Outline;
             }
             if (pixel == HexShape::Pixel::Outside)
                 continue;
-            if (x < 0 || y < 0 || x >= size.nWidth || y >= size.nHeight)
+            if (x < 0 || y < 0 || x >= sprite.nWidth || y >= sprite.nHeight)
                 shape.bFitsSprite = false;
             else
-                shape.pixels[y * size.nWidth + x] = pixel;
+                shape.pixels[y * sprite.nWidth + x] = pixel;
         }
     }
     return shape;
@@ -114,27 +72,28 @@ MeasuredShape MeasureCell(const CellSize& size, int j0, int k0)
 
 } // namespace
 
-HexShape HexShape::FromPointRule(const CellSize& size, std::string& strError)
+HexShape HexShape::FromPointRule(const kov::BoardGeometry& geometry, std::string& strError)
 {
+    const kov::BoardGeometry plane = Unbounded(geometry);
     // Cells of both column parities, negative ones included, must agree:
     // every sheet has one mask for all of them.
     const int cells[][2] = {{0, 0}, {1, 0}, {-1, 0}, {-3, -2}, {2, 3}, {4, -1}};
-    const MeasuredShape first = MeasureCell(size, cells[0][0], cells[0][1]);
+    const MeasuredShape first = MeasureCell(plane, cells[0][0], cells[0][1]);
     for (const auto& cell : cells) {
-        const MeasuredShape shape = MeasureCell(size, cell[0], cell[1]);
+        const MeasuredShape shape = MeasureCell(plane, cell[0], cell[1]);
         if (!shape.bFitsSprite) {
-            strError = "a cell reaches beyond its sprite at level " + std::to_string(size.nLevel);
+            strError = "a cell reaches beyond its sprite at level " + std::to_string(geometry.m_nLevel);
             return {};
         }
         if (shape.pixels != first.pixels) {
             strError = "cells of different columns have different shapes at level "
-                + std::to_string(size.nLevel);
+                + std::to_string(geometry.m_nLevel);
             return {};
         }
     }
     HexShape result;
-    result.m_nWidth = size.nWidth;
-    result.m_nHeight = size.nHeight;
+    result.m_nWidth = geometry.m_nCellWidth;
+    result.m_nHeight = geometry.m_nCellHeight;
     result.m_Pixels = first.pixels;
     return result;
 }

@@ -6,6 +6,8 @@
 //   kov_artgen <pics-folder> [preview-folder]   draw, then check
 //   kov_artgen --check <pics-folder>            check the files only
 
+#include "game/level_table.h"
+
 #include "board_preview.h"
 #include "cell_sheet.h"
 #include "hex_shape.h"
@@ -55,32 +57,32 @@ bool FitsRoom(const QImage& image, const char* pszName, int nMaxWidth, int nMaxH
 bool Generate(const QDir& pics)
 {
     std::vector<QImage> sheets;
-    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        const CellSize size = CellSize::ForLevel(nLevel);
+    for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
+        const kov::BoardGeometry geometry = LevelGeometry(nLevel);
         std::string strError;
-        const HexShape shape = HexShape::FromPointRule(size, strError);
+        const HexShape shape = HexShape::FromPointRule(geometry, strError);
         if (shape.IsEmpty()) {
             std::fprintf(stderr, "%s\n", strError.c_str());
             return false;
         }
-        sheets.push_back(BuildCellSheet(size, shape));
+        sheets.push_back(BuildCellSheet(geometry, shape));
         if (!Save(sheets.back(), pics.filePath(SheetName(nLevel))))
             return false;
     }
     // The title shows cells of level 4 and the logo one of level 5: the
     // sizes that fit their rooms.
-    return Save(BuildTitle(sheets[4], CellSize::ForLevel(4)), pics.filePath("title.bmp"))
-        && Save(BuildLogo(sheets[5], CellSize::ForLevel(5)), pics.filePath("logo.bmp"))
+    return Save(BuildTitle(sheets[4], LevelGeometry(4)), pics.filePath("title.bmp"))
+        && Save(BuildLogo(sheets[5], LevelGeometry(5)), pics.filePath("logo.bmp"))
         && Save(BuildIcon(), pics.filePath("kovarine.png"));
 }
 
 bool Check(const QDir& pics)
 {
     bool bSound = true;
-    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        const CellSize size = CellSize::ForLevel(nLevel);
+    for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
+        const kov::BoardGeometry geometry = LevelGeometry(nLevel);
         std::string strError;
-        const HexShape shape = HexShape::FromPointRule(size, strError);
+        const HexShape shape = HexShape::FromPointRule(geometry, strError);
         QImage sheet;
         if (shape.IsEmpty()) {
             std::fprintf(stderr, "%s\n", strError.c_str());
@@ -88,7 +90,7 @@ bool Check(const QDir& pics)
         } else if (!Load(sheet, pics.filePath(SheetName(nLevel)))) {
             bSound = false;
         } else {
-            for (const std::string& strFault : CheckCellSheet(sheet, size, shape)) {
+            for (const std::string& strFault : CheckCellSheet(sheet, geometry, shape)) {
                 std::fprintf(stderr, "%s\n", strFault.c_str());
                 bSound = false;
             }
@@ -110,10 +112,10 @@ void WritePreviews(const QDir& pics, const QString& strFolder)
     QImage logo;
     Load(title, pics.filePath("title.bmp"));
     Load(logo, pics.filePath("logo.bmp"));
-    for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+    for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
         QImage sheet;
         Load(sheet, pics.filePath(SheetName(nLevel)));
-        ComposePreview(sheet, CellSize::ForLevel(nLevel), title, logo)
+        ComposePreview(sheet, LevelGeometry(nLevel), title, logo)
             .save(QDir(strFolder).filePath(QString("board%1.png").arg(nLevel)));
     }
 }

@@ -1,5 +1,7 @@
 #include "pixel_glyphs.h"
 
+#include "game/level_table.h"
+
 #include "palette.h"
 
 #include <QColor>
@@ -227,13 +229,13 @@ void Stamp(QImage& layer, const Rows& rows, const QColor& count, const QColor& s
 
 } // namespace
 
-QImage PixelGlyphLayer(const CellSize& size, Symbol symbol, int nCount)
+QImage PixelGlyphLayer(const kov::BoardGeometry& geometry, Symbol symbol, int nCount)
 {
-    const bool bSmallest = size.nLevel == kLevelCount - 1;
-    const bool bSmallDigit = size.nLevel == kLevelCount - 2 && symbol == Symbol::Count;
+    const bool bSmallest = geometry.m_nLevel == kov::kLevelCount - 1;
+    const bool bSmallDigit = geometry.m_nLevel == kov::kLevelCount - 2 && symbol == Symbol::Count;
     if (!bSmallest && !bSmallDigit)
         return {};
-    QImage layer(size.nWidth, size.nHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage layer(geometry.m_nCellWidth, geometry.m_nCellHeight, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     if (bSmallDigit) {
         Stamp(layer, kMidDigits[nCount - 1], palette::kCount[nCount - 1]);

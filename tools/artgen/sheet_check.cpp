@@ -1,5 +1,7 @@
 #include "sheet_check.h"
 
+#include "game/level_table.h"
+
 #include "cell_sheet.h"
 
 namespace artgen {
@@ -8,14 +10,15 @@ namespace {
 
 class SheetChecker {
 public:
-    SheetChecker(const QImage& sheet, const CellSize& size, const HexShape& shape)
-        : m_Sheet(sheet.convertToFormat(QImage::Format_RGB32)), m_Size(size), m_Shape(shape)
+    SheetChecker(const QImage& sheet, const kov::BoardGeometry& geometry, const HexShape& shape)
+        : m_Sheet(sheet.convertToFormat(QImage::Format_RGB32)), m_Geometry(geometry), m_Shape(shape)
     {
     }
 
     std::vector<std::string> Run()
     {
-        if (m_Sheet.width() != kColumnCount * m_Size.nWidth || m_Sheet.height() != m_Size.nHeight) {
+        if (m_Sheet.width() != kColumnCount * m_Geometry.m_nCellWidth
+            || m_Sheet.height() != m_Geometry.m_nCellHeight) {
             Fail("sheet is " + std::to_string(m_Sheet.width()) + " x " + std::to_string(m_Sheet.height()));
             return m_Errors;
         }
@@ -26,11 +29,14 @@ public:
     }
 
 private:
-    QRgb SpritePixel(int nColumn, int x, int y) const { return m_Sheet.pixel(nColumn * m_Size.nWidth + x, y) & 0xFFFFFF; }
+    QRgb SpritePixel(int nColumn, int x, int y) const
+    {
+        return m_Sheet.pixel(nColumn * m_Geometry.m_nCellWidth + x, y) & 0xFFFFFF;
+    }
 
     bool MaskAt(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= m_Size.nWidth || y >= m_Size.nHeight)
+        if (x < 0 || y < 0 || x >= m_Geometry.m_nCellWidth || y >= m_Geometry.m_nCellHeight)
             return false;
         return SpritePixel(kColumnMask, x, y) == 0xFFFFFF;
     }
@@ -39,21 +45,22 @@ private:
     // where the game draws it.
     bool CellMaskAt(int j, int k, int X, int Y) const
     {
-        return MaskAt(X - m_Size.SpriteLeft(j), Y - m_Size.SpriteTop(j, k));
+        const kov::CellRect sprite = m_Geometry.SpriteRect(j, k);
+        return MaskAt(X - sprite.nLeft, Y - sprite.nTop);
     }
 
     void Fail(const std::string& strWhat)
     {
         if (m_Errors.size() < 20)
-            m_Errors.push_back("level " + std::to_string(m_Size.nLevel) + ": " + strWhat);
+            m_Errors.push_back("level " + std::to_string(m_Geometry.m_nLevel) + ": " + strWhat);
     }
 
     static std::string At(int x, int y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
     void CheckMask()
     {
-        for (int y = 0; y < m_Size.nHeight; ++y) {
-            for (int x = 0; x < m_Size.nWidth; ++x) {
+        for (int y = 0; y < m_Geometry.m_nCellHeight; ++y) {
+            for (int x = 0; x < m_Geometry.m_nCellWidth; ++x) {
                 const QRgb pixel = SpritePixel(kColumnMask, x, y);
                 if (pixel != 0xFFFFFF && pixel != 0)
                     Fail("mask pixel neither black nor white" + At(x, y));
@@ -66,8 +73,8 @@ private:
     void CheckOutsideWhite()
     {
         for (int nColumn = 0; nColumn < kColumnMask; ++nColumn)
-            for (int y = 0; y < m_Size.nHeight; ++y)
-                for (int x = 0; x < m_Size.nWidth; ++x)
+            for (int y = 0; y < m_Geometry.m_nCellHeight; ++y)
+                for (int x = 0; x < m_Geometry.m_nCellWidth; ++x)
                     if (!MaskAt(x, y) && SpritePixel(nColumn, x, y) != 0xFFFFFF)
                         Fail("column " + std::to_string(nColumn) + " not white outside the shape" + At(x, y));
     }
@@ -76,7 +83,7 @@ private:
     // column parities, negative columns included.
     void CheckBoard()
     {
-        const int N = m_Size.nRadius;
+        const int N = m_Geometry.m_nRadius;
         struct Placed {
             int j;
             int k;
@@ -84,18 +91,19 @@ private:
         std::vector<Placed> drawn;
         for (int k = -N; k <= N; ++k)
             for (int j = -N; j <= N; ++j)
-                if (ClassifyCell(m_Size, j, k) != CellKind::Outside)
+                if (m_Geometry.ClassifyCell(j, k) != kov::CellKind::Outside)
                     drawn.push_back({j, k});
 
         // A drawn cell must not cover a point that belongs to another cell.
         for (const Placed& cell : drawn) {
-            const int nLeft = m_Size.SpriteLeft(cell.j);
-            const int nTop = m_Size.SpriteTop(cell.j, cell.k);
-            for (int y = 0; y < m_Size.nHeight; ++y) {
-                for (int x = 0; x < m_Size.nWidth; ++x) {
+            const kov::CellRect sprite = m_Geometry.SpriteRect(cell.j, cell.k);
+            const int nLeft = sprite.nLeft;
+            const int nTop = sprite.nTop;
+            for (int y = 0; y < m_Geometry.m_nCellHeight; ++y) {
+                for (int x = 0; x < m_Geometry.m_nCellWidth; ++x) {
                     int j = 0;
                     int k = 0;
-                    if (MaskAt(x, y) && PointToCell(m_Size, nLeft + x, nTop + y, j, k)
+                    if (MaskAt(x, y) && m_Geometry.PointToCell(nLeft + x, nTop + y, j, k)
                         && (j != cell.j || k != cell.k))
                         Fail("cell (" + std::to_string(cell.j) + ", " + std::to_string(cell.k)
                              + ") covers a point of (" + std::to_string(j) + ", " + std::to_string(k) + ")"
@@ -109,13 +117,13 @@ private:
         const auto hitsCell = [this](int X, int Y) {
             int j = 0;
             int k = 0;
-            return PointToCell(m_Size, X, Y, j, k);
+            return m_Geometry.PointToCell(X, Y, j, k);
         };
-        for (int Y = 0; Y < kClientHeight; ++Y) {
-            for (int X = 0; X < kClientWidth; ++X) {
+        for (int Y = 0; Y < kov::kClientHeight; ++Y) {
+            for (int X = 0; X < kov::kClientWidth; ++X) {
                 int j = 0;
                 int k = 0;
-                if (PointToCell(m_Size, X, Y, j, k)) {
+                if (m_Geometry.PointToCell(X, Y, j, k)) {
                     if (!CellMaskAt(j, k, X, Y))
                         Fail("point of cell (" + std::to_string(j) + ", " + std::to_string(k)
                              + ") outside its mask" + At(X, Y));
@@ -133,16 +141,17 @@ private:
     }
 
     QImage m_Sheet;
-    CellSize m_Size;
+    kov::BoardGeometry m_Geometry;
     const HexShape& m_Shape;
     std::vector<std::string> m_Errors;
 };
 
 } // namespace
 
-std::vector<std::string> CheckCellSheet(const QImage& sheet, const CellSize& size, const HexShape& shape)
+std::vector<std::string> CheckCellSheet(const QImage& sheet, const kov::BoardGeometry& geometry,
+                                        const HexShape& shape)
 {
-    return SheetChecker(sheet, size, shape).Run();
+    return SheetChecker(sheet, geometry, shape).Run();
 }
 
 } // namespace artgen

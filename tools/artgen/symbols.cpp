@@ -171,21 +171,22 @@ QImage Downsample(const QImage& big, int nFactor)
 
 } // namespace
 
-QImage RenderSymbolLayer(const CellSize& size, Symbol symbol, int nCount)
+QImage RenderSymbolLayer(const kov::BoardGeometry& geometry, Symbol symbol, int nCount)
 {
-    QImage glyph = PixelGlyphLayer(size, symbol, nCount);
+    QImage glyph = PixelGlyphLayer(geometry, symbol, nCount);
     if (!glyph.isNull())
         return glyph;
 
-    QImage big(size.nWidth * kSupersample, size.nHeight * kSupersample, QImage::Format_ARGB32_Premultiplied);
+    QImage big(geometry.m_nCellWidth * kSupersample, geometry.m_nCellHeight * kSupersample,
+               QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
     {
         QPainter painter(&big);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kSupersample, kSupersample);
-        painter.translate(size.nWidth / 2.0, size.nHeight / 2.0);
+        painter.translate(geometry.m_nCellWidth / 2.0, geometry.m_nCellHeight / 2.0);
         // One unit is half the height of the cell's body.
-        const double unit = (size.nHeight - 2) / 2.0;
+        const double unit = (geometry.m_nCellHeight - 2) / 2.0;
         painter.scale(unit, unit);
         PaintSymbol(painter, symbol, nCount);
     }

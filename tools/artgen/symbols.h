@@ -13,7 +13,7 @@ enum class Symbol { None, Count, Flag, Question, Mine, BlastMine, WrongFlag };
 // drawn from vector shapes with supersampling, or from the hand-set pixel
 // glyphs where the cell is too small for smooth shapes to stay sharp.
 // nCount is used by Symbol::Count only (1 to 6).
-QImage RenderSymbolLayer(const CellSize& size, Symbol symbol, int nCount);
+QImage RenderSymbolLayer(const kov::BoardGeometry& geometry, Symbol symbol, int nCount);
 
 // The vector symbol itself, centred on the painter's origin; one unit is
 // half the height of a cell's body. Also used for the program icon.

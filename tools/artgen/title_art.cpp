@@ -52,37 +52,43 @@ void PaintName(QPainter& painter, const QRectF& box)
 }
 
 // A short zigzag of cells, as a corner of a board in play would show.
-void PaintCellRow(QImage& image, const QImage& sheet, const CellSize& size, int nTop)
+void PaintCellRow(QImage& image, const QImage& sheet, const kov::BoardGeometry& geometry, int nTop)
 {
     const int columns[] = {kColumnCovered, kColumnBlank + 1, kColumnFlag, kColumnBlank + 2, kColumnCovered,
                            kColumnBlast, kColumnBlank + 3, kColumnQuestion, kColumnCovered};
     const int nCount = int(std::size(columns));
-    const int nRowWidth = (nCount - 1) * size.nStep + size.nWidth;
+    // Laid out as the board lays out neighbouring columns in one row.
+    const kov::CellRect first = geometry.SpriteRect(0, 0);
+    const kov::CellRect last = geometry.SpriteRect(nCount - 1, 0);
+    const int nRowWidth = last.nLeft + last.nWidth - first.nLeft;
     const int nLeft = (image.width() - nRowWidth) / 2;
-    for (int i = 0; i < nCount; ++i)
-        DrawMaskedCell(image, sheet, size, columns[i], nLeft + i * size.nStep, nTop + ((i & 1) ? size.nHalfHeight : 0));
+    for (int i = 0; i < nCount; ++i) {
+        const kov::CellRect sprite = geometry.SpriteRect(i, 0);
+        DrawMaskedCell(image, sheet, geometry, columns[i], nLeft + sprite.nLeft - first.nLeft,
+                       nTop + sprite.nTop - first.nTop);
+    }
 }
 
 } // namespace
 
-QImage BuildTitle(const QImage& sheet, const CellSize& size)
+QImage BuildTitle(const QImage& sheet, const kov::BoardGeometry& geometry)
 {
     QImage image(kTitleWidth, kTitleHeight, QImage::Format_RGB32);
     image.fill(palette::kPanel);
-    const int nRowTop = kTitleHeight - size.nHeight - size.nHalfHeight - 1;
+    const int nRowTop = kTitleHeight - geometry.m_nCellHeight - geometry.m_nHalfHeight - 1;
     {
         QPainter painter(&image);
         PaintName(painter, QRectF(3, 3, kTitleWidth - 9, nRowTop - 7));
     }
-    PaintCellRow(image, sheet, size, nRowTop);
+    PaintCellRow(image, sheet, geometry, nRowTop);
     return image;
 }
 
-QImage BuildLogo(const QImage& sheet, const CellSize& size)
+QImage BuildLogo(const QImage& sheet, const kov::BoardGeometry& geometry)
 {
     QImage image(kLogoWidth, kLogoHeight, QImage::Format_RGB32);
     image.fill(palette::kPanel);
-    DrawMaskedCell(image, sheet, size, kColumnFlag, 0, (kLogoHeight - size.nHeight) / 2);
+    DrawMaskedCell(image, sheet, geometry, kColumnFlag, 0, (kLogoHeight - geometry.m_nCellHeight) / 2);
 
     QPainter painter(&image);
     QFont font("DejaVu Sans");
@@ -90,7 +96,7 @@ QImage BuildLogo(const QImage& sheet, const CellSize& size)
     font.setItalic(true);
     font.setPixelSize(11);
     painter.setFont(font);
-    const QRect text(size.nWidth + 5, 0, kLogoWidth - size.nWidth - 5, kLogoHeight - 1);
+    const QRect text(geometry.m_nCellWidth + 5, 0, kLogoWidth - geometry.m_nCellWidth - 5, kLogoHeight - 1);
     // The same shadowed text as the panel's own labels.
     painter.setPen(palette::kTextShadow);
     painter.drawText(text.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
