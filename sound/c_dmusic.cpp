@@ -90,16 +90,7 @@ bool C_DMusic::PlayMusic(int nIndex)
             bStarted = m_pPerformance->Restart(pEntry->nPiece);
         }
     }
-    if (!bStarted) {
-        m_strError = "演奏に失敗しました。";
-        m_nPlaying = 0;
-        return false;
-    }
-    SegmentEntry& entry = m_vSegment[static_cast<size_t>(nIndex)];
-    entry.bStarted = true;
-    entry.bRestart = false;
-    m_nPlaying = nIndex + 1;
-    return true;
+    return Started(nIndex, bStarted, "演奏に失敗しました。");
 }
 
 bool C_DMusic::ResumeMusic(int nIndex)
@@ -115,8 +106,13 @@ bool C_DMusic::ResumeMusic(int nIndex)
         bStarted = (pEntry->bRestart || !pEntry->bStarted) ? m_pPerformance->Restart(pEntry->nPiece)
                                                            : m_pPerformance->Play(pEntry->nPiece);
     }
+    return Started(nIndex, bStarted, "演奏再開に失敗しました。");
+}
+
+bool C_DMusic::Started(int nIndex, bool bStarted, const char* pszFailure)
+{
     if (!bStarted) {
-        m_strError = "演奏再開に失敗しました。";
+        m_strError = pszFailure;
         m_nPlaying = 0;
         return false;
     }

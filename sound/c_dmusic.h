@@ -49,6 +49,9 @@ private:
 
     bool Fail(const char* szText);
     const SegmentEntry* Playable(int nIndex) const;
+    // The bookkeeping after a start: the piece is playing and forgets its
+    // restart mark, or the start failed with pszFailure.
+    bool Started(int nIndex, bool bStarted, const char* pszFailure);
 
     std::unique_ptr<AudioEngine> m_pOwnEngine;
     AudioEngine* m_pEngine = nullptr;
