@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -7,6 +8,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -193,6 +197,115 @@ TEST_F(PlayWindow, ConfirmedCloseSavesOnlyWhenASettingChanged)
     EXPECT_TRUE(Main().close());
     EXPECT_EQ(readSave(), bytesAfterFirst);
     EXPECT_EQ(InodeOf(strSave), inodeBefore);
+}
+
+// Plays the windows that open at the end of a game as a player would: the
+// game-over message read and closed; after a win the name asked, then the
+// records window closed once the name is in.
+class EndOfGamePlayer {
+public:
+    EndOfGamePlayer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+        m_timer.start(20);
+    }
+
+    bool m_bNameEntered = false;
+    bool m_bRecordsClosed = false;
+    QString m_strMessageTitle;
+
+private:
+    void Step()
+    {
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (!pWindow->isVisible())
+                continue;
+            if (auto* pMessage = qobject_cast<TdlgMessage*>(pWindow)) {
+                m_strMessageTitle = pMessage->windowTitle();
+                pMessage->findChild<QPushButton*>()->click();
+                return;
+            }
+            if (qobject_cast<TfrmInputName*>(pWindow) != nullptr && !m_bNameEntered) {
+                pWindow->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("TESTER"));
+                m_bNameEntered = true;
+                pWindow->findChild<QPushButton*>(QStringLiteral("btnEntry"))->click();
+                return;
+            }
+        }
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            auto* pClose = pWindow->findChild<QPushButton*>(QStringLiteral("btnClose"));
+            if (qobject_cast<TfrmRecords*>(pWindow) != nullptr && pWindow->isVisible() && m_bNameEntered &&
+                pClose->isEnabled()) {
+                m_bRecordsClosed = true;
+                pClose->click();
+                return;
+            }
+        }
+    }
+
+    QTimer m_timer;
+};
+
+TEST_F(PlayWindow, AWonGameIsRankedNamedAndStored)
+{
+    // Very Easy with the twelve mines first in walking order: the top rows.
+    Main().Flow().ChangeLevel(0);
+    std::vector<int> pool(static_cast<std::size_t>(Main().m_field.PoolSize()), 0);
+    std::fill(pool.begin(), pool.begin() + 12, cvMine);
+    Main().m_field.LayBoard(pool);
+    StartPlaying();
+
+    EndOfGamePlayer player;
+    const BoardGeometry& geo = Main().m_field.Geometry();
+    for (int i = 0; i < geo.m_nBoardSize && Main().Flow().State() == gsPlaying; ++i) {
+        const int nValue = Main().m_field.Cell(i);
+        if (nValue > cvMine)
+            continue;
+        const CellRect rect = geo.SpriteRect(geo.ColumnOf(i), geo.RowOf(i));
+        Click(nValue == cvMine ? Qt::RightButton : Qt::LeftButton,
+              {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight});
+    }
+    EXPECT_EQ(Main().Flow().State(), gsWon);
+
+    // The records window, the name and the new board all come from the timer.
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
+    EXPECT_TRUE(player.m_bNameEntered);
+    EXPECT_TRUE(player.m_bRecordsClosed);
+
+    Random15 rng;
+    SaveFile save((m_dir.path() + QStringLiteral("/kov_save.dat")).toStdString(), rng);
+    std::string strMessage;
+    ASSERT_EQ(save.LoadSave(strMessage, false), 0) << strMessage;
+    // A win within seconds beats every default time of Very Easy.
+    EXPECT_EQ(save.m_Records.GetRecName(0, 0), "TESTER      ");
+    EXPECT_LT(save.m_Records.GetRecTime(0, 0), 10000);
+}
+
+TEST_F(PlayWindow, OpeningAMineEndsInTheGameOverMessageAndANewBoard)
+{
+    Main().Flow().ChangeLevel(0);
+    std::vector<int> pool(static_cast<std::size_t>(Main().m_field.PoolSize()), 0);
+    std::fill(pool.begin(), pool.begin() + 12, cvMine);
+    Main().m_field.LayBoard(pool);
+    StartPlaying();
+
+    EndOfGamePlayer player;
+    const BoardGeometry& geo = Main().m_field.Geometry();
+    int nMine = 0;
+    while (Main().m_field.Cell(nMine) != cvMine)
+        ++nMine;
+    const CellRect rect = geo.SpriteRect(geo.ColumnOf(nMine), geo.RowOf(nMine));
+    Click(Qt::LeftButton, {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight});
+    EXPECT_EQ(Main().Flow().State(), gsLost);
+    EXPECT_EQ(Main().m_field.Cell(nMine), cvOpenedMine);
+
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
+    EXPECT_EQ(player.m_strMessageTitle, QString::fromUtf8(kTextGameOverTitle));
+    EXPECT_FALSE(player.m_bNameEntered);
+    // The new board is covered again and the menus are back.
+    EXPECT_EQ(Main().m_field.ClosedNum(), 61 - 12);
+    EXPECT_TRUE(Main().mnuLevel->isEnabled());
+    EXPECT_EQ(Main().mnuGameStart->text(), QString::fromUtf8(kTextStartItem));
 }
 
 // Records whose second places beat par in every level but the last open it:
