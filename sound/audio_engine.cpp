@@ -18,6 +18,10 @@ AudioOpen AudioEngine::OpenDevice()
 {
     if (m_dev != 0)
         return AudioOpen::Ok;
+    // SDL would otherwise take SIGINT and SIGTERM for its own event queue,
+    // which this program never reads: the game would ignore a request to
+    // end, at logout for one.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return AudioOpen::SubsystemFailed;
 
