@@ -177,11 +177,11 @@ void TfrmKovMain::FormCreate()
     //    632 x 434 from their construction (CreateViewScreen).
     // 11. The game flow starts idle, with no screen button under the mouse.
     // 12. The level last played, and the first board.
+    // 14. ChangeLevel presents it too; the window position below does not
+    //     touch the picture.
     m_pFlow->ChangeLevel(FirstLevel());
     // 13.
     RestoreWindowPlace(*this, m_save, WindowId::Main);
-    // 14.
-    m_screen.PresentScreen();
     // 15. The title music.
     m_pSound->PlayBGM(4, false);
 }

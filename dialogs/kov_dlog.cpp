@@ -14,31 +14,20 @@ namespace {
 constexpr int kIconWidth = 57;
 constexpr int kIconHeight = 43;
 
-// The dialog's text is shadowed one pixel to the right only, unlike the
-// play screen's diagonal shadow.
-QLabel* MakeMessageLabel(QWidget* pParent, int x, QRgb colour)
-{
-    auto* pLabel = new QLabel(QStringLiteral("Game Over !! "), pParent);
-    pLabel->setGeometry(x, 21, 200, 33);
-    pLabel->setFont(kov::DialogFont(kov::kProportionalFace, 32, true));
-    kov::SetLabelColour(pLabel, colour);
-    pLabel->setTextFormat(Qt::PlainText);
-    return pLabel;
-}
-
 } // namespace
 
 TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
     : QDialog(pMainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_pMainWindow(pMainWindow)
+      m_pMainWindow(pMainWindow),
+      // Shadowed one pixel to the right only, unlike the play screen's
+      // diagonal shadow.
+      lblMsg(this, QStringLiteral("lblMsg"), QRect(76, 21, 200, 33), kov::DialogFont(kov::kProportionalFace, 32, true),
+             QStringLiteral("Game Over !! "), QPoint(1, 0))
 {
     setWindowTitle(QStringLiteral("ゲーム　オーバー"));
     setFixedSize(284, 110);
     kov::SetWindowBackground(this, kov::clPanel);
     setFont(kov::DialogFont(kov::kProportionalFace, 12, false));
-
-    lblMsgShadow = MakeMessageLabel(this, 77, kov::clTextShadow);
-    lblMsg = MakeMessageLabel(this, 76, kov::clTextFace);
 
     imgIcon = new QLabel(this);
     imgIcon->setGeometry(13, 16, kIconWidth, kIconHeight);
@@ -58,8 +47,7 @@ void TdlgMessage::SetTitle(const QString& strTitle)
 
 void TdlgMessage::SetMessage(const QString& strMessage)
 {
-    lblMsg->setText(strMessage);
-    lblMsgShadow->setText(strMessage);
+    lblMsg.SetCaption(strMessage);
 }
 
 void TdlgMessage::FormCreate(const QImage& sheetLevel0)
@@ -69,13 +57,8 @@ void TdlgMessage::FormCreate(const QImage& sheetLevel0)
     // bottom-left pixel says.
     QImage imgCell(kIconWidth, kIconHeight, QImage::Format_RGB32);
     imgCell.fill(Qt::white);
-    {
-        QPainter painter(&imgCell);
-        kov::BlitClipped(painter, sheetLevel0, QRect(kov::scMask * kIconWidth, 0, kIconWidth, kIconHeight), {0, 0},
-                         QPainter::RasterOp_SourceOrDestination);
-        kov::BlitClipped(painter, sheetLevel0, QRect(kov::scOpenedMine * kIconWidth, 0, kIconWidth, kIconHeight),
-                         {0, 0}, QPainter::RasterOp_SourceAndDestination);
-    }
+    kov::BlitMasked(imgCell, sheetLevel0, QRect(kov::scMask * kIconWidth, 0, kIconWidth, kIconHeight),
+                    QRect(kov::scOpenedMine * kIconWidth, 0, kIconWidth, kIconHeight), {0, 0});
 
     m_imgIcon = imgCell.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparentColour = imgCell.pixel(0, kIconHeight - 1);

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include "dialogs/label_pair.h"
+
 class QLabel;
 class QPushButton;
 
@@ -31,8 +33,7 @@ private:
 
     QWidget* m_pMainWindow;
     QImage m_imgIcon;
-    QLabel* lblMsgShadow;
-    QLabel* lblMsg;
+    kov::LabelPair lblMsg;
     QLabel* imgIcon;
     QPushButton* OKBtn;
 };

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "records/label_pair.h"
+#include "dialogs/label_pair.h"
 
 class QLineEdit;
 class QPushButton;

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "records/label_pair.h"
+#include "dialogs/label_pair.h"
 #include "records/record_rows.h"
 
 class QPushButton;

@@ -69,6 +69,16 @@ void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSourc
     painter.drawImage(ptDest, source, rectFrom);
 }
 
+void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
+{
+    // Targets are RGB32, and so are the pictures once loaded: this copy is
+    // only ever made for pictures from elsewhere.
+    const QImage sourceRgb32 =
+        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    CombinePixels(dest, sourceRgb32, rectMask, ptDest, PixelOp::Or);
+    CombinePixels(dest, sourceRgb32, rectPicture, ptDest, PixelOp::And);
+}
+
 ScreenCanvas::ScreenCanvas()
     : imgMainScreen(kClientWidth, kClientHeight, QImage::Format_RGB32),
       m_imgView(kClientWidth, kClientHeight, QImage::Format_RGB32),
@@ -124,12 +134,7 @@ void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint pt
 
 void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    // The pictures are converted to RGB32 when loaded, so this copy is
-    // only ever made for pictures from elsewhere.
-    const QImage sourceRgb32 =
-        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    CombinePixels(imgMainScreen, sourceRgb32, rectMask, ptDest, PixelOp::Or);
-    CombinePixels(imgMainScreen, sourceRgb32, rectPicture, ptDest, PixelOp::And);
+    kov::BlitMasked(imgMainScreen, source, rectMask, rectPicture, ptDest);
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)

@@ -39,6 +39,13 @@ QFont ScreenFont(bool bProportional);
 void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSource, QPoint ptDest,
                  QPainter::CompositionMode mode);
 
+// The two-pass masked copy onto dest: rectMask of source ORed on at ptDest,
+// then rectPicture ANDed on. With a mask white inside the shape and black
+// outside, and a picture white outside the shape, the shape shows the
+// picture and everything outside it keeps what was there. Clipped like
+// BlitClipped.
+void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
+
 // The off-screen image imgMainScreen, on which everything is drawn, and the
 // visible copy, which changes only through CopyToView and PresentScreen.
 class ScreenCanvas {
@@ -60,10 +67,7 @@ public:
     // (x + 1, y + 1), no background.
     void DrawShadowText(int x, int y, const QString& strText, bool bProportional);
     void Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode);
-    // The two-pass masked copy: rectMask of source ORed on at ptDest, then
-    // rectPicture ANDed on. With a mask white inside the shape and black
-    // outside, and a picture white outside the shape, the shape shows the
-    // picture and everything outside it keeps what was there.
+    // BlitMasked onto the off-screen image.
     void BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
 
     void CopyToView(const QRect& rect);

@@ -103,6 +103,23 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsPlaying; }));
     }
 
+    // Very Easy with the twelve mines first in walking order: the top rows.
+    void PlayVeryEasyWithTopRowMines()
+    {
+        Main().Flow().ChangeLevel(0);
+        std::vector<int> pool(static_cast<std::size_t>(Main().m_field.PoolSize()), 0);
+        std::fill(pool.begin(), pool.begin() + 12, cvMine);
+        Main().m_field.LayBoard(pool);
+        StartPlaying();
+    }
+
+    QPoint CellCentre(int nIndex)
+    {
+        const BoardGeometry& geo = Main().m_field.Geometry();
+        const CellRect rect = geo.SpriteRect(geo.ColumnOf(nIndex), geo.RowOf(nIndex));
+        return {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight};
+    }
+
     // What the play screen shows in rect after the screen's own drawing
     // of a text there, on a fresh panel.
     static QImage ReferenceText(const QRect& rect, int x, int y, const char* pszText, bool bProportional)
@@ -140,8 +157,7 @@ TEST_F(PlayWindow, RightPressOnACoveredCellShowsAFlagThere)
             nIndex = i;
     }
     ASSERT_GE(nIndex, 0);
-    const CellRect rect = geo.SpriteRect(geo.ColumnOf(nIndex), geo.RowOf(nIndex));
-    const QPoint ptCentre(rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight);
+    const QPoint ptCentre = CellCentre(nIndex);
     const int nRestBefore = Main().m_field.RestNum();
 
     Click(Qt::RightButton, ptCentre);
@@ -248,12 +264,7 @@ private:
 
 TEST_F(PlayWindow, AWonGameIsRankedNamedAndStored)
 {
-    // Very Easy with the twelve mines first in walking order: the top rows.
-    Main().Flow().ChangeLevel(0);
-    std::vector<int> pool(static_cast<std::size_t>(Main().m_field.PoolSize()), 0);
-    std::fill(pool.begin(), pool.begin() + 12, cvMine);
-    Main().m_field.LayBoard(pool);
-    StartPlaying();
+    PlayVeryEasyWithTopRowMines();
 
     EndOfGamePlayer player;
     const BoardGeometry& geo = Main().m_field.Geometry();
@@ -261,9 +272,7 @@ TEST_F(PlayWindow, AWonGameIsRankedNamedAndStored)
         const int nValue = Main().m_field.Cell(i);
         if (nValue > cvMine)
             continue;
-        const CellRect rect = geo.SpriteRect(geo.ColumnOf(i), geo.RowOf(i));
-        Click(nValue == cvMine ? Qt::RightButton : Qt::LeftButton,
-              {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight});
+        Click(nValue == cvMine ? Qt::RightButton : Qt::LeftButton, CellCentre(i));
     }
     EXPECT_EQ(Main().Flow().State(), gsWon);
 
@@ -283,19 +292,13 @@ TEST_F(PlayWindow, AWonGameIsRankedNamedAndStored)
 
 TEST_F(PlayWindow, OpeningAMineEndsInTheGameOverMessageAndANewBoard)
 {
-    Main().Flow().ChangeLevel(0);
-    std::vector<int> pool(static_cast<std::size_t>(Main().m_field.PoolSize()), 0);
-    std::fill(pool.begin(), pool.begin() + 12, cvMine);
-    Main().m_field.LayBoard(pool);
-    StartPlaying();
+    PlayVeryEasyWithTopRowMines();
 
     EndOfGamePlayer player;
-    const BoardGeometry& geo = Main().m_field.Geometry();
     int nMine = 0;
     while (Main().m_field.Cell(nMine) != cvMine)
         ++nMine;
-    const CellRect rect = geo.SpriteRect(geo.ColumnOf(nMine), geo.RowOf(nMine));
-    Click(Qt::LeftButton, {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight});
+    Click(Qt::LeftButton, CellCentre(nMine));
     EXPECT_EQ(Main().Flow().State(), gsLost);
     EXPECT_EQ(Main().m_field.Cell(nMine), cvOpenedMine);
 

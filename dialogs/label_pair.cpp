@@ -1,4 +1,4 @@
-#include "records/label_pair.h"
+#include "dialogs/label_pair.h"
 
 #include <QLabel>
 
@@ -26,9 +26,9 @@ QLabel* MakeLabel(QWidget* pParent, const QString& strName, const QRect& rect, c
 } // namespace
 
 LabelPair::LabelPair(QWidget* pParent, const QString& strName, const QRect& rectFront, const QFont& font,
-                     const QString& strCaption)
-    : m_pShadow(MakeLabel(pParent, strName + QStringLiteral("Shadow"), rectFront.translated(1, 1), font, strCaption,
-                          clTextShadow)),
+                     const QString& strCaption, QPoint ptShadowOffset)
+    : m_pShadow(MakeLabel(pParent, strName + QStringLiteral("Shadow"), rectFront.translated(ptShadowOffset), font,
+                          strCaption, clTextShadow)),
       m_pFront(MakeLabel(pParent, strName, rectFront, font, strCaption, clTextFace))
 {
 }
