@@ -13,9 +13,9 @@ QIcon LoadProgramIcon(const QString& strProgramFolder)
 KovForms::KovForms(const QString& strProgramFolder, Prompter& prompter)
     : m_icon(LoadProgramIcon(strProgramFolder)),
       frmKovMain(strProgramFolder, prompter),
-      frmInputName(frmKovMain.m_save, prompter, m_icon),
-      frmRecords(frmKovMain.m_save, frmKovMain.m_lock, prompter, frmInputName, m_icon),
-      dlgMessage(frmKovMain.m_pictures.Sheet(0), &frmKovMain)
+      frmInputName(frmKovMain.Save(), prompter, m_icon),
+      frmRecords(frmKovMain.Save(), frmKovMain.Lock(), prompter, frmInputName, m_icon),
+      dlgMessage(frmKovMain.Pictures().Sheet(0), &frmKovMain)
 {
     frmKovMain.setWindowIcon(m_icon);
     dlgMessage.setWindowIcon(m_icon);

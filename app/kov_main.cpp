@@ -21,8 +21,6 @@ namespace kov {
 
 namespace {
 
-const char* const kLevelCaptions[kLevelCount] = {"Very Easy(&0)", "Easy(&1)",      "Normal(&2)",
-                                                 "Hard(&3)",      "VeryHeard(&4)", "Final Hard(&5)"};
 const char* const kLevelObjectNames[kLevelCount] = {"mnuLevelVeryEasy", "mnuLevelEasy",      "mnuLevelNormal",
                                                     "mnuLevelHard",     "mnuLevelVeryHard", "mnuLevelFinalHard"};
 
@@ -30,7 +28,6 @@ constexpr const char* kTextCloseQuestion = "KOVARINE を終了します！";
 constexpr const char* kTitleClose = "終了";
 constexpr const char* kTextLevelUp = "レベルアップしました！更に苦しんでね☆";
 constexpr const char* kTitleLevelUp = "KOVARINE - レベルアップ";
-constexpr const char* kTitleWarning = "警告";
 
 template <typename T>
 T* Named(T* pObject, const char* pszName)
@@ -62,7 +59,6 @@ TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QW
       m_strProgramFolder(strProgramFolder)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
-    m_painter.AttachGeometry(m_field.Geometry());
     CreateMenus();
     CreateViewScreen();
     // Media players report the end of a piece from a thread of their own;
@@ -73,8 +69,7 @@ TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QW
             QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
         }));
     m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
-    m_pScreenPort = std::make_unique<MainScreenPort>(m_painter, m_screen, *imgViewScreen);
-    m_pFlow = std::make_unique<GameFlow>(m_field, *m_pScreenPort, *this, *m_pTimer, *m_pSound, m_prompter);
+    m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
     ConnectHandlers();
     FormCreate();
 }
@@ -100,7 +95,7 @@ void TfrmKovMain::CreateMenus()
     auto* pLevelGroup = new QActionGroup(this);
     pLevelGroup->setExclusive(true);
     for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        QAction* pItem = Named(mnuLevel->addAction(QString::fromLatin1(kLevelCaptions[nLevel])), kLevelObjectNames[nLevel]);
+        QAction* pItem = Named(mnuLevel->addAction(QString::fromLatin1(kLevelMenuCaption[static_cast<std::size_t>(nLevel)])), kLevelObjectNames[nLevel]);
         pItem->setCheckable(true);
         pLevelGroup->addAction(pItem);
         mnuLevelItems[static_cast<std::size_t>(nLevel)] = pItem;
@@ -127,7 +122,12 @@ void TfrmKovMain::CreateViewScreen()
     // The play screen has a fixed size and the window follows it, whatever
     // height the menu bar takes on this desktop.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    m_screen.SetViewChangedHandler([this](const QRect& rect) { imgViewScreen->update(rect); });
+    m_screen.SetViewChangedHandler([this](const QRect& rect, bool bAtOnce) {
+        if (bAtOnce)
+            imgViewScreen->repaint(rect);
+        else
+            imgViewScreen->update(rect);
+    });
 }
 
 void TfrmKovMain::ConnectHandlers()
@@ -183,7 +183,7 @@ void TfrmKovMain::FormCreate()
     // 13.
     RestoreWindowPlace(*this, m_save, WindowId::Main);
     // 15. The title music.
-    m_pSound->PlayBGM(4, false);
+    m_pSound->PlayBGM(kBgmTitle, false);
 }
 
 void TfrmKovMain::LoadSaveAtStart()
@@ -220,7 +220,7 @@ void TfrmKovMain::CheckFinalHardAtStart()
 {
     std::uint8_t& bFinalHard = m_save.m_Settings[settings::bFinalHard];
     const std::uint8_t bWasOpen = bFinalHard;
-    if (CheckFinalHard(m_save.m_Records, bFinalHard) == 0) {
+    if (CheckFinalHard(m_save.m_records, bFinalHard) == 0) {
         SetLevelNum(kLevelCount - 1);
         return;
     }
@@ -232,12 +232,11 @@ void TfrmKovMain::CheckFinalHardAtStart()
 int TfrmKovMain::FirstLevel() const
 {
     const auto nStored = static_cast<std::int8_t>(m_save.m_Settings[settings::nLastLevel]);
-    return (nStored >= 1 && nStored <= m_nLevelNum) ? nStored - 1 : kDefaultLevel;
+    return (nStored >= 1 && nStored <= m_pFlow->LevelNum()) ? nStored - 1 : kDefaultLevel;
 }
 
 void TfrmKovMain::SetLevelNum(int nLevelNum)
 {
-    m_nLevelNum = nLevelNum;
     m_pFlow->SetLevelNum(nLevelNum);
     mnuLevelItems[kLevelCount - 1]->setVisible(nLevelNum == kLevelCount);
 }

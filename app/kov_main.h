@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "app/main_screen_port.h"
 #include "app/qt_game_timer.h"
 #include "game/game_flow.h"
 #include "game/game_window.h"
@@ -24,17 +23,15 @@
 
 class QAction;
 class QMenu;
-class TdlgMessage;
-class TfrmRecords;
 
 namespace kov {
 
+class TdlgMessage;
+class TfrmRecords;
 class ViewScreenWidget;
 
 inline constexpr const char* kTitleError = "KOVARINE - エラー";
 inline constexpr const char* kSaveFileName = "kov_save.dat";
-// Until a stored level says otherwise the game opens on "Normal".
-inline constexpr int kDefaultLevel = 2;
 
 // The main window: a fixed window whose client area below the menu bar is
 // the 632 x 434 play screen, and the owner of the game's state. It turns Qt
@@ -69,7 +66,37 @@ public:
     void RequestClose() override;
     void LevelChanged(int nLevel) override;
 
-    int m_nLevelNum = kLevelCount;
+    // What the other windows are built on, and what the tests look into.
+    // The menus are found by their object names.
+    SaveFile& Save() { return m_save; }
+    SaveLock& Lock() { return m_lock; }
+    const PictureSlots& Pictures() const { return m_pictures; }
+    MineField& Field() { return m_field; }
+    GameFlow& Flow() { return *m_pFlow; }
+    ScreenCanvas& Canvas() { return m_screen; }
+    ScreenPainter& Painter() { return m_painter; }
+    ViewScreenWidget& ViewScreen() { return *imgViewScreen; }
+    QAction& LevelItem(int nLevel) { return *mnuLevelItems[static_cast<std::size_t>(nLevel)]; }
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void CreateMenus();
+    void CreateViewScreen();
+    void ConnectHandlers();
+    void FormCreate();
+    void LoadSaveAtStart();
+    void CheckFinalHardAtStart();
+    int FirstLevel() const;
+    bool FormClose();
+    void SaveSettingsAtClose();
+    void ReleaseAll();
+
+    void SetUpSound();
+    void ShowSoundMenu();
+    void mnuRecordsClick();
+    void mnuVersionClick();
 
     Random15 m_rng;
     PictureSlots m_pictures;
@@ -92,33 +119,10 @@ public:
     QAction* mnuOptSE = nullptr;
     QAction* mnuVersion = nullptr;
 
-    GameFlow& Flow() { return *m_pFlow; }
-
-protected:
-    void closeEvent(QCloseEvent* pEvent) override;
-
-private:
-    void CreateMenus();
-    void CreateViewScreen();
-    void ConnectHandlers();
-    void FormCreate();
-    void LoadSaveAtStart();
-    void CheckFinalHardAtStart();
-    int FirstLevel() const;
-    bool FormClose();
-    void SaveSettingsAtClose();
-    void ReleaseAll();
-
-    void SetUpSound();
-    void ShowSoundMenu();
-    void mnuRecordsClick();
-    void mnuVersionClick();
-
     Prompter& m_prompter;
     QString m_strProgramFolder;
     std::unique_ptr<SoundSystem> m_pSound;
     std::unique_ptr<QtGameTimer> m_pTimer;
-    std::unique_ptr<MainScreenPort> m_pScreenPort;
     std::unique_ptr<GameFlow> m_pFlow;
     TfrmRecords* m_pRecords = nullptr;
     TdlgMessage* m_pMessage = nullptr;

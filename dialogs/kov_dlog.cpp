@@ -4,9 +4,13 @@
 #include <QPushButton>
 
 #include "dialogs/dialog_style.h"
+#include "game/game_texts.h"
 #include "game/mine_field.h"
 #include "render/colours.h"
 #include "render/screen_canvas.h"
+#include "render/typefaces.h"
+
+namespace kov {
 
 namespace {
 
@@ -22,9 +26,9 @@ TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
       // Shadowed one pixel to the right only, unlike the play screen's
       // diagonal shadow.
       lblMsg(this, QStringLiteral("lblMsg"), QRect(76, 21, 200, 33), kov::DialogFont(kov::kProportionalFace, 32, true),
-             QStringLiteral("Game Over !! "), QPoint(1, 0))
+             QString::fromUtf8(kTextGameOverMessage), QPoint(1, 0))
 {
-    setWindowTitle(QStringLiteral("ゲーム　オーバー"));
+    setWindowTitle(QString::fromUtf8(kTextGameOverTitle));
     setFixedSize(284, 110);
     kov::SetWindowBackground(this, kov::clPanel);
     setFont(kov::DialogFont(kov::kProportionalFace, 12, false));
@@ -89,3 +93,5 @@ void TdlgMessage::FormShow()
     move(rectMain.left() + (rectMain.width() - sizeOuter.width()) / 2,
          rectMain.top() + (rectMain.height() - sizeOuter.height()) / 2);
 }
+
+} // namespace kov

@@ -9,6 +9,8 @@
 class QLabel;
 class QPushButton;
 
+namespace kov {
+
 // Announces a game lost by a mine or by the clock: the exploded mine of the
 // level-0 sheet, one line of shadowed text and OK.
 class TdlgMessage : public QDialog {
@@ -37,3 +39,5 @@ private:
     QLabel* imgIcon;
     QPushButton* OKBtn;
 };
+
+} // namespace kov

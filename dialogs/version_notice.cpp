@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+namespace kov {
+
 namespace {
 
 constexpr int kNoticeWidth = 276;
@@ -19,3 +21,5 @@ void ShowVersionNotice(QWidget* pMainWindow)
              rectMain.top() + (rectMain.height() - kNoticeHeight) / 2);
     box.exec();
 }
+
+} // namespace kov

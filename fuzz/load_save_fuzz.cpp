@@ -86,18 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     std::string strMessage;
     for (const bool bInitial : {false, true}) {
         kov::SaveFile save(strPath, random);
-        save.m_Records = defaults;
+        save.m_records = defaults;
         const int nResult = save.LoadSave(strMessage, bInitial);
         FUZZ_CHECK(nResult == (Accepts(pData, nSize) ? 0 : 1));
-        FUZZ_CHECK(save.m_Records.IsValid());
+        FUZZ_CHECK(save.m_records.IsValid());
         if (nResult != 0) {
-            FUZZ_CHECK(std::memcmp(&save.m_Records, &defaults, sizeof defaults) == 0);
+            FUZZ_CHECK(std::memcmp(&save.m_records, &defaults, sizeof defaults) == 0);
             FUZZ_CHECK(ReadAll(strPath) == strInput);
             continue;
         }
         for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
             for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
-                const std::string strName = save.m_Records.GetRecName(nLevel, nRank);
+                const std::string strName = save.m_records.GetRecName(nLevel, nRank);
                 FUZZ_CHECK(strName.size() <= static_cast<size_t>(kov::kNameBytes));
                 kov::SjisToUtf8(strName);
             }

@@ -11,13 +11,6 @@ namespace {
 constexpr int kStepInterval = 1;
 constexpr int kPlayInterval = 50;
 
-// Music numbers and the one effect.
-constexpr int kBgmPlay = 1;
-constexpr int kBgmCleared = 2;
-constexpr int kBgmGameOver = 3;
-constexpr int kBgmTitle = 4;
-constexpr int kSeExplosion = 1;
-
 int IntervalOf(GameState state)
 {
     return (state == gsStarting || state == gsResetting) ? kStepInterval : kPlayInterval;
@@ -250,9 +243,6 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
 
 void GameFlow::imgViewScreenMouseMove(int X, int Y)
 {
-    if (X < 0 || Y < 0 || X >= kClientWidth || Y >= kClientHeight) {
-        m_screen.ReleaseMouse();
-    }
     const int nHit = HitButton(X, Y, m_nGameState == gsIdle);
     if (nHit == m_nHotButton) {
         return;
@@ -266,7 +256,6 @@ void GameFlow::imgViewScreenMouseMove(int X, int Y)
     if (nHit != sbNone) {
         m_screen.DrawButton(nHit, ButtonLook::Hover);
         m_screen.CopyToView(ButtonRect(nHit));
-        m_screen.CaptureMouse();
     }
 }
 

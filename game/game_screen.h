@@ -9,7 +9,7 @@ namespace kov {
 enum class ButtonLook { Rest, Hover, Hidden };
 
 // The play screen as the game flow sees it, apart from the board cells
-// (those go through BoardPainter). Everything draws on the off-screen image
+// (those go through BoardPainter; the renderer implements both). Everything draws on the off-screen image
 // except CopyToView, PresentScreen and RepaintView, which bring it to the
 // visible one.
 class GameScreen {
@@ -27,9 +27,6 @@ public:
     virtual void PresentScreen() = 0;
     // Repaints the visible image at once, before the handler goes on.
     virtual void RepaintView() = 0;
-    // Keeps mouse moves coming while the pointer leaves the visible image.
-    virtual void CaptureMouse() = 0;
-    virtual void ReleaseMouse() = 0;
 };
 
 } // namespace kov

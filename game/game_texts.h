@@ -12,5 +12,7 @@ inline constexpr const char* kTextGameOverTitle = "ゲーム　オーバー";
 inline constexpr const char* kTextGameOverMessage = "Game Over !! ";
 inline constexpr const char* kTextTimeOverTitle = "タイム　オーバー";
 inline constexpr const char* kTextTimeOverMessage = "Time Over !! ";
+// The title of every warning box: a save that failed, a sound that cannot play.
+inline constexpr const char* kTitleWarning = "警告";
 
 } // namespace kov

@@ -11,8 +11,19 @@ inline constexpr int kClientHeight = 434;
 // Only the radius is stored; every other geometry number follows from it.
 inline constexpr std::array<int, kLevelCount> kLevelRadius{5, 6, 7, 9, 12, 18};
 
-// Drawn on the level button; levels 1 and 3 are spaced on purpose.
+// Until a stored level says otherwise the game opens on "Normal".
+inline constexpr int kDefaultLevel = 2;
+
+// Every text that names a level. They differ on purpose: the button spaces
+// levels 1 and 3, and the menu keeps its own spelling of level 4.
+// The records window's title.
+inline constexpr std::array<const char*, kLevelCount> kLevelName{
+    "Very Easy", "Easy", "Normal", "Hard", "Very Hard", "Final Hard"};
+// Drawn on the level button.
 inline constexpr std::array<const char*, kLevelCount> kLevelButtonText{
     "Very Easy", "E a s y", "Normal", "H a r d", "Very Hard", "Final Hard"};
+// The Level menu's items.
+inline constexpr std::array<const char*, kLevelCount> kLevelMenuCaption{
+    "Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"};
 
 } // namespace kov

@@ -17,6 +17,12 @@ bool IsCentralCell(int j, int k)
     return (j >= -1 && j <= 1 && k >= -1 && k <= 0) || (j == 0 && k == 1);
 }
 
+// The covered, flag and second-mark columns follow each other as the states do.
+int MarkColumn(CellState state)
+{
+    return scCovered + static_cast<int>(state);
+}
+
 } // namespace
 
 MineField::MineField(Random15& rng, BoardPainter& painter, FatalHandler onFatal)
@@ -72,7 +78,7 @@ void MineField::LayBoard(const std::vector<int>& pool)
 {
     AssertAlways(pool.size() == static_cast<std::size_t>(PoolSize()),
                  "pool.size() == PoolSize()", "mine_field");
-    m_painter.BeginBoardScreen();
+    m_painter.BeginBoardScreen(m_geo);
     std::fill(m_pBoard.begin(), m_pBoard.end(), 0);
 
     const int N = m_geo.m_nRadius;
@@ -97,7 +103,7 @@ void MineField::LayBoard(const std::vector<int>& pool)
                 // Cells walked later that turn out to be mines or walls
                 // overwrite the count they receive here.
                 for (const int d : m_geo.NeighbourOffsets(j)) {
-                    if (At(q + d) < 6) {
+                    if (At(q + d) < kMostNeighbourMines) {
                         ++At(q + d);
                     }
                 }
@@ -118,7 +124,7 @@ int MineField::OpenCell(int nIndex)
         return -1;
     }
     const int v = At(nIndex);
-    if (v > cvMine) {
+    if (!IsOpenable(v)) {
         return -1;
     }
 
@@ -126,17 +132,17 @@ int MineField::OpenCell(int nIndex)
     // the queue, sized like the board, cannot overflow.
     std::size_t n = 0;
     m_queue[n++] = nIndex;
-    At(nIndex) += cvOpened;
+    At(nIndex) = OpenedValue(v);
     if (v == 0) {
         for (std::size_t r = 0; r < n; ++r) {
             const int c = m_queue[r];
-            if (At(c) % 10 != 0) {
+            if (ContentOf(At(c)) != 0) {
                 continue;
             }
             for (const int d : m_geo.NeighbourOffsets(m_geo.ColumnOf(c))) {
-                if (At(c + d) < cvMine) {
+                if (IsOpenable(At(c + d)) && !HoldsMine(At(c + d))) {
                     m_queue[n++] = c + d;
-                    At(c + d) += cvOpened;
+                    At(c + d) = OpenedValue(At(c + d));
                 }
             }
         }
@@ -144,7 +150,7 @@ int MineField::OpenCell(int nIndex)
     m_nClosedNum -= static_cast<int>(n);
 
     for (std::size_t r = 0; r < n; ++r) {
-        DrawAt(m_queue[r], At(m_queue[r]) % 10);
+        DrawAt(m_queue[r], ContentOf(At(m_queue[r])));
     }
     return v;
 }
@@ -155,16 +161,15 @@ int MineField::MarkCell(int nIndex)
         return -1;
     }
     const int v = At(nIndex);
-    if (v >= cvOpened) {
+    if (!IsMarkable(v)) {
         return -1;
     }
-    // closed -> flag -> second mark -> closed
-    const int vNew = (v + 30) % 90;
+    const int vNew = NextMarkValue(v);
     At(nIndex) = vNew;
-    const int b = vNew / 30;
-    DrawAt(nIndex, scCovered + b);
-    m_nUnflaggedNum += (b == 2 ? 1 : 0) - (b == 1 ? 1 : 0);
-    m_nRestNum += (b == 0 ? 1 : 0) - (b == 1 ? 1 : 0);
+    const CellState b = StateOf(vNew);
+    DrawAt(nIndex, MarkColumn(b));
+    m_nUnflaggedNum += (b == csSecondMark ? 1 : 0) - (b == csFlag ? 1 : 0);
+    m_nRestNum += (b == csClosed ? 1 : 0) - (b == csFlag ? 1 : 0);
     m_painter.DrawRest(m_nRestNum, m_geo.m_nMineNum);
     return vNew;
 }
@@ -173,9 +178,13 @@ void MineField::RevealMines()
 {
     for (int q = 0; q < m_geo.m_nBoardSize; ++q) {
         const int v = At(q);
-        if (v == cvMine || v == cvSecondMark + cvMine) {
+        if (!IsPlayCell(v)) {
+            continue;
+        }
+        const CellState state = StateOf(v);
+        if (HoldsMine(v) && (state == csClosed || state == csSecondMark)) {
             DrawAt(q, scRevealedMine);
-        } else if (v >= cvFlag && v < cvFlag + cvMine) {
+        } else if (!HoldsMine(v) && state == csFlag) {
             DrawAt(q, scWrongFlag);
         }
     }
@@ -184,7 +193,7 @@ void MineField::RevealMines()
 void MineField::HideBoard()
 {
     for (int q = 0; q < m_geo.m_nBoardSize; ++q) {
-        if (At(q) < cvWall) {
+        if (IsPlayCell(At(q))) {
             DrawAt(q, scCovered);
         }
     }
@@ -196,14 +205,14 @@ void MineField::RestoreBoard()
     // cover, wrong flags are flags again.
     for (int q = 0; q < m_geo.m_nBoardSize; ++q) {
         const int v = At(q);
-        if (v >= cvOpened && v < cvOpenedMine) {
-            DrawAt(q, v - cvOpened);
-        } else if (v >= cvFlag && v <= cvFlag + cvMine) {
-            DrawAt(q, scFlag);
-        } else if (v >= cvSecondMark && v <= cvSecondMark + cvMine) {
-            DrawAt(q, scSecondMark);
-        } else if (v < cvWall) {
-            DrawAt(q, scCovered);
+        if (!IsPlayCell(v)) {
+            continue;
+        }
+        const CellState state = StateOf(v);
+        if (state == csOpened && !HoldsMine(v)) {
+            DrawAt(q, ContentOf(v));
+        } else {
+            DrawAt(q, state == csOpened ? scCovered : MarkColumn(state));
         }
     }
 }

@@ -2,8 +2,15 @@
 
 namespace kov {
 
-// The four sound cues the game calls at fixed events. Music numbers:
-// 1 in game, 2 cleared, 3 game over, 4 title; effect 1 the explosion.
+// Music numbers, as the sound set-up numbers its pieces.
+inline constexpr int kBgmPlay = 1;
+inline constexpr int kBgmCleared = 2;
+inline constexpr int kBgmGameOver = 3;
+inline constexpr int kBgmTitle = 4;
+// The one effect.
+inline constexpr int kSeExplosion = 1;
+
+// The four sound cues the game calls at fixed events.
 class SoundCues {
 public:
     virtual ~SoundCues() = default;

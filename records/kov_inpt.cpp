@@ -16,7 +16,9 @@
 #include "records/sjis_text.h"
 #include "records/window_place.h"
 #include "render/colours.h"
-#include "render/screen_canvas.h"
+#include "render/typefaces.h"
+
+namespace kov {
 
 namespace {
 
@@ -45,8 +47,8 @@ QFont LabelFont(int nPixelSize)
 
 TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_Save(save),
-      m_Prompter(prompter),
+      m_save(save),
+      m_prompter(prompter),
       lblCongra(this, QStringLiteral("lblCongra"), QRect(12, 4, 266, 33), LabelFont(32),
                 QStringLiteral("Congraturations !! ")),
       lblRanking(this, QStringLiteral("lblRanking"), QRect(12, 39, 241, 27), LabelFont(27),
@@ -94,7 +96,7 @@ void TfrmInputName::showEvent(QShowEvent* pEvent)
 
 void TfrmInputName::FormShow()
 {
-    kov::RestoreWindowPlace(*this, m_Save, kov::WindowId::NameEntry);
+    kov::RestoreWindowPlace(*this, m_save, kov::WindowId::NameEntry);
     edtName->setFocus();
     kov::AssertAlways(m_nRank >= 0 && m_nRank < kov::kRankCount, "m_nRank >= 0 && m_nRank < 10", "kov_inpt");
     lblRanking.SetCaption(QStringLiteral("Your Record %1 !!! ").arg(QLatin1String(strRankWord[m_nRank])));
@@ -106,7 +108,7 @@ void TfrmInputName::btnEntryClick()
     // no name at all rather than reaching the file half converted.
     const std::string strName = kov::Utf8ToSjis(edtName->text().toStdString()).value_or(std::string());
     if (kov::IsBlankName(strName)) {
-        m_Prompter.Ask("名前を入力してください！", "入力エラー", kov::PromptIcon::Error, kov::PromptButtons::Ok);
+        m_prompter.Ask("名前を入力してください！", "入力エラー", kov::PromptIcon::Error, kov::PromptButtons::Ok);
         edtName->setFocus();
         return;
     }
@@ -121,6 +123,8 @@ void TfrmInputName::btnCancelClick()
 
 void TfrmInputName::done(int nResult)
 {
-    kov::StoreWindowPlace(*this, m_Save, kov::WindowId::NameEntry);
+    kov::StoreWindowPlace(*this, m_save, kov::WindowId::NameEntry);
     QDialog::done(nResult);
 }
+
+} // namespace kov

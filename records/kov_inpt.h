@@ -10,9 +10,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace kov {
+
 class Prompter;
 class SaveFile;
-} // namespace kov
 
 // Asks the player's name for a new record. Kept for the whole run, so the
 // box still holds the last name when it opens again. The result is 1 when
@@ -42,8 +42,8 @@ private:
     void btnEntryClick();
     void btnCancelClick();
 
-    kov::SaveFile& m_Save;
-    kov::Prompter& m_Prompter;
+    kov::SaveFile& m_save;
+    kov::Prompter& m_prompter;
     kov::LabelPair lblCongra;
     kov::LabelPair lblRanking;
     kov::LabelPair lblMessage;
@@ -51,3 +51,5 @@ private:
     QPushButton* btnCancel;
     QPushButton* btnEntry;
 };
+
+} // namespace kov

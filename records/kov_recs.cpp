@@ -9,6 +9,8 @@
 
 #include "dialogs/dialog_style.h"
 #include "game/always_assert.h"
+#include "game/game_texts.h"
+#include "game/level_table.h"
 #include "game/prompter.h"
 #include "records/kov_inpt.h"
 #include "records/record_store.h"
@@ -17,12 +19,11 @@
 #include "records/sjis_text.h"
 #include "records/window_place.h"
 #include "render/colours.h"
-#include "render/screen_canvas.h"
+#include "render/typefaces.h"
+
+namespace kov {
 
 namespace {
-
-constexpr std::array<const char*, kov::kLevelCount> strLevelName{"Very Easy", "Easy", "Normal",
-                                                                "Hard", "Very Hard", "Final Hard"};
 
 // Stands in the new row until the player has given a name.
 constexpr const char* kPlaceholderUtf8 = "－－－－－－";
@@ -30,6 +31,11 @@ constexpr const char* kPlaceholderUtf8 = "－－－－－－";
 // Timer1 counts this many 50 ms ticks, so the new row with its placeholder
 // is on view for about half a second before the name is asked.
 constexpr int kTicksBeforeAsking = 10;
+
+QString RecordsTitle(int nLevel)
+{
+    return QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(kov::kLevelName[static_cast<std::size_t>(nLevel)]));
+}
 
 QFont ProportionalFont(int nPixelSize)
 {
@@ -56,12 +62,12 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      m_Save(save),
-      m_Lock(lock),
-      m_Prompter(prompter),
+      m_save(save),
+      m_lock(lock),
+      m_prompter(prompter),
       m_frmInputName(frmInputName),
       lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29), ProportionalFont(29),
-               QStringLiteral("Records  -- Normal -- ")),
+               RecordsTitle(kov::kDefaultLevel)),
       lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
                 QStringLiteral("Game Clear !! "))
 {
@@ -71,14 +77,14 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
     kov::SetWindowBackground(this, kov::clPanel);
     setFont(kov::DialogFont(kov::kProportionalFace, 12, false));
 
-    m_RowLabels.reserve(kov::kRankCount);
+    m_rowLabels.reserve(kov::kRankCount);
     for (int nRow = 1; nRow <= kov::kRankCount; ++nRow) {
         const int y = 56 + 32 * (nRow - 1);
         const QString strNumber = QStringLiteral("%1").arg(nRow, 2, 10, QLatin1Char('0'));
         // The rank numbers never change; the parent keeps their labels.
         kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, 27), RowFont(),
                        QStringLiteral("%1 ").arg(nRow, 2));
-        m_RowLabels.push_back(RowLabels{
+        m_rowLabels.push_back(RowLabels{
             kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, 27), RowFont(),
                            QStringLiteral("------------ ")),
             kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, 27), RowFont(),
@@ -138,7 +144,7 @@ void TfrmRecords::FinishPendingName()
 void TfrmRecords::SetRowName(int nRank, const std::string& strName)
 {
     if (nRank >= 0 && nRank < kov::kRankCount) {
-        m_Rows.m_strRowName[nRank] = strName;
+        m_rows.m_strRowName[nRank] = strName;
     }
 }
 
@@ -157,19 +163,19 @@ void TfrmRecords::FormShow()
     if (m_bGameClear == 1) {
         btnClose->setEnabled(false);
     }
-    kov::RestoreWindowPlace(*this, m_Save, kov::WindowId::Records);
-    lblTitle.SetCaption(QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(strLevelName[m_nShowLevel])));
+    kov::RestoreWindowPlace(*this, m_save, kov::WindowId::Records);
+    lblTitle.SetCaption(RecordsTitle(m_nShowLevel));
     {
-        kov::SaveLockGuard guard(m_Lock);
+        kov::SaveLockGuard guard(m_lock);
         std::string strMessage;
         // A failed read leaves the tables in memory, which are shown instead.
-        m_Save.LoadSave(strMessage, false);
+        m_save.LoadSave(strMessage, false);
     }
-    m_Rows.LoadRows(m_Save.m_Records, m_nShowLevel);
+    m_rows.LoadRows(m_save.m_records, m_nShowLevel);
     m_nNewRank = kov::kRankCount;
     lblCongra.SetVisible(m_bGameClear == 1);
     if (m_bGameClear == 1) {
-        m_nNewRank = kov::InsertRecord(m_Rows, m_nNewTime, kov::Utf8ToSjis(kPlaceholderUtf8).value_or(""));
+        m_nNewRank = kov::InsertRecord(m_rows, m_nNewTime, kov::Utf8ToSjis(kPlaceholderUtf8).value_or(""));
     }
     ShowRows();
     if (m_nNewRank >= kov::kRankCount) {
@@ -184,10 +190,10 @@ void TfrmRecords::FormShow()
 void TfrmRecords::ShowRows()
 {
     for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
-        m_RowLabels[nRank].lblRecName.SetCaption(
-            QString::fromStdString(kov::SjisToUtf8(m_Rows.m_strRowName[nRank]) + " "));
-        m_RowLabels[nRank].lblRecTime.SetCaption(
-            QString::fromStdString(kov::FormatRecTime(m_Rows.m_nRowTime[nRank])));
+        m_rowLabels[nRank].lblRecName.SetCaption(
+            QString::fromStdString(kov::SjisToUtf8(m_rows.m_strRowName[nRank]) + " "));
+        m_rowLabels[nRank].lblRecTime.SetCaption(
+            QString::fromStdString(kov::FormatRecTime(m_rows.m_nRowTime[nRank])));
     }
 }
 
@@ -210,13 +216,13 @@ void TfrmRecords::AskNameAndStore()
     // No dialog may be open while the lock is held, so both messages wait
     // until the store step has let it go.
     const kov::StoreResult result =
-        kov::StoreNewRecord(m_Save, m_Lock, m_nShowLevel, m_nNewRank, bNameGiven, m_Rows);
+        kov::StoreNewRecord(m_save, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
     if (result.bWriteFailed) {
-        m_Prompter.Ask(result.strWriteMessage, "警告", kov::PromptIcon::Warning, kov::PromptButtons::Ok);
+        m_prompter.Ask(result.strWriteMessage, kov::kTitleWarning, kov::PromptIcon::Warning, kov::PromptButtons::Ok);
     }
     ShowRows();
     if (!result.strRankChange.empty()) {
-        m_Prompter.Ask(result.strRankChange, "KOVARINE - 順位変更", kov::PromptIcon::Information,
+        m_prompter.Ask(result.strRankChange, "KOVARINE - 順位変更", kov::PromptIcon::Information,
                        kov::PromptButtons::Ok);
     }
 }
@@ -228,6 +234,8 @@ void TfrmRecords::btnCloseClick()
 
 void TfrmRecords::done(int nResult)
 {
-    kov::StoreWindowPlace(*this, m_Save, kov::WindowId::Records);
+    kov::StoreWindowPlace(*this, m_save, kov::WindowId::Records);
     QDialog::done(nResult);
 }
+
+} // namespace kov

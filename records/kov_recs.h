@@ -10,13 +10,12 @@
 
 class QPushButton;
 class QTimer;
-class TfrmInputName;
-
 namespace kov {
+
 class Prompter;
 class SaveFile;
 class SaveLock;
-} // namespace kov
+class TfrmInputName;
 
 // The top ten of one level. After a win it ranks the time, shows it with a
 // placeholder name for a moment, asks the name and stores the record after
@@ -57,14 +56,14 @@ private:
     void FinishPendingName();
     void btnCloseClick();
 
-    kov::SaveFile& m_Save;
-    kov::SaveLock& m_Lock;
-    kov::Prompter& m_Prompter;
+    kov::SaveFile& m_save;
+    kov::SaveLock& m_lock;
+    kov::Prompter& m_prompter;
     TfrmInputName& m_frmInputName;
 
     int m_nShowLevel = 0;
     // m_strRowName and m_nRowTime: the list as shown.
-    kov::RecordRows m_Rows;
+    kov::RecordRows m_rows;
     int m_nNewTime = 0;
     int m_bGameClear = 0;
     int m_nNewRank = kov::kRankCount;
@@ -72,7 +71,9 @@ private:
 
     kov::LabelPair lblTitle;
     kov::LabelPair lblCongra;
-    std::vector<RowLabels> m_RowLabels;
+    std::vector<RowLabels> m_rowLabels;
     QPushButton* btnClose;
     QTimer* Timer1;
 };
+
+} // namespace kov

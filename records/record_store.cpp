@@ -32,14 +32,14 @@ StoreResult StoreNewRecord(SaveFile& save, SaveLock& lock, int nShowLevel, int n
     std::string strMessage;
     // A failed read keeps the tables in memory, which still rank correctly.
     save.LoadSave(strMessage, false);
-    rows.LoadRows(save.m_Records, nShowLevel);
+    rows.LoadRows(save.m_records, nShowLevel);
     if (!bNameGiven) {
         return result;
     }
     result.nRank = InsertRecord(rows, nTime, strName);
     if (result.nRank < kRankCount) {
         for (int nRank = 0; nRank < kRankCount; ++nRank) {
-            save.m_Records.SetRecord(nShowLevel, nRank, rows.m_strRowName[nRank], rows.m_nRowTime[nRank]);
+            save.m_records.SetRecord(nShowLevel, nRank, rows.m_strRowName[nRank], rows.m_nRowTime[nRank]);
         }
         result.bWriteFailed = save.WriteSave(result.strWriteMessage) != 0;
     }

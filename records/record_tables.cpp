@@ -1,10 +1,10 @@
 #include "records/record_tables.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <cstring>
 
+#include "game/always_assert.h"
 #include "game/random15.h"
 #include "records/sjis_text.h"
 
@@ -104,7 +104,7 @@ std::string DefaultName(int nRank)
     // The literals are fixed and all of them fit CP932; a failure here is a
     // typing error in the table above.
     const std::optional<std::string> strName = Utf8ToSjis(kDefaultNameUtf8[nRank]);
-    assert(strName && strName->size() == kNameBytes);
+    AssertAlways(strName && strName->size() == kNameBytes, "strName && strName->size() == kNameBytes", "record_tables");
     return strName.value_or(std::string());
 }
 

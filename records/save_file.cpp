@@ -132,7 +132,7 @@ ReplaceResult ReplaceFile(const std::string& strPath, const SaveBytes& bytes, co
 } // namespace
 
 SaveFile::SaveFile(std::string strSaveFile, Random15& random)
-    : m_strSaveFile(std::move(strSaveFile)), m_Random(random)
+    : m_strSaveFile(std::move(strSaveFile)), m_random(random)
 {
 }
 
@@ -159,7 +159,7 @@ int SaveFile::LoadSave(std::string& strMessage, bool bInitial)
         strMessage = "\"" + m_strSaveFile + "\" " + kNotSaveFile;
         return 1;
     }
-    m_Records = image->m_Records;
+    m_records = image->m_records;
     if (bInitial) {
         m_Settings = image->m_Settings;
         m_SettingsSaved = m_Settings;
@@ -170,7 +170,7 @@ int SaveFile::LoadSave(std::string& strMessage, bool bInitial)
 int SaveFile::CreateSave(std::string& strMessage)
 {
     RecordTables records;
-    records.MakeDefaultRecords(m_Random);
+    records.MakeDefaultRecords(m_random);
     const SettingsBlock settings = NewFileSettings();
     switch (ReplaceFile(m_strSaveFile, EncodeSave(records, settings), std::string(), 0666)) {
     case ReplaceResult::CreateFailed:
@@ -182,7 +182,7 @@ int SaveFile::CreateSave(std::string& strMessage)
     case ReplaceResult::Done:
         break;
     }
-    m_Records = records;
+    m_records = records;
     m_Settings = settings;
     m_SettingsSaved = settings;
     return 0;
@@ -201,7 +201,7 @@ int SaveFile::WriteSave(std::string& strMessage)
                            lseek(old.Get(), static_cast<off_t>(kSaveFileBytes), SEEK_SET) >= 0 &&
                            ReadRest(old.Get(), strTail);
     if (!bReadable ||
-        ReplaceFile(m_strSaveFile, EncodeSave(m_Records, m_Settings), strTail, status.st_mode & 07777) !=
+        ReplaceFile(m_strSaveFile, EncodeSave(m_records, m_Settings), strTail, status.st_mode & 07777) !=
             ReplaceResult::Done) {
         strMessage = kWriteFailed;
         return 1;

@@ -35,14 +35,14 @@ public:
     // The close of the game saves only when this is true.
     bool SettingsChanged() const { return m_Settings != m_SettingsSaved; }
 
-    RecordTables m_Records;
+    RecordTables m_records;
     SettingsBlock m_Settings{};
 
 private:
     int CreateSave(std::string& strMessage);
 
     std::string m_strSaveFile;
-    Random15& m_Random;
+    Random15& m_random;
     SettingsBlock m_SettingsSaved{};
 };
 

@@ -33,9 +33,9 @@ std::optional<SaveImage> DecodeSave(std::span<const std::uint8_t> bytes)
         return std::nullopt;
     }
     SaveImage image;
-    std::memcpy(image.m_Records.m_szRecName, bytes.data() + kNamesOffset, sizeof image.m_Records.m_szRecName);
+    std::memcpy(image.m_records.m_szRecName, bytes.data() + kNamesOffset, sizeof image.m_records.m_szRecName);
     const std::uint8_t* pTime = bytes.data() + kTimesOffset;
-    for (auto& times : image.m_Records.m_nRecTime) {
+    for (auto& times : image.m_records.m_nRecTime) {
         for (std::int32_t& nTime : times) {
             std::uint32_t dwTime = 0;
             for (int nShift = 0; nShift < 32; nShift += 8) {
@@ -45,7 +45,7 @@ std::optional<SaveImage> DecodeSave(std::span<const std::uint8_t> bytes)
         }
     }
     std::copy_n(bytes.begin() + kSettingsOffset, kSettingsBytes, image.m_Settings.begin());
-    image.m_Records.MakeValid();
+    image.m_records.MakeValid();
     return image;
 }
 

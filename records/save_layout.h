@@ -24,7 +24,7 @@ inline constexpr char kSaveMagic[kMagicBytes + 1] = "KOV_WIN095@ZEP";
 using SaveBytes = std::array<std::uint8_t, kSaveFileBytes>;
 
 struct SaveImage {
-    RecordTables m_Records;
+    RecordTables m_records;
     SettingsBlock m_Settings{};
 };
 

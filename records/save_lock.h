@@ -27,13 +27,13 @@ private:
 // Holds the lock for one scope, so no early return can leave it taken.
 class SaveLockGuard {
 public:
-    explicit SaveLockGuard(SaveLock& lock) : m_Lock(lock) { m_Lock.LockSave(); }
-    ~SaveLockGuard() { m_Lock.UnlockSave(); }
+    explicit SaveLockGuard(SaveLock& lock) : m_lock(lock) { m_lock.LockSave(); }
+    ~SaveLockGuard() { m_lock.UnlockSave(); }
     SaveLockGuard(const SaveLockGuard&) = delete;
     SaveLockGuard& operator=(const SaveLockGuard&) = delete;
 
 private:
-    SaveLock& m_Lock;
+    SaveLock& m_lock;
 };
 
 } // namespace kov

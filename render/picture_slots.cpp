@@ -74,21 +74,18 @@ bool LoadBitmap(const QString& strPath, QImage& image)
 bool PictureSlots::LoadPictures(const QString& strProgramFolder)
 {
     for (std::size_t i = 0; i < kPictureNames.size(); ++i) {
-        m_pBitmap[i] = new QImage;
+        m_pBitmap[i] = std::make_unique<QImage>();
         const QString strPath = QStringLiteral("%1/pics/%2.bmp").arg(strProgramFolder, QLatin1String(kPictureNames[i]));
         if (!LoadBitmap(strPath, *m_pBitmap[i]))
             return false;
     }
-    m_pBitmap[psTitleView] = m_pBitmap[psTitle];
-    m_pBitmap[psLogoView] = m_pBitmap[psLogo];
     return true;
 }
 
 void PictureSlots::Release()
 {
-    for (std::size_t i = 0; i < kPictureNames.size(); ++i)
-        delete m_pBitmap[i];
-    m_pBitmap.fill(nullptr);
+    for (auto& pBitmap : m_pBitmap)
+        pBitmap.reset();
 }
 
 } // namespace kov

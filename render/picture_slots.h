@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <QImage>
 #include <QString>
@@ -17,35 +18,26 @@ inline constexpr std::array<const char*, 8> kPictureNames{"hexas0", "hexas1", "h
 enum PictureSlot {
     psTitle = 6,
     psLogo = 7,
-    // Second references to the title and the logo: what the screen draws
-    // from. They are never released on their own.
-    psTitleView = 8,
-    psLogoView = 9,
-    psSlotCount = 10,
 };
 
-// The ten picture slots m_pBitmap: slots 0..7 own what they point at,
-// slots 8 and 9 alias 6 and 7.
+// The picture slots m_pBitmap, each owning its picture: the title and the
+// logo are drawn from their own slots, so nothing is freed twice, and a
+// second LoadPictures replaces what the first one loaded.
 class PictureSlots {
 public:
-    PictureSlots() = default;
-    PictureSlots(const PictureSlots&) = delete;
-    PictureSlots& operator=(const PictureSlots&) = delete;
-    ~PictureSlots() { Release(); }
-
     // Loads the eight BMP files in order and stops at the first that fails
-    // (missing, unreadable, not a BMP); what was loaded so far stays owned
-    // until Release, so the caller's fatal path frees it.
+    // (missing, unreadable, not a BMP); what was loaded so far stays until
+    // Release or destruction.
     bool LoadPictures(const QString& strProgramFolder);
-    // Frees slots 0..7 exactly once and clears all ten.
+    // Frees every picture; harmless when repeated.
     void Release();
 
     const QImage& Sheet(int nLevel) const { return *m_pBitmap[static_cast<std::size_t>(nLevel)]; }
-    const QImage& Title() const { return *m_pBitmap[psTitleView]; }
-    const QImage& Logo() const { return *m_pBitmap[psLogoView]; }
+    const QImage& Title() const { return *m_pBitmap[psTitle]; }
+    const QImage& Logo() const { return *m_pBitmap[psLogo]; }
 
 private:
-    std::array<QImage*, psSlotCount> m_pBitmap{};
+    std::array<std::unique_ptr<QImage>, kPictureNames.size()> m_pBitmap;
 };
 
 } // namespace kov

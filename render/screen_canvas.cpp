@@ -89,7 +89,7 @@ ScreenCanvas::ScreenCanvas()
     m_imgView.fill(Qt::black);
 }
 
-void ScreenCanvas::SetViewChangedHandler(std::function<void(const QRect&)> onViewChanged)
+void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 {
     m_onViewChanged = std::move(onViewChanged);
 }
@@ -145,12 +145,18 @@ void ScreenCanvas::CopyToView(const QRect& rect)
     QPainter painter(&m_imgView);
     BlitClipped(painter, imgMainScreen, rectOnScreen, rectOnScreen.topLeft(), QPainter::CompositionMode_Source);
     if (m_onViewChanged)
-        m_onViewChanged(rectOnScreen);
+        m_onViewChanged(rectOnScreen, false);
 }
 
 void ScreenCanvas::PresentScreen()
 {
     CopyToView(imgMainScreen.rect());
+}
+
+void ScreenCanvas::RepaintViewAtOnce()
+{
+    if (m_onViewChanged)
+        m_onViewChanged(m_imgView.rect(), true);
 }
 
 } // namespace kov

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "game/screen_buttons.h"
+#include "render/typefaces.h"
 
 namespace kov {
 
@@ -27,8 +28,6 @@ inline QRect ToQRect(const ScreenRect& rect)
 // Every text of the play screen is 22 points at 96 dots per inch. It is set
 // in pixels so that the screen's DPI cannot push a text out of its area.
 inline constexpr int kTextPixelSize = 29;
-inline constexpr const char* kFixedFace = "IPAGothic";
-inline constexpr const char* kProportionalFace = "IPAPGothic";
 
 // Bold italic at kTextPixelSize, fixed pitch or proportional.
 QFont ScreenFont(bool bProportional);
@@ -55,8 +54,10 @@ public:
     const QImage& MainScreen() const { return imgMainScreen; }
     const QImage& ViewScreen() const { return m_imgView; }
     // Told which rectangle of the visible copy changed, so that whatever
-    // shows it can repaint.
-    void SetViewChangedHandler(std::function<void(const QRect&)> onViewChanged);
+    // shows it can repaint it; bAtOnce asks for the repaint before the
+    // caller goes on rather than at the next turn of the event loop.
+    using ViewChangedHandler = std::function<void(const QRect& rect, bool bAtOnce)>;
+    void SetViewChangedHandler(ViewChangedHandler onViewChanged);
 
     void FillRect(const QRect& rect, QRgb colour);
     // One-pixel frame: c1 on the whole left edge and the top edge without
@@ -72,13 +73,15 @@ public:
 
     void CopyToView(const QRect& rect);
     void PresentScreen();
+    // The whole visible copy repainted at once, changed or not.
+    void RepaintViewAtOnce();
 
 private:
     QImage imgMainScreen;
     QImage m_imgView;
     QFont m_fontFixed;
     QFont m_fontProportional;
-    std::function<void(const QRect&)> m_onViewChanged;
+    ViewChangedHandler m_onViewChanged;
 };
 
 } // namespace kov

@@ -56,15 +56,16 @@ ScreenPainter::ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures)
 {
 }
 
-void ScreenPainter::BeginBoardScreen()
+void ScreenPainter::BeginBoardScreen(const BoardGeometry& geo)
 {
+    m_geo = geo;
     m_canvas.FillRect(m_canvas.MainScreen().rect(), clPanel);
 }
 
 void ScreenPainter::DrawCell(int j, int k, int nColumn)
 {
-    const CellRect rect = m_pGeo->SpriteRect(j, k);
-    const QImage& sheet = m_pictures.Sheet(m_pGeo->m_nLevel);
+    const CellRect rect = m_geo.SpriteRect(j, k);
+    const QImage& sheet = m_pictures.Sheet(m_geo.m_nLevel);
     m_canvas.BlitMasked(sheet, QRect(scMask * rect.nWidth, 0, rect.nWidth, rect.nHeight),
                         QRect(nColumn * rect.nWidth, 0, rect.nWidth, rect.nHeight), QPoint(rect.nLeft, rect.nTop));
 }
@@ -86,17 +87,32 @@ void ScreenPainter::DrawRest(int nRestNum, int nMineNum)
     m_canvas.DrawShadowText(rect.left(), rect.top(), RestText(nRestNum, nMineNum), false);
 }
 
-void ScreenPainter::DrawClock(const QString& strClock)
+void ScreenPainter::DrawClock(const std::string& strClock)
 {
     const QRect rect = ClockArea();
     m_canvas.FillRect(rect, clPanel);
-    m_canvas.DrawShadowText(rect.left(), rect.top(), strClock, false);
+    m_canvas.DrawShadowText(rect.left(), rect.top(), QString::fromStdString(strClock), false);
 }
 
-void ScreenPainter::ShowClock(const QString& strClock)
+void ScreenPainter::ShowClock(const std::string& strClock)
 {
     DrawClock(strClock);
     m_canvas.CopyToView(ClockArea());
+}
+
+void ScreenPainter::CopyToView(const ScreenRect& rect)
+{
+    m_canvas.CopyToView(ToQRect(rect));
+}
+
+void ScreenPainter::PresentScreen()
+{
+    m_canvas.PresentScreen();
+}
+
+void ScreenPainter::RepaintView()
+{
+    m_canvas.RepaintViewAtOnce();
 }
 
 void ScreenPainter::DrawGiveUpFace()
@@ -124,7 +140,7 @@ void ScreenPainter::DrawFrameAndPanel()
     // The board area is centred on cx; everything right of it is frame and
     // panel. The frame fills come after the cells on purpose: they hide the
     // parts of the wall ring that reach past the board area.
-    const int cx = m_pGeo->m_nCenterX;
+    const int cx = m_geo.m_nCenterX;
     const int W = kClientWidth;
     const int H = kClientHeight;
     m_canvas.FillRect(RectLTRB(0, 0, W, 5), clFrame);
@@ -162,7 +178,7 @@ void ScreenPainter::DrawButtons()
     const QRect rectStart = ToQRect(ButtonRect(sbStart));
     const QRect rectExit = ToQRect(ButtonRect(sbExit));
     m_canvas.DrawShadowText(rectLevel.left() + kLevelLabelOffset, rectLevel.top(),
-                            QString::fromUtf8(kLevelButtonText[static_cast<std::size_t>(m_pGeo->m_nLevel)]), true);
+                            QString::fromUtf8(kLevelButtonText[static_cast<std::size_t>(m_geo.m_nLevel)]), true);
     m_canvas.DrawShadowText(rectStart.left(), rectStart.top(), kTextStart, true);
     m_canvas.DrawShadowText(rectExit.left() + kExitLabelOffset, rectExit.top(), kTextExit, true);
 }

@@ -17,31 +17,32 @@ class ScreenCanvas;
 QRect ClockArea();
 QRect RestArea();
 
-// Draws the play screen on the off-screen image: the cells from the current
-// level's sheet, the frame and side panel of a new board, and the panel's
-// partial repaints.
-class ScreenPainter : public BoardPainter {
+// The whole play screen as the game draws it: the mine field's cells from
+// the current level's sheet, the frame and side panel of a new board, the
+// panel's partial repaints, and the way to the visible copy. The window
+// only shows that copy.
+class ScreenPainter : public BoardPainter, public GameScreen {
 public:
     ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures);
 
-    // The geometry whose level, sprite rectangles and centre are drawn; it
-    // belongs to the mine field, which is built after the painter.
-    void AttachGeometry(const BoardGeometry& geo) { m_pGeo = &geo; }
-
-    void BeginBoardScreen() override;
+    // BoardPainter. The board's geometry comes with each new board and
+    // decides the sheet, the sprite rectangles and the panel's place.
+    void BeginBoardScreen(const BoardGeometry& geo) override;
     // Sprite column nColumn of the current level's sheet, through the
     // sheet's mask (column 14).
     void DrawCell(int j, int k, int nColumn) override;
     void FinishBoardScreen(int nRestNum, int nMineNum) override;
     void DrawRest(int nRestNum, int nMineNum) override;
 
-    // Clock area repainted with strClock; ShowClock also copies it to view.
-    void DrawClock(const QString& strClock);
-    void ShowClock(const QString& strClock);
+    // GameScreen
+    void DrawButton(int nButton, ButtonLook look) override;
     // "GIVE UP !!" on the start button and the level button's frame hidden.
-    void DrawGiveUpFace();
-    // Frame of screen button nButton (ScreenButton) in the given look.
-    void DrawButton(int nButton, ButtonLook look);
+    void DrawGiveUpFace() override;
+    void DrawClock(const std::string& strClock) override;
+    void ShowClock(const std::string& strClock) override;
+    void CopyToView(const ScreenRect& rect) override;
+    void PresentScreen() override;
+    void RepaintView() override;
 
 private:
     void DrawFrameAndPanel();
@@ -51,7 +52,7 @@ private:
 
     ScreenCanvas& m_canvas;
     const PictureSlots& m_pictures;
-    const BoardGeometry* m_pGeo = nullptr;
+    BoardGeometry m_geo;
 };
 
 } // namespace kov

@@ -9,19 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/kov_forms.h"
-#include "game/prompter.h"
+#include "null_ports.h"
 #include "ring_pool.h"
 
 namespace kov {
 namespace {
-
-class NoQuestions : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, const std::string&, PromptIcon, PromptButtons) override
-    {
-        return PromptAnswer::Ok;
-    }
-};
 
 // A program folder with the real pictures beside this binary and no sound:
 // the click is measured, not the mixer.
@@ -49,7 +41,7 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         state.SkipWithError("pics beside the binary are missing");
         return;
     }
-    NoQuestions prompter;
+    bench::NullPrompter prompter;
     KovForms forms(dir.path(), prompter);
     TfrmKovMain& main = forms.frmKovMain;
     main.show();

@@ -16,7 +16,7 @@ namespace kov::bench {
 
 class NullPainter : public BoardPainter {
 public:
-    void BeginBoardScreen() override {}
+    void BeginBoardScreen(const BoardGeometry&) override {}
     void DrawCell(int, int, int) override {}
     void FinishBoardScreen(int, int) override {}
     void DrawRest(int, int) override {}
@@ -31,8 +31,6 @@ public:
     void CopyToView(const ScreenRect&) override {}
     void PresentScreen() override {}
     void RepaintView() override {}
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
 };
 
 class NullWindow : public GameWindow {

@@ -13,6 +13,7 @@
 #include "app/kov_forms.h"
 #include "app/kov_main.h"
 #include "app/view_screen_widget.h"
+#include "named_child.h"
 #include "program_folder.h"
 
 namespace kov {
@@ -48,11 +49,11 @@ TEST_F(MainWindow, ClientAreaBelowTheMenuBarIsExactly632x434AndFixed)
     m_window.show();
     QApplication::processEvents();
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("KOVARINE"));
-    EXPECT_EQ(m_window.centralWidget(), m_window.imgViewScreen);
-    EXPECT_EQ(m_window.imgViewScreen->size(), QSize(632, 434));
+    EXPECT_EQ(m_window.centralWidget(), &m_window.ViewScreen());
+    EXPECT_EQ(m_window.ViewScreen().size(), QSize(632, 434));
     const int nMenuHeight = m_window.menuBar()->height();
     EXPECT_GT(nMenuHeight, 0);
-    EXPECT_EQ(m_window.imgViewScreen->pos(), QPoint(0, nMenuHeight));
+    EXPECT_EQ(m_window.ViewScreen().pos(), QPoint(0, nMenuHeight));
     EXPECT_EQ(m_window.size(), QSize(632, nMenuHeight + 434));
     EXPECT_EQ(m_window.minimumSize(), m_window.size());
     EXPECT_EQ(m_window.maximumSize(), m_window.size());
@@ -94,16 +95,16 @@ TEST_F(MainWindow, MenuBarCarriesEveryCaption)
                 EXPECT_EQ(items[n]->text(), strExpected);
         }
     }
-    EXPECT_EQ(m_window.mnuRecords->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_EQ(test::NamedChild<QAction>(m_window, "mnuRecords").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 TEST_F(MainWindow, LevelItemsAreOneRadioGroupStartingOnNormal)
 {
-    QActionGroup* pGroup = m_window.mnuLevelItems[0]->actionGroup();
+    QActionGroup* pGroup = m_window.LevelItem(0).actionGroup();
     ASSERT_NE(pGroup, nullptr);
     EXPECT_TRUE(pGroup->isExclusive());
     for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        QAction* pItem = m_window.mnuLevelItems[static_cast<std::size_t>(nLevel)];
+        QAction* pItem = &m_window.LevelItem(nLevel);
         EXPECT_EQ(pItem->actionGroup(), pGroup);
         EXPECT_TRUE(pItem->isCheckable());
         EXPECT_EQ(pItem->isChecked(), nLevel == 2) << nLevel;
@@ -112,11 +113,11 @@ TEST_F(MainWindow, LevelItemsAreOneRadioGroupStartingOnNormal)
 
 TEST_F(MainWindow, StartsOnNormalWithItsBoardPresented)
 {
-    EXPECT_EQ(m_window.m_field.Geometry().m_nLevel, 2);
-    EXPECT_EQ(m_window.m_field.ClosedNum(), 127 - 26);
-    EXPECT_EQ(m_window.m_screen.ViewScreen(), m_window.m_screen.MainScreen());
+    EXPECT_EQ(m_window.Field().Geometry().m_nLevel, 2);
+    EXPECT_EQ(m_window.Field().ClosedNum(), 127 - 26);
+    EXPECT_EQ(m_window.Canvas().ViewScreen(), m_window.Canvas().MainScreen());
     // The board's centre shows the covered cell of the level's sheet.
-    EXPECT_EQ(m_window.m_screen.MainScreen().pixel(220, 217), test::SpriteColour(scCovered, 20, 15));
+    EXPECT_EQ(m_window.Canvas().MainScreen().pixel(220, 217), test::SpriteColour(scCovered, 20, 15));
 }
 
 TEST_F(MainWindow, LevelChangedChecksOnlyThatLevelsItem)
@@ -124,37 +125,37 @@ TEST_F(MainWindow, LevelChangedChecksOnlyThatLevelsItem)
     for (const int nLevel : {0, 5, 3, 1, 4, 2}) {
         m_window.LevelChanged(nLevel);
         for (int n = 0; n < kLevelCount; ++n)
-            EXPECT_EQ(m_window.mnuLevelItems[static_cast<std::size_t>(n)]->isChecked(), n == nLevel) << nLevel << " " << n;
+            EXPECT_EQ(m_window.LevelItem(n).isChecked(), n == nLevel) << nLevel << " " << n;
     }
 }
 
 TEST_F(MainWindow, LastLevelItemHidesWithFiveLevels)
 {
-    QAction* pFinalHard = m_window.mnuLevelItems[5];
+    QAction* pFinalHard = &m_window.LevelItem(5);
     EXPECT_EQ(pFinalHard->objectName(), QStringLiteral("mnuLevelFinalHard"));
     m_window.SetLevelNum(5);
     EXPECT_FALSE(pFinalHard->isVisible());
-    EXPECT_EQ(m_window.m_nLevelNum, 5);
+    EXPECT_EQ(m_window.Flow().LevelNum(), 5);
     m_window.SetLevelNum(6);
     EXPECT_TRUE(pFinalHard->isVisible());
-    EXPECT_EQ(m_window.m_nLevelNum, 6);
+    EXPECT_EQ(m_window.Flow().LevelNum(), 6);
 }
 
 TEST_F(MainWindow, ViewShowsOnlyWhatWasCopiedToIt)
 {
     m_window.show();
     QApplication::processEvents();
-    const QImage firstView = m_window.m_screen.ViewScreen();
-    EXPECT_EQ(m_window.imgViewScreen->grab().toImage().convertToFormat(QImage::Format_RGB32), firstView);
+    const QImage firstView = m_window.Canvas().ViewScreen();
+    EXPECT_EQ(m_window.ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32), firstView);
 
-    m_window.m_painter.DrawGiveUpFace(); // off-screen only
+    m_window.Painter().DrawGiveUpFace(); // off-screen only
     QApplication::processEvents();
-    EXPECT_EQ(m_window.imgViewScreen->grab().toImage().convertToFormat(QImage::Format_RGB32), firstView);
+    EXPECT_EQ(m_window.ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32), firstView);
 
-    m_window.m_screen.PresentScreen();
+    m_window.Canvas().PresentScreen();
     QApplication::processEvents();
-    const QImage shown = m_window.imgViewScreen->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shown, m_window.m_screen.MainScreen());
+    const QImage shown = m_window.ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, m_window.Canvas().MainScreen());
     EXPECT_NE(shown, firstView);
 }
 
@@ -166,7 +167,7 @@ struct MouseCase {
 
 TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
 {
-    ViewScreenWidget* pView = m_window.imgViewScreen;
+    ViewScreenWidget* pView = &m_window.ViewScreen();
     EXPECT_TRUE(pView->hasMouseTracking());
     struct Seen {
         Qt::MouseButton button;

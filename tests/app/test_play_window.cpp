@@ -19,9 +19,11 @@
 
 #include "app/kov_forms.h"
 #include "app/view_screen_widget.h"
+#include "named_child.h"
 #include "game/game_texts.h"
 #include "picture_fixture.h"
 #include "program_folder.h"
+#include "records/save_layout.h"
 #include "render/colours.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
@@ -80,14 +82,14 @@ protected:
     }
 
     TfrmKovMain& Main() { return m_pForms->frmKovMain; }
-    const QImage& View() { return Main().m_screen.ViewScreen(); }
+    const QImage& View() { return Main().Canvas().ViewScreen(); }
 
     void Send(QEvent::Type type, Qt::MouseButton button, QPoint pt)
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, QPointF(pt), Main().imgViewScreen->mapToGlobal(QPointF(pt)), button, held,
+        QMouseEvent event(type, QPointF(pt), Main().ViewScreen().mapToGlobal(QPointF(pt)), button, held,
                           Qt::NoModifier);
-        QApplication::sendEvent(Main().imgViewScreen, &event);
+        QApplication::sendEvent(&Main().ViewScreen(), &event);
     }
 
     void Click(Qt::MouseButton button, QPoint pt)
@@ -107,15 +109,15 @@ protected:
     void PlayVeryEasyWithTopRowMines()
     {
         Main().Flow().ChangeLevel(0);
-        std::vector<int> pool(static_cast<std::size_t>(Main().m_field.PoolSize()), 0);
+        std::vector<int> pool(static_cast<std::size_t>(Main().Field().PoolSize()), 0);
         std::fill(pool.begin(), pool.begin() + 12, cvMine);
-        Main().m_field.LayBoard(pool);
+        Main().Field().LayBoard(pool);
         StartPlaying();
     }
 
     QPoint CellCentre(int nIndex)
     {
-        const BoardGeometry& geo = Main().m_field.Geometry();
+        const BoardGeometry& geo = Main().Field().Geometry();
         const CellRect rect = geo.SpriteRect(geo.ColumnOf(nIndex), geo.RowOf(nIndex));
         return {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight};
     }
@@ -141,29 +143,29 @@ TEST_F(PlayWindow, PressingTheStartButtonStartsAndShowsGiveUp)
     Click(Qt::LeftButton, {455 + 80, 328 + 15});
 
     EXPECT_NE(Main().Flow().State(), gsIdle);
-    EXPECT_EQ(Main().mnuGameStart->text(), QString::fromUtf8(kTextGiveUpItem));
-    EXPECT_FALSE(Main().mnuLevel->isEnabled());
-    EXPECT_FALSE(Main().mnuRecords->isEnabled());
+    EXPECT_EQ(test::NamedChild<QAction>(Main(), "mnuGameStart").text(), QString::fromUtf8(kTextGiveUpItem));
+    EXPECT_FALSE(test::NamedChild<QMenu>(Main(), "mnuLevel").isEnabled());
+    EXPECT_FALSE(test::NamedChild<QAction>(Main(), "mnuRecords").isEnabled());
     EXPECT_EQ(Region(View(), rectInside), ReferenceText(rectInside, 464, 328, "GIVE UP !!", true));
 }
 
 TEST_F(PlayWindow, RightPressOnACoveredCellShowsAFlagThere)
 {
     StartPlaying();
-    const BoardGeometry& geo = Main().m_field.Geometry();
+    const BoardGeometry& geo = Main().Field().Geometry();
     int nIndex = -1;
     for (int i = 0; i < geo.m_nBoardSize && nIndex < 0; ++i) {
-        if (Main().m_field.Cell(i) <= cvMine && geo.ClassifyCell(geo.ColumnOf(i), geo.RowOf(i)) == CellKind::Interior)
+        if (Main().Field().Cell(i) <= cvMine && geo.ClassifyCell(geo.ColumnOf(i), geo.RowOf(i)) == CellKind::Interior)
             nIndex = i;
     }
     ASSERT_GE(nIndex, 0);
     const QPoint ptCentre = CellCentre(nIndex);
-    const int nRestBefore = Main().m_field.RestNum();
+    const int nRestBefore = Main().Field().RestNum();
 
     Click(Qt::RightButton, ptCentre);
 
-    EXPECT_GE(Main().m_field.Cell(nIndex), cvFlag);
-    EXPECT_EQ(Main().m_field.RestNum(), nRestBefore - 1);
+    EXPECT_GE(Main().Field().Cell(nIndex), cvFlag);
+    EXPECT_EQ(Main().Field().RestNum(), nRestBefore - 1);
     EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), scFlag);
 }
 
@@ -201,13 +203,13 @@ TEST_F(PlayWindow, ConfirmedCloseSavesOnlyWhenASettingChanged)
     m_prompter.m_answers = {PromptAnswer::Ok};
     EXPECT_TRUE(Main().close());
     const QByteArray bytesAfterFirst = readSave();
-    EXPECT_EQ(bytesAfterFirst[974 + 3], 1);
+    EXPECT_EQ(bytesAfterFirst[kSettingsOffset + settings::nLastLevel], 1);
 
     // The next run opens on that level; closing it unchanged writes nothing
     // (a save replaces the file, so its inode would change).
     m_pForms.reset();
     m_pForms = std::make_unique<KovForms>(m_dir.path(), m_prompter);
-    EXPECT_EQ(Main().m_field.Geometry().m_nLevel, 0);
+    EXPECT_EQ(Main().Field().Geometry().m_nLevel, 0);
     const ino_t inodeBefore = InodeOf(strSave);
     m_prompter.m_answers = {PromptAnswer::Ok};
     EXPECT_TRUE(Main().close());
@@ -267,9 +269,9 @@ TEST_F(PlayWindow, AWonGameIsRankedNamedAndStored)
     PlayVeryEasyWithTopRowMines();
 
     EndOfGamePlayer player;
-    const BoardGeometry& geo = Main().m_field.Geometry();
+    const BoardGeometry& geo = Main().Field().Geometry();
     for (int i = 0; i < geo.m_nBoardSize && Main().Flow().State() == gsPlaying; ++i) {
-        const int nValue = Main().m_field.Cell(i);
+        const int nValue = Main().Field().Cell(i);
         if (nValue > cvMine)
             continue;
         Click(nValue == cvMine ? Qt::RightButton : Qt::LeftButton, CellCentre(i));
@@ -286,8 +288,8 @@ TEST_F(PlayWindow, AWonGameIsRankedNamedAndStored)
     std::string strMessage;
     ASSERT_EQ(save.LoadSave(strMessage, false), 0) << strMessage;
     // A win within seconds beats every default time of Very Easy.
-    EXPECT_EQ(save.m_Records.GetRecName(0, 0), "TESTER      ");
-    EXPECT_LT(save.m_Records.GetRecTime(0, 0), 10000);
+    EXPECT_EQ(save.m_records.GetRecName(0, 0), "TESTER      ");
+    EXPECT_LT(save.m_records.GetRecTime(0, 0), 10000);
 }
 
 TEST_F(PlayWindow, OpeningAMineEndsInTheGameOverMessageAndANewBoard)
@@ -296,19 +298,19 @@ TEST_F(PlayWindow, OpeningAMineEndsInTheGameOverMessageAndANewBoard)
 
     EndOfGamePlayer player;
     int nMine = 0;
-    while (Main().m_field.Cell(nMine) != cvMine)
+    while (Main().Field().Cell(nMine) != cvMine)
         ++nMine;
     Click(Qt::LeftButton, CellCentre(nMine));
     EXPECT_EQ(Main().Flow().State(), gsLost);
-    EXPECT_EQ(Main().m_field.Cell(nMine), cvOpenedMine);
+    EXPECT_EQ(Main().Field().Cell(nMine), cvOpenedMine);
 
     ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
     EXPECT_EQ(player.m_strMessageTitle, QString::fromUtf8(kTextGameOverTitle));
     EXPECT_FALSE(player.m_bNameEntered);
     // The new board is covered again and the menus are back.
-    EXPECT_EQ(Main().m_field.ClosedNum(), 61 - 12);
-    EXPECT_TRUE(Main().mnuLevel->isEnabled());
-    EXPECT_EQ(Main().mnuGameStart->text(), QString::fromUtf8(kTextStartItem));
+    EXPECT_EQ(Main().Field().ClosedNum(), 61 - 12);
+    EXPECT_TRUE(test::NamedChild<QMenu>(Main(), "mnuLevel").isEnabled());
+    EXPECT_EQ(test::NamedChild<QAction>(Main(), "mnuGameStart").text(), QString::fromUtf8(kTextStartItem));
 }
 
 // Records whose second places beat par in every level but the last open it:
@@ -323,8 +325,8 @@ TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)
         std::string strMessage;
         ASSERT_EQ(save.LoadSave(strMessage, true), 0) << strMessage;
         for (int nLevel = 0; nLevel < kLevelCount - 1; ++nLevel) {
-            save.m_Records.SetRecord(nLevel, 0, "FAST", 1000);
-            save.m_Records.SetRecord(nLevel, 1, "FASTER", 2000);
+            save.m_records.SetRecord(nLevel, 0, "FAST", 1000);
+            save.m_records.SetRecord(nLevel, 1, "FASTER", 2000);
         }
         ASSERT_EQ(save.WriteSave(strMessage), 0) << strMessage;
     }
@@ -335,7 +337,7 @@ TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)
         KovForms forms(dir.path(), prompter);
         ASSERT_EQ(prompter.m_asked.size(), 1u);
         EXPECT_EQ(prompter.m_asked[0], "レベルアップしました！更に苦しんでね☆");
-        EXPECT_TRUE(forms.frmKovMain.mnuLevelItems[5]->isVisible());
+        EXPECT_TRUE(forms.frmKovMain.LevelItem(5).isVisible());
         EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 6);
         EXPECT_TRUE(forms.frmKovMain.close());
     }
@@ -355,7 +357,7 @@ TEST(FinalHardUnlock, StaysLockedOnADefaultTable)
     QueuedAnswers prompter;
     KovForms forms(dir.path(), prompter);
     EXPECT_TRUE(prompter.m_asked.empty());
-    EXPECT_FALSE(forms.frmKovMain.mnuLevelItems[5]->isVisible());
+    EXPECT_FALSE(forms.frmKovMain.LevelItem(5).isVisible());
     EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 5);
 }
 

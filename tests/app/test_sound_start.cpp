@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kov_main.h"
+#include "named_child.h"
 #include "picture_fixture.h"
 
 namespace kov {
@@ -46,11 +47,11 @@ TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
     CountingPrompter prompter;
     TfrmKovMain window(dir.path(), prompter);
     EXPECT_EQ(prompter.m_nAsked, 0);
-    EXPECT_TRUE(window.mnuOption->isEnabled());
-    EXPECT_TRUE(window.mnuOptBGM->isEnabled());
-    EXPECT_TRUE(window.mnuOptBGM->isChecked());
-    EXPECT_TRUE(window.mnuOptSE->isEnabled());
-    EXPECT_TRUE(window.mnuOptSE->isChecked());
+    EXPECT_TRUE(test::NamedChild<QMenu>(window, "mnuOption").isEnabled());
+    EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptBGM").isEnabled());
+    EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptBGM").isChecked());
+    EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptSE").isEnabled());
+    EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptSE").isChecked());
 }
 
 TEST(SoundAtStart, WithoutADeviceTheWarningIsAskedAndNoEndsTheProgram)

@@ -40,7 +40,7 @@ QImage MakeSheet()
 TEST(MessageDialog, IconIsTheOpenedMineWithTransparentSurroundings)
 {
     QWidget main;
-    TdlgMessage dlg(MakeSheet(), &main);
+    kov::TdlgMessage dlg(MakeSheet(), &main);
     const QImage icon = dlg.IconPicture();
     ASSERT_EQ(icon.size(), QSize(kW, kH));
     for (int y = 0; y < kH; ++y) {
@@ -59,7 +59,7 @@ TEST(MessageDialog, IconIsTheOpenedMineWithTransparentSurroundings)
 TEST(MessageDialog, LayoutTextsAndDefaultButton)
 {
     QWidget main;
-    TdlgMessage dlg(MakeSheet(), &main);
+    kov::TdlgMessage dlg(MakeSheet(), &main);
     EXPECT_EQ(dlg.size(), QSize(284, 110));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("ゲーム　オーバー"));
 
@@ -97,7 +97,7 @@ TEST(MessageDialog, CentredOnTheMainWindowEvenOffScreen)
         main.setGeometry(c.rectMain);
         main.show();
         QApplication::processEvents();
-        TdlgMessage dlg(MakeSheet(), &main);
+        kov::TdlgMessage dlg(MakeSheet(), &main);
         dlg.show();
         QApplication::processEvents();
         const QRect rectMain = main.frameGeometry();

@@ -51,7 +51,7 @@ public:
 class LoggingPainter : public BoardPainter {
 public:
     explicit LoggingPainter(EventLog& log) : m_log(log) {}
-    void BeginBoardScreen() override
+    void BeginBoardScreen(const BoardGeometry&) override
     {
         m_log.push_back("BeginBoard");
         if (m_onBegin) {
@@ -92,8 +92,6 @@ public:
     }
     void PresentScreen() override { m_log.push_back("Present"); }
     void RepaintView() override { m_log.push_back("Repaint"); }
-    void CaptureMouse() override { m_log.push_back("Capture"); }
-    void ReleaseMouse() override { m_log.push_back("Release"); }
 
 private:
     EventLog& m_log;

@@ -513,15 +513,15 @@ TEST_F(GameFlowTest, LevelButtonIsInertDuringAGame)
 TEST_F(GameFlowTest, HoverLooksFollowThePointer)
 {
     m_flow.imgViewScreenMouseMove(500, 340);
-    EXPECT_EQ(m_log, (EventLog{"Button 1 hover", kCopyStart, "Capture"}));
+    EXPECT_EQ(m_log, (EventLog{"Button 1 hover", kCopyStart}));
     m_log.clear();
     m_flow.imgViewScreenMouseMove(500, 380);
-    EXPECT_EQ(m_log, (EventLog{kRestStart, kCopyStart, "Button 2 hover", kCopyExit, "Capture"}));
+    EXPECT_EQ(m_log, (EventLog{kRestStart, kCopyStart, "Button 2 hover", kCopyExit}));
     m_log.clear();
     m_flow.imgViewScreenMouseMove(510, 385);
     EXPECT_TRUE(m_log.empty());
     m_flow.imgViewScreenMouseMove(640, 385);
-    EXPECT_EQ(m_log, (EventLog{"Release", "Button 2 rest", kCopyExit}));
+    EXPECT_EQ(m_log, (EventLog{"Button 2 rest", kCopyExit}));
     EXPECT_EQ(m_flow.HotButton(), sbNone);
     m_log.clear();
     m_flow.imgViewScreenMouseUp(500, 340);

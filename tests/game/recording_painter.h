@@ -16,7 +16,7 @@ struct DrawnCell {
 // Keeps every call so that tests can check what was drawn and in which order.
 class RecordingPainter : public BoardPainter {
 public:
-    void BeginBoardScreen() override { ++m_nBeginCount; }
+    void BeginBoardScreen(const BoardGeometry&) override { ++m_nBeginCount; }
     void DrawCell(int j, int k, int nColumn) override { m_cells.push_back({j, k, nColumn}); }
     void FinishBoardScreen(int nRestNum, int nMineNum) override
     {

@@ -17,20 +17,20 @@ constexpr qint64 kStepTimeoutMs = 10000;
 
 ModalDriver::ModalDriver()
 {
-    m_Poll.setInterval(kPollMs);
-    QObject::connect(&m_Poll, &QTimer::timeout, [this] { Poll(); });
+    m_poll.setInterval(kPollMs);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] { Poll(); });
 }
 
 ModalDriver& ModalDriver::Then(std::function<bool()> ready, std::function<void()> act)
 {
-    m_Steps.push_back({std::move(ready), std::move(act)});
+    m_steps.push_back({std::move(ready), std::move(act)});
     return *this;
 }
 
 void ModalDriver::Start()
 {
-    m_Clock.start();
-    m_Poll.start();
+    m_clock.start();
+    m_poll.start();
 }
 
 void ModalDriver::Run()
@@ -49,30 +49,30 @@ void ModalDriver::Run()
 
 void ModalDriver::Poll()
 {
-    if (m_Steps.empty()) {
-        m_Poll.stop();
+    if (m_steps.empty()) {
+        m_poll.stop();
         return;
     }
-    if (!m_Steps.front().ready()) {
-        if (m_Clock.elapsed() > kStepTimeoutMs) {
+    if (!m_steps.front().ready()) {
+        if (m_clock.elapsed() > kStepTimeoutMs) {
             GiveUp();
         }
         return;
     }
     // The action may open a modal window of its own; the step is gone
     // before it runs so that the nested loop polls the next one.
-    Step step = std::move(m_Steps.front());
-    m_Steps.pop_front();
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
     ++m_nStepsDone;
-    m_Clock.restart();
+    m_clock.restart();
     step.act();
 }
 
 void ModalDriver::GiveUp()
 {
     ADD_FAILURE() << "step " << m_nStepsDone + 1 << " never became ready";
-    m_Steps.clear();
-    m_Poll.stop();
+    m_steps.clear();
+    m_poll.stop();
     for (QWidget* pWidget : QApplication::topLevelWidgets()) {
         if (auto* pDialog = qobject_cast<QDialog*>(pWidget); pDialog != nullptr && pDialog->isVisible()) {
             pDialog->reject();

@@ -20,7 +20,7 @@ public:
     void Start();
     // Starts the steps and runs an event loop of its own until they are done.
     void Run();
-    bool Finished() const { return m_Steps.empty(); }
+    bool Finished() const { return m_steps.empty(); }
 
 private:
     struct Step {
@@ -30,10 +30,10 @@ private:
     void Poll();
     void GiveUp();
 
-    std::deque<Step> m_Steps;
+    std::deque<Step> m_steps;
     int m_nStepsDone = 0;
-    QTimer m_Poll;
-    QElapsedTimer m_Clock;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
 };
 
 } // namespace kov::test

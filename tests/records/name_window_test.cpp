@@ -22,8 +22,8 @@ class NameWindowTest : public ::testing::Test {
 protected:
     NameWindowTest()
     {
-        QObject::connect(&m_frmInputName, &TfrmInputName::rowNameEntered,
-                         [this](int nRank, const std::string& strName) { m_Entered.emplace_back(nRank, strName); });
+        QObject::connect(&m_frmInputName, &kov::TfrmInputName::rowNameEntered,
+                         [this](int nRank, const std::string& strName) { m_entered.emplace_back(nRank, strName); });
     }
 
     QLineEdit* Edit() const { return m_frmInputName.findChild<QLineEdit*>("edtName"); }
@@ -34,11 +34,11 @@ protected:
         return [this] { return m_frmInputName.isVisible(); };
     }
 
-    kov::Random15 m_Random;
-    kov::SaveFile m_Save{"/nonexistent/kov_save.dat", m_Random};
-    kov::test::RecordingPrompter m_Prompter;
-    TfrmInputName m_frmInputName{m_Save, m_Prompter, QIcon()};
-    std::vector<std::pair<int, std::string>> m_Entered;
+    kov::Random15 m_random;
+    kov::SaveFile m_save{"/nonexistent/kov_save.dat", m_random};
+    kov::test::RecordingPrompter m_prompter;
+    kov::TfrmInputName m_frmInputName{m_save, m_prompter, QIcon()};
+    std::vector<std::pair<int, std::string>> m_entered;
 };
 
 TEST_F(NameWindowTest, HandsOverTheNamePaddedToTwelveBytes)
@@ -55,7 +55,7 @@ TEST_F(NameWindowTest, HandsOverTheNamePaddedToTwelveBytes)
         {"　　", "\x81\x40\x81\x40        "},
     };
     for (const auto& c : cases) {
-        m_Entered.clear();
+        m_entered.clear();
         m_frmInputName.m_nRank = 4;
         ModalDriver driver;
         driver.Then(Shown(), [&] {
@@ -65,16 +65,16 @@ TEST_F(NameWindowTest, HandsOverTheNamePaddedToTwelveBytes)
         });
         driver.Start();
         EXPECT_EQ(m_frmInputName.exec(), 1) << c.pszTyped;
-        ASSERT_EQ(m_Entered.size(), 1u) << c.pszTyped;
-        EXPECT_EQ(m_Entered[0], std::make_pair(4, c.strHanded)) << c.pszTyped;
+        ASSERT_EQ(m_entered.size(), 1u) << c.pszTyped;
+        EXPECT_EQ(m_entered[0], std::make_pair(4, c.strHanded)) << c.pszTyped;
     }
-    EXPECT_TRUE(m_Prompter.m_Asked.empty());
+    EXPECT_TRUE(m_prompter.m_asked.empty());
 }
 
 TEST_F(NameWindowTest, BlankNameIsRefusedAndTheWindowStays)
 {
     for (const char* pszTyped : {"", "   ", " \t "}) {
-        m_Prompter.m_Asked.clear();
+        m_prompter.m_asked.clear();
         bool bStayed = false;
         ModalDriver driver;
         driver
@@ -89,10 +89,10 @@ TEST_F(NameWindowTest, BlankNameIsRefusedAndTheWindowStays)
         driver.Start();
         EXPECT_EQ(m_frmInputName.exec(), -1);
         EXPECT_TRUE(bStayed) << '"' << pszTyped << '"';
-        EXPECT_TRUE(m_Entered.empty());
+        EXPECT_TRUE(m_entered.empty());
         const kov::test::RecordingPrompter::Question expected{"名前を入力してください！", "入力エラー",
                                                               kov::PromptIcon::Error, kov::PromptButtons::Ok};
-        EXPECT_EQ(m_Prompter.m_Asked, std::vector{expected});
+        EXPECT_EQ(m_prompter.m_asked, std::vector{expected});
     }
 }
 
@@ -172,13 +172,13 @@ TEST_F(NameWindowTest, SecondRecordOffersTheLastNameAndEnterTakesIt)
         EXPECT_EQ(m_frmInputName.exec(), 1);
         EXPECT_EQ(Edit()->text(), "ABC");
     }
-    ASSERT_EQ(m_Entered.size(), 2u);
-    EXPECT_EQ(m_Entered[1].second, "ABC         ");
+    ASSERT_EQ(m_entered.size(), 2u);
+    EXPECT_EQ(m_entered[1].second, "ABC         ");
 }
 
 TEST_F(NameWindowTest, CancelGivesMinusOneAndStoresThePlace)
 {
-    kov::StoreWindowPos(m_Save.m_Settings, kov::WindowId::NameEntry, {40, 30});
+    kov::StoreWindowPos(m_save.m_Settings, kov::WindowId::NameEntry, {40, 30});
     QPoint posShown;
     ModalDriver driver;
     driver.Then(Shown(), [&] {
@@ -188,9 +188,9 @@ TEST_F(NameWindowTest, CancelGivesMinusOneAndStoresThePlace)
     });
     driver.Start();
     EXPECT_EQ(m_frmInputName.exec(), -1);
-    EXPECT_TRUE(m_Entered.empty());
+    EXPECT_TRUE(m_entered.empty());
     EXPECT_EQ(posShown, QPoint(40, 30));
-    const auto pos = kov::RestoreWindowPos(m_Save.m_Settings, kov::WindowId::NameEntry, 1, 1, 10000, 10000);
+    const auto pos = kov::RestoreWindowPos(m_save.m_Settings, kov::WindowId::NameEntry, 1, 1, 10000, 10000);
     ASSERT_TRUE(pos.has_value());
     EXPECT_EQ(pos->nLeft, 70);
     EXPECT_EQ(pos->nTop, 50);

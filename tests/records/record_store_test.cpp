@@ -23,45 +23,45 @@ protected:
     void SetUp() override
     {
         WriteBytes(m_strPath, kov::test::SampleSaveBytes());
-        ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
-        ASSERT_EQ(m_Other.LoadSave(m_strMessage, true), 0);
+        ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
+        ASSERT_EQ(m_other.LoadSave(m_strMessage, true), 0);
     }
 
     // What the records window does when it opens after a win.
     int ShowWin(int nTime)
     {
-        m_Rows.LoadRows(m_Save.m_Records, kLevel);
-        return kov::InsertRecord(m_Rows, nTime, kPlaceholder);
+        m_rows.LoadRows(m_save.m_records, kLevel);
+        return kov::InsertRecord(m_rows, nTime, kPlaceholder);
     }
 
     void OtherStores(int nTime, const std::string& strName)
     {
         kov::RecordRows rows;
-        rows.LoadRows(m_Other.m_Records, kLevel);
+        rows.LoadRows(m_other.m_records, kLevel);
         kov::InsertRecord(rows, nTime, strName);
         for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
-            m_Other.m_Records.SetRecord(kLevel, nRank, rows.m_strRowName[nRank], rows.m_nRowTime[nRank]);
+            m_other.m_records.SetRecord(kLevel, nRank, rows.m_strRowName[nRank], rows.m_nRowTime[nRank]);
         }
-        ASSERT_EQ(m_Other.WriteSave(m_strMessage), 0);
+        ASSERT_EQ(m_other.WriteSave(m_strMessage), 0);
     }
 
-    kov::test::TempFolder m_Folder;
-    std::string m_strPath = m_Folder.File("kov_save.dat");
-    kov::Random15 m_Random;
-    kov::SaveFile m_Save{m_strPath, m_Random};
-    kov::SaveFile m_Other{m_strPath, m_Random};
-    kov::SaveLock m_Lock{m_Folder.Path().string()};
-    kov::RecordRows m_Rows;
+    kov::test::TempFolder m_folder;
+    std::string m_strPath = m_folder.File("kov_save.dat");
+    kov::Random15 m_random;
+    kov::SaveFile m_save{m_strPath, m_random};
+    kov::SaveFile m_other{m_strPath, m_random};
+    kov::SaveLock m_lock{m_folder.Path().string()};
+    kov::RecordRows m_rows;
     std::string m_strMessage;
 };
 
 TEST_F(RecordStoreTest, NamedRecordIsStoredInItsPlace)
 {
-    const int nTime = m_Save.m_Records.GetRecTime(kLevel, 2) - 10;
+    const int nTime = m_save.m_records.GetRecTime(kLevel, 2) - 10;
     const int nNewRank = ShowWin(nTime);
     ASSERT_EQ(nNewRank, 2);
-    m_Rows.m_strRowName[nNewRank] = "ABC         ";
-    const kov::StoreResult result = kov::StoreNewRecord(m_Save, m_Lock, kLevel, nNewRank, true, m_Rows);
+    m_rows.m_strRowName[nNewRank] = "ABC         ";
+    const kov::StoreResult result = kov::StoreNewRecord(m_save, m_lock, kLevel, nNewRank, true, m_rows);
     EXPECT_EQ(result.nRank, 2);
     EXPECT_FALSE(result.bWriteFailed);
     EXPECT_EQ(result.strRankChange, "");
@@ -69,19 +69,19 @@ TEST_F(RecordStoreTest, NamedRecordIsStoredInItsPlace)
     const std::vector<std::uint8_t> bytes = ReadBytes(m_strPath);
     EXPECT_EQ(kov::test::NameAt(bytes, kLevel, 2), "ABC         ");
     EXPECT_EQ(kov::test::TimeAt(bytes, kLevel, 2), nTime);
-    EXPECT_EQ(m_Rows.m_strRowName[2], "ABC         ");
-    EXPECT_EQ(m_Rows.m_nRowTime[2], nTime);
-    EXPECT_EQ(m_Save.m_Records.GetRecName(kLevel, 2), "ABC         ");
+    EXPECT_EQ(m_rows.m_strRowName[2], "ABC         ");
+    EXPECT_EQ(m_rows.m_nRowTime[2], nTime);
+    EXPECT_EQ(m_save.m_records.GetRecName(kLevel, 2), "ABC         ");
 }
 
 TEST_F(RecordStoreTest, BetterRecordFromAnotherCopyMovesTheNewOneDown)
 {
-    const int nTime = m_Save.m_Records.GetRecTime(kLevel, 2) - 10;
+    const int nTime = m_save.m_records.GetRecTime(kLevel, 2) - 10;
     const int nNewRank = ShowWin(nTime);
-    m_Rows.m_strRowName[nNewRank] = "MINE        ";
-    OtherStores(m_Save.m_Records.GetRecTime(kLevel, 0) + 10, "THEIRS      ");
+    m_rows.m_strRowName[nNewRank] = "MINE        ";
+    OtherStores(m_save.m_records.GetRecTime(kLevel, 0) + 10, "THEIRS      ");
 
-    const kov::StoreResult result = kov::StoreNewRecord(m_Save, m_Lock, kLevel, nNewRank, true, m_Rows);
+    const kov::StoreResult result = kov::StoreNewRecord(m_save, m_lock, kLevel, nNewRank, true, m_rows);
     EXPECT_EQ(result.nRank, 3);
     EXPECT_EQ(result.strRankChange, "他の人が記録を出したため、順位が、\n3 位から 4 位に変わりました。");
 
@@ -93,18 +93,18 @@ TEST_F(RecordStoreTest, BetterRecordFromAnotherCopyMovesTheNewOneDown)
 
 TEST_F(RecordStoreTest, PushedOutOfTheTenNothingIsWritten)
 {
-    const int nTime = m_Save.m_Records.GetRecTime(kLevel, 9) - 10;
+    const int nTime = m_save.m_records.GetRecTime(kLevel, 9) - 10;
     const int nNewRank = ShowWin(nTime);
     ASSERT_EQ(nNewRank, 9);
-    m_Rows.m_strRowName[nNewRank] = "LATE        ";
+    m_rows.m_strRowName[nNewRank] = "LATE        ";
     OtherStores(1000, "FAST        ");
     const std::vector<std::uint8_t> before = ReadBytes(m_strPath);
 
-    const kov::StoreResult result = kov::StoreNewRecord(m_Save, m_Lock, kLevel, nNewRank, true, m_Rows);
+    const kov::StoreResult result = kov::StoreNewRecord(m_save, m_lock, kLevel, nNewRank, true, m_rows);
     EXPECT_EQ(result.nRank, 10);
     EXPECT_EQ(result.strRankChange, "他の人が記録を出したため、順位が、\n10 位より下になってしまいました。");
     EXPECT_EQ(ReadBytes(m_strPath), before);
-    EXPECT_EQ(m_Rows.m_strRowName[0], "FAST        ");
+    EXPECT_EQ(m_rows.m_strRowName[0], "FAST        ");
 }
 
 TEST_F(RecordStoreTest, CancelStoresNothingAndShowsTheFile)
@@ -113,27 +113,27 @@ TEST_F(RecordStoreTest, CancelStoresNothingAndShowsTheFile)
     OtherStores(500, "OTHER       ");
     const std::vector<std::uint8_t> before = ReadBytes(m_strPath);
 
-    const kov::StoreResult result = kov::StoreNewRecord(m_Save, m_Lock, kLevel, nNewRank, false, m_Rows);
+    const kov::StoreResult result = kov::StoreNewRecord(m_save, m_lock, kLevel, nNewRank, false, m_rows);
     EXPECT_EQ(result.nRank, 10);
     EXPECT_EQ(result.strRankChange, "");
     EXPECT_FALSE(result.bWriteFailed);
     EXPECT_EQ(ReadBytes(m_strPath), before);
-    EXPECT_EQ(m_Rows.m_strRowName[0], "OTHER       ");
-    EXPECT_EQ(m_Rows.m_nRowTime[0], 500);
+    EXPECT_EQ(m_rows.m_strRowName[0], "OTHER       ");
+    EXPECT_EQ(m_rows.m_nRowTime[0], 500);
 }
 
 TEST_F(RecordStoreTest, DeletedFileFailsTheWriteButKeepsTheRecordInMemory)
 {
     const int nNewRank = ShowWin(100);
-    m_Rows.m_strRowName[nNewRank] = "KEPT        ";
+    m_rows.m_strRowName[nNewRank] = "KEPT        ";
     std::filesystem::remove(m_strPath);
 
-    const kov::StoreResult result = kov::StoreNewRecord(m_Save, m_Lock, kLevel, nNewRank, true, m_Rows);
+    const kov::StoreResult result = kov::StoreNewRecord(m_save, m_lock, kLevel, nNewRank, true, m_rows);
     EXPECT_TRUE(result.bWriteFailed);
     EXPECT_EQ(result.strWriteMessage, "ファイル書き込みに失敗しました！");
     EXPECT_EQ(result.nRank, 0);
-    EXPECT_EQ(m_Rows.m_strRowName[0], "KEPT        ");
-    EXPECT_EQ(m_Save.m_Records.GetRecName(kLevel, 0), "KEPT        ");
+    EXPECT_EQ(m_rows.m_strRowName[0], "KEPT        ");
+    EXPECT_EQ(m_save.m_records.GetRecName(kLevel, 0), "KEPT        ");
     EXPECT_FALSE(std::filesystem::exists(m_strPath));
 }
 

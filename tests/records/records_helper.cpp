@@ -71,7 +71,7 @@ int Store(const std::string& strSaveFile, int nLevel, const std::string& strTag,
             kov::SaveLockGuard guard(lock);
             save.LoadSave(strMessage, false);
         }
-        rows.LoadRows(save.m_Records, nLevel);
+        rows.LoadRows(save.m_records, nLevel);
         const int nNewRank = kov::InsertRecord(rows, nTime, "placeholder");
         if (nNewRank >= kov::kRankCount) {
             continue;
@@ -102,8 +102,8 @@ int SaveLoop(const std::string& strSaveFile)
         }
         char szName[kov::kNameBytes + 1];
         std::snprintf(szName, sizeof szName, "n%011u", nCount);
-        save.m_Records.SetRecord(kov::kLevelCount - 1, kov::kRankCount - 1, szName,
-                                 save.m_Records.GetRecTime(kov::kLevelCount - 1, kov::kRankCount - 1));
+        save.m_records.SetRecord(kov::kLevelCount - 1, kov::kRankCount - 1, szName,
+                                 save.m_records.GetRecTime(kov::kLevelCount - 1, kov::kRankCount - 1));
         if (save.WriteSave(strMessage) != 0) {
             return 3;
         }

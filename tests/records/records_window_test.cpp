@@ -40,8 +40,8 @@ protected:
     {
         kov::test::WriteBytes(m_strPath, kov::test::SampleSaveBytes());
         std::string strMessage;
-        ASSERT_EQ(m_Save.LoadSave(strMessage, true), 0);
-        m_Table = m_Save.m_Records;
+        ASSERT_EQ(m_save.LoadSave(strMessage, true), 0);
+        m_table = m_save.m_records;
     }
 
     QLabel* Label(const QString& strName) const { return m_frmRecords.findChild<QLabel*>(strName); }
@@ -98,21 +98,21 @@ protected:
         std::string strMessage;
         ASSERT_EQ(other.LoadSave(strMessage, true), 0);
         kov::RecordRows rows;
-        rows.LoadRows(other.m_Records, kLevel);
+        rows.LoadRows(other.m_records, kLevel);
         const int nRank = kov::InsertRecord(rows, nTime, "");
         rows.m_strRowName[nRank] = strName;
-        kov::StoreNewRecord(other, m_Lock, kLevel, nRank, true, rows);
+        kov::StoreNewRecord(other, m_lock, kLevel, nRank, true, rows);
     }
 
-    kov::test::TempFolder m_Folder;
-    std::string m_strPath = m_Folder.File("kov_save.dat");
-    kov::Random15 m_Random;
-    kov::SaveFile m_Save{m_strPath, m_Random};
-    kov::SaveLock m_Lock{m_Folder.Path().string()};
-    kov::test::RecordingPrompter m_Prompter;
-    TfrmInputName m_frmInputName{m_Save, m_Prompter, QIcon()};
-    TfrmRecords m_frmRecords{m_Save, m_Lock, m_Prompter, m_frmInputName, QIcon()};
-    kov::RecordTables m_Table;
+    kov::test::TempFolder m_folder;
+    std::string m_strPath = m_folder.File("kov_save.dat");
+    kov::Random15 m_random;
+    kov::SaveFile m_save{m_strPath, m_random};
+    kov::SaveLock m_lock{m_folder.Path().string()};
+    kov::test::RecordingPrompter m_prompter;
+    kov::TfrmInputName m_frmInputName{m_save, m_prompter, QIcon()};
+    kov::TfrmRecords m_frmRecords{m_save, m_lock, m_prompter, m_frmInputName, QIcon()};
+    kov::RecordTables m_table;
 };
 
 TEST_F(RecordsWindowTest, FromTheMenuItShowsTheLevelsTable)
@@ -129,7 +129,7 @@ TEST_F(RecordsWindowTest, FromTheMenuItShowsTheLevelsTable)
             EXPECT_TRUE(CloseButton()->isEnabled());
             EXPECT_EQ(m_frmRecords.focusWidget(), CloseButton());
             EXPECT_FALSE(Timer()->isActive());
-            ExpectRows(TableRows(m_Table, nLevel));
+            ExpectRows(TableRows(m_table, nLevel));
             Press(m_frmRecords, "btnClose");
         });
         driver.Start();
@@ -138,7 +138,7 @@ TEST_F(RecordsWindowTest, FromTheMenuItShowsTheLevelsTable)
     }
     EXPECT_EQ(Caption("lblRecord01"), " 1 ");
     EXPECT_EQ(Caption("lblRecord10Shadow"), "10 ");
-    EXPECT_TRUE(m_Prompter.m_Asked.empty());
+    EXPECT_TRUE(m_prompter.m_asked.empty());
 }
 
 TEST_F(RecordsWindowTest, ShowsRecordsOtherCopiesStored)
@@ -161,19 +161,19 @@ TEST_F(RecordsWindowTest, WinOutsideTheTenOnlyCongratulates)
         EXPECT_EQ(Caption("lblCongra"), "Game Clear !! ");
         EXPECT_TRUE(CloseButton()->isEnabled());
         EXPECT_FALSE(Timer()->isActive());
-        ExpectRows(TableRows(m_Table, kLevel));
+        ExpectRows(TableRows(m_table, kLevel));
         Press(m_frmRecords, "btnClose");
     });
     driver.Start();
-    m_frmRecords.ShowAfterWin(kLevel, m_Table.GetRecTime(kLevel, 9));
+    m_frmRecords.ShowAfterWin(kLevel, m_table.GetRecTime(kLevel, 9));
     EXPECT_FALSE(m_frmInputName.isVisible());
     EXPECT_EQ(ReadBytes(m_strPath), kov::test::SampleSaveBytes());
 }
 
 TEST_F(RecordsWindowTest, ThirdPlaceIsShownAskedForAfterAPauseAndStored)
 {
-    const int nTime = m_Table.GetRecTime(kLevel, 2) - 10;
-    std::vector<std::pair<std::string, int>> rows = TableRows(m_Table, kLevel);
+    const int nTime = m_table.GetRecTime(kLevel, 2) - 10;
+    std::vector<std::pair<std::string, int>> rows = TableRows(m_table, kLevel);
     rows.insert(rows.begin() + 2, {"\x81\x7C\x81\x7C\x81\x7C\x81\x7C\x81\x7C\x81\x7C", nTime});
     rows.pop_back();
     QElapsedTimer shown;
@@ -210,7 +210,7 @@ TEST_F(RecordsWindowTest, ThirdPlaceIsShownAskedForAfterAPauseAndStored)
         EXPECT_EQ(kov::test::NameAt(bytes, kLevel, nRank), rows[nRank].first) << nRank;
         EXPECT_EQ(kov::test::TimeAt(bytes, kLevel, nRank), rows[nRank].second) << nRank;
     }
-    EXPECT_TRUE(m_Prompter.m_Asked.empty());
+    EXPECT_TRUE(m_prompter.m_asked.empty());
 }
 
 TEST_F(RecordsWindowTest, CancelStoresNothing)
@@ -218,19 +218,19 @@ TEST_F(RecordsWindowTest, CancelStoresNothing)
     ModalDriver driver;
     driver.Then(NameAsked(), [&] { Press(m_frmInputName, "btnCancel"); })
         .Then(Stored(), [&] {
-            ExpectRows(TableRows(m_Table, kLevel));
+            ExpectRows(TableRows(m_table, kLevel));
             Press(m_frmRecords, "btnClose");
         });
     driver.Start();
     m_frmRecords.ShowAfterWin(kLevel, 100);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(ReadBytes(m_strPath), kov::test::SampleSaveBytes());
-    EXPECT_TRUE(m_Prompter.m_Asked.empty());
+    EXPECT_TRUE(m_prompter.m_asked.empty());
 }
 
 TEST_F(RecordsWindowTest, BetterRecordStoredMeanwhileMovesTheNewOneDown)
 {
-    const int nTime = m_Table.GetRecTime(kLevel, 2) - 10;
+    const int nTime = m_table.GetRecTime(kLevel, 2) - 10;
     ModalDriver driver;
     driver
         .Then(NameAsked(),
@@ -254,7 +254,7 @@ TEST_F(RecordsWindowTest, BetterRecordStoredMeanwhileMovesTheNewOneDown)
     EXPECT_EQ(kov::test::TimeAt(bytes, kLevel, 3), nTime);
     const Question expected{"他の人が記録を出したため、順位が、\n3 位から 4 位に変わりました。", "KOVARINE - 順位変更",
                             kov::PromptIcon::Information, kov::PromptButtons::Ok};
-    EXPECT_EQ(m_Prompter.m_Asked, std::vector{expected});
+    EXPECT_EQ(m_prompter.m_asked, std::vector{expected});
 }
 
 TEST_F(RecordsWindowTest, FailedWriteWarnsAndKeepsTheRecordOnView)
@@ -276,7 +276,7 @@ TEST_F(RecordsWindowTest, FailedWriteWarnsAndKeepsTheRecordOnView)
     EXPECT_TRUE(driver.Finished());
     const Question expected{"ファイル書き込みに失敗しました！", "警告", kov::PromptIcon::Warning,
                             kov::PromptButtons::Ok};
-    EXPECT_EQ(m_Prompter.m_Asked, std::vector{expected});
+    EXPECT_EQ(m_prompter.m_asked, std::vector{expected});
 }
 
 // Width in pixels of what a label draws, on its own background.
@@ -345,7 +345,7 @@ TEST_F(RecordsWindowTest, OpeningAgainDuringThePauseFinishesTheRecordFirst)
     ModalDriver closing;
     closing.Then(RecordsShown(), [&] { m_frmRecords.reject(); });
     closing.Start();
-    m_frmRecords.ShowAfterWin(kLevel, m_Table.GetRecTime(kLevel, 2) - 10);
+    m_frmRecords.ShowAfterWin(kLevel, m_table.GetRecTime(kLevel, 2) - 10);
 
     // Opened from the menu at once, before the pause is over.
     ModalDriver driver;
@@ -370,7 +370,7 @@ TEST_F(RecordsWindowTest, OpeningAgainDuringThePauseFinishesTheRecordFirst)
 
 TEST_F(RecordsWindowTest, PlaceIsRestoredOnShowAndStoredOnClose)
 {
-    kov::StoreWindowPos(m_Save.m_Settings, kov::WindowId::Records, {120, 80});
+    kov::StoreWindowPos(m_save.m_Settings, kov::WindowId::Records, {120, 80});
     QPoint posShown;
     ModalDriver driver;
     driver.Then(RecordsShown(), [&] {
@@ -381,7 +381,7 @@ TEST_F(RecordsWindowTest, PlaceIsRestoredOnShowAndStoredOnClose)
     driver.Start();
     m_frmRecords.ShowFromMenu(0);
     EXPECT_EQ(posShown, QPoint(120, 80));
-    const auto pos = kov::RestoreWindowPos(m_Save.m_Settings, kov::WindowId::Records, 1, 1, 10000, 10000);
+    const auto pos = kov::RestoreWindowPos(m_save.m_Settings, kov::WindowId::Records, 1, 1, 10000, 10000);
     ASSERT_TRUE(pos.has_value());
     EXPECT_EQ(pos->nLeft, 150);
     EXPECT_EQ(pos->nTop, 90);

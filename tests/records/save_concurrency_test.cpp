@@ -71,7 +71,7 @@ TEST(SaveConcurrency, CopyKilledWhileSavingLeavesAWholeFile)
     std::vector<std::uint8_t> original = kov::test::SampleSaveBytes();
     original.resize(1100, 0x77);
     kov::test::WriteBytes(strPath, original);
-    const std::size_t nCounterField = 14 + 120 * 5 + 12 * 9;
+    const std::size_t nCounterField = kov::test::NameOffset(5, 9);
 
     std::mt19937 delays(12345);
     for (int nRound = 0; nRound < 25; ++nRound) {

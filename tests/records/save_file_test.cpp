@@ -32,7 +32,7 @@ protected:
     std::vector<std::string> Leftovers() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_Folder.Path())) {
+        for (const auto& entry : fs::directory_iterator(m_folder.Path())) {
             const std::string strName = entry.path().filename().string();
             if (strName != "kov_save.dat" && strName != "KOV_WIN_MUTEX") {
                 names.push_back(strName);
@@ -41,17 +41,17 @@ protected:
         return names;
     }
 
-    kov::test::TempFolder m_Folder;
-    std::string m_strPath = m_Folder.File("kov_save.dat");
-    kov::Random15 m_Random;
-    kov::SaveFile m_Save{m_strPath, m_Random};
+    kov::test::TempFolder m_folder;
+    std::string m_strPath = m_folder.File("kov_save.dat");
+    kov::Random15 m_random;
+    kov::SaveFile m_save{m_strPath, m_random};
     std::string m_strMessage = "stale";
 };
 
 TEST_F(SaveFileTest, FirstStartCreatesTheDefaultFile)
 {
-    m_Random.Seed(42);
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
+    m_random.Seed(42);
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
     EXPECT_EQ(m_strMessage, "");
     const std::vector<std::uint8_t> bytes = ReadBytes(m_strPath);
     ASSERT_EQ(bytes.size(), 1024u);
@@ -62,17 +62,17 @@ TEST_F(SaveFileTest, FirstStartCreatesTheDefaultFile)
             EXPECT_EQ(kov::test::NameAt(bytes, nLevel, nRank), kov::DefaultName(nRank));
             const std::int32_t nTime = kov::test::TimeAt(bytes, nLevel, nRank);
             EXPECT_EQ(nTime % 10, 0);
-            EXPECT_EQ(nTime, m_Save.m_Records.GetRecTime(nLevel, nRank));
+            EXPECT_EQ(nTime, m_save.m_records.GetRecTime(nLevel, nRank));
             if (nRank > 0) {
                 EXPECT_GT(nTime, kov::test::TimeAt(bytes, nLevel, nRank - 1));
             }
         }
     }
     for (int i = 0; i < kov::kSettingsBytes; ++i) {
-        EXPECT_EQ(bytes[974 + i], (i == 1 || i == 2) ? 1 : 0) << "settings byte " << i;
-        EXPECT_EQ(m_Save.m_Settings[i], bytes[974 + i]);
+        EXPECT_EQ(bytes[kov::kSettingsOffset + i], (i == 1 || i == 2) ? 1 : 0) << "settings byte " << i;
+        EXPECT_EQ(m_save.m_Settings[i], bytes[kov::kSettingsOffset + i]);
     }
-    EXPECT_FALSE(m_Save.SettingsChanged());
+    EXPECT_FALSE(m_save.SettingsChanged());
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -80,14 +80,14 @@ TEST_F(SaveFileTest, StartUpTakesRecordsAndSettingsFromTheFile)
 {
     const std::vector<std::uint8_t> bytes = kov::test::SampleSaveBytes();
     WriteBytes(m_strPath, bytes);
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
     EXPECT_EQ(m_strMessage, "");
     for (int i = 0; i < kov::kSettingsBytes; ++i) {
-        EXPECT_EQ(m_Save.m_Settings[i], bytes[974 + i]);
+        EXPECT_EQ(m_save.m_Settings[i], bytes[kov::kSettingsOffset + i]);
     }
-    EXPECT_EQ(m_Save.m_Records.GetRecTime(3, 4), kov::test::TimeAt(bytes, 3, 4));
-    EXPECT_EQ(m_Save.m_Records.GetRecName(5, 9), kov::test::NameAt(bytes, 5, 9));
-    EXPECT_FALSE(m_Save.SettingsChanged());
+    EXPECT_EQ(m_save.m_records.GetRecTime(3, 4), kov::test::TimeAt(bytes, 3, 4));
+    EXPECT_EQ(m_save.m_records.GetRecName(5, 9), kov::test::NameAt(bytes, 5, 9));
+    EXPECT_FALSE(m_save.SettingsChanged());
     EXPECT_EQ(ReadBytes(m_strPath), bytes);
 }
 
@@ -104,9 +104,9 @@ TEST_F(SaveFileTest, RejectsShortFilesAndWrongMagicAndLeavesThemAlone)
     // The second copy has good tables in memory; a bad re-read must not
     // disturb them.
     WriteBytes(m_strPath, valid);
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
-    const kov::RecordTables before = m_Save.m_Records;
-    const kov::SettingsBlock settingsBefore = m_Save.m_Settings;
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
+    const kov::RecordTables before = m_save.m_records;
+    const kov::SettingsBlock settingsBefore = m_save.m_Settings;
 
     for (const auto& bad : cases) {
         WriteBytes(m_strPath, bad);
@@ -116,10 +116,10 @@ TEST_F(SaveFileTest, RejectsShortFilesAndWrongMagicAndLeavesThemAlone)
             EXPECT_EQ(fresh.LoadSave(m_strMessage, bInitial), 1) << bad.size();
             EXPECT_EQ(m_strMessage, NotSaveFileMessage());
 
-            EXPECT_EQ(m_Save.LoadSave(m_strMessage, bInitial), 1);
+            EXPECT_EQ(m_save.LoadSave(m_strMessage, bInitial), 1);
             EXPECT_EQ(m_strMessage, NotSaveFileMessage());
-            EXPECT_TRUE(TablesEqual(m_Save.m_Records, before));
-            EXPECT_EQ(m_Save.m_Settings, settingsBefore);
+            EXPECT_TRUE(TablesEqual(m_save.m_records, before));
+            EXPECT_EQ(m_save.m_Settings, settingsBefore);
             EXPECT_EQ(ReadBytes(m_strPath), bad);
         }
     }
@@ -130,7 +130,7 @@ TEST_F(SaveFileTest, UnreadableFileGivesTheReadMessage)
     // A link pointing at itself cannot be opened, even by root.
     fs::create_symlink(m_strPath, m_strPath);
     for (const bool bInitial : {true, false}) {
-        EXPECT_EQ(m_Save.LoadSave(m_strMessage, bInitial), 1);
+        EXPECT_EQ(m_save.LoadSave(m_strMessage, bInitial), 1);
         EXPECT_EQ(m_strMessage, "ファイル読み込みに失敗しました！");
     }
 }
@@ -138,20 +138,20 @@ TEST_F(SaveFileTest, UnreadableFileGivesTheReadMessage)
 TEST_F(SaveFileTest, MissingFileAfterStartUpChangesNothing)
 {
     WriteBytes(m_strPath, kov::test::SampleSaveBytes());
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
-    const kov::RecordTables before = m_Save.m_Records;
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
+    const kov::RecordTables before = m_save.m_records;
     fs::remove(m_strPath);
     m_strMessage = "stale";
-    EXPECT_EQ(m_Save.LoadSave(m_strMessage, false), 0);
+    EXPECT_EQ(m_save.LoadSave(m_strMessage, false), 0);
     EXPECT_EQ(m_strMessage, "");
-    EXPECT_TRUE(TablesEqual(m_Save.m_Records, before));
+    EXPECT_TRUE(TablesEqual(m_save.m_records, before));
     EXPECT_FALSE(fs::exists(m_strPath));
 }
 
 TEST_F(SaveFileTest, FolderThatCannotHoldTheFileFailsCreation)
 {
     kov::Random15 random;
-    kov::SaveFile nowhere(m_Folder.File("missing/kov_save.dat"), random);
+    kov::SaveFile nowhere(m_folder.File("missing/kov_save.dat"), random);
     EXPECT_EQ(nowhere.LoadSave(m_strMessage, true), 1);
     EXPECT_EQ(m_strMessage, "ファイル作成に失敗しました！");
 }
@@ -163,10 +163,10 @@ TEST_F(SaveFileTest, LongerFileIsAcceptedAndItsTailSurvivesASave)
         bytes.push_back(static_cast<std::uint8_t>(0xC0 + i));
     }
     WriteBytes(m_strPath, bytes);
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
-    m_Save.m_Records.SetRecord(2, 0, "WINNER      ", 1000);
-    m_Save.m_Settings[kov::settings::nLastLevel] = 5;
-    ASSERT_EQ(m_Save.WriteSave(m_strMessage), 0);
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
+    m_save.m_records.SetRecord(2, 0, "WINNER      ", 1000);
+    m_save.m_Settings[kov::settings::nLastLevel] = 5;
+    ASSERT_EQ(m_save.WriteSave(m_strMessage), 0);
     EXPECT_EQ(m_strMessage, "");
 
     const std::vector<std::uint8_t> after = ReadBytes(m_strPath);
@@ -174,7 +174,7 @@ TEST_F(SaveFileTest, LongerFileIsAcceptedAndItsTailSurvivesASave)
     EXPECT_TRUE(std::equal(after.begin() + 1024, after.end(), bytes.begin() + 1024));
     EXPECT_EQ(kov::test::NameAt(after, 2, 0), "WINNER      ");
     EXPECT_EQ(kov::test::TimeAt(after, 2, 0), 1000);
-    EXPECT_EQ(after[974 + 3], 5);
+    EXPECT_EQ(after[kov::kSettingsOffset + kov::settings::nLastLevel], 5);
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -185,47 +185,47 @@ TEST_F(SaveFileTest, OutOfRangeTimesReadAsTheLargestAndStayInOrder)
     kov::test::PutTime(bytes, 1, 9, 6000000);
     kov::test::PutTime(bytes, 2, 5, INT32_MIN);
     WriteBytes(m_strPath, bytes);
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
-    EXPECT_EQ(m_Save.m_Records.GetRecTime(0, 9), kov::kMaxRecTime);
-    EXPECT_EQ(m_Save.m_Records.GetRecName(0, 9), kov::DefaultName(0)) << "the name moves with its time";
-    EXPECT_EQ(m_Save.m_Records.GetRecTime(0, 0), kov::test::TimeAt(bytes, 0, 1));
-    EXPECT_EQ(m_Save.m_Records.GetRecTime(1, 9), kov::kMaxRecTime);
-    EXPECT_EQ(kov::FormatRecTime(m_Save.m_Records.GetRecTime(1, 9)), "99:59:99 ");
-    EXPECT_EQ(m_Save.m_Records.GetRecTime(2, 9), kov::kMaxRecTime);
-    EXPECT_TRUE(m_Save.m_Records.IsValid());
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
+    EXPECT_EQ(m_save.m_records.GetRecTime(0, 9), kov::kMaxRecTime);
+    EXPECT_EQ(m_save.m_records.GetRecName(0, 9), kov::DefaultName(0)) << "the name moves with its time";
+    EXPECT_EQ(m_save.m_records.GetRecTime(0, 0), kov::test::TimeAt(bytes, 0, 1));
+    EXPECT_EQ(m_save.m_records.GetRecTime(1, 9), kov::kMaxRecTime);
+    EXPECT_EQ(kov::FormatRecTime(m_save.m_records.GetRecTime(1, 9)), "99:59:99 ");
+    EXPECT_EQ(m_save.m_records.GetRecTime(2, 9), kov::kMaxRecTime);
+    EXPECT_TRUE(m_save.m_records.IsValid());
     EXPECT_EQ(ReadBytes(m_strPath), bytes) << "reading corrects memory, not the file";
 }
 
 TEST_F(SaveFileTest, SettingsChangedFollowsTheLastLoadOrWrite)
 {
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
-    EXPECT_FALSE(m_Save.SettingsChanged());
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
+    EXPECT_FALSE(m_save.SettingsChanged());
     for (const int nByte : {0, 3, 5, 49}) {
-        const std::uint8_t nOld = m_Save.m_Settings[nByte];
-        m_Save.m_Settings[nByte] = static_cast<std::uint8_t>(nOld + 1);
-        EXPECT_TRUE(m_Save.SettingsChanged()) << nByte;
-        m_Save.m_Settings[nByte] = nOld;
-        EXPECT_FALSE(m_Save.SettingsChanged()) << nByte;
+        const std::uint8_t nOld = m_save.m_Settings[nByte];
+        m_save.m_Settings[nByte] = static_cast<std::uint8_t>(nOld + 1);
+        EXPECT_TRUE(m_save.SettingsChanged()) << nByte;
+        m_save.m_Settings[nByte] = nOld;
+        EXPECT_FALSE(m_save.SettingsChanged()) << nByte;
     }
 
     // Another copy writes different settings; a re-read neither takes them
     // nor moves the snapshot, so the change made here is still pending.
-    m_Save.m_Settings[kov::settings::bMusic] = 0;
+    m_save.m_Settings[kov::settings::bMusic] = 0;
     std::vector<std::uint8_t> other = kov::test::SampleSaveBytes();
     WriteBytes(m_strPath, other);
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, false), 0);
-    EXPECT_EQ(m_Save.m_Settings[kov::settings::bMusic], 0);
-    EXPECT_EQ(m_Save.m_Settings[kov::settings::nLastLevel], 0);
-    EXPECT_TRUE(m_Save.SettingsChanged());
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, false), 0);
+    EXPECT_EQ(m_save.m_Settings[kov::settings::bMusic], 0);
+    EXPECT_EQ(m_save.m_Settings[kov::settings::nLastLevel], 0);
+    EXPECT_TRUE(m_save.SettingsChanged());
 
-    ASSERT_EQ(m_Save.WriteSave(m_strMessage), 0);
-    EXPECT_FALSE(m_Save.SettingsChanged());
-    EXPECT_EQ(ReadBytes(m_strPath)[974 + kov::settings::bMusic], 0);
+    ASSERT_EQ(m_save.WriteSave(m_strMessage), 0);
+    EXPECT_FALSE(m_save.SettingsChanged());
+    EXPECT_EQ(ReadBytes(m_strPath)[kov::kSettingsOffset + kov::settings::bMusic], 0);
 }
 
 TEST_F(SaveFileTest, WriteThatCannotStartReportsAndKeepsWhatIsThere)
 {
-    ASSERT_EQ(m_Save.LoadSave(m_strMessage, true), 0);
+    ASSERT_EQ(m_save.LoadSave(m_strMessage, true), 0);
     const std::vector<std::uint8_t> original = ReadBytes(m_strPath);
     const struct {
         const char* pszWhat;
@@ -237,15 +237,15 @@ TEST_F(SaveFileTest, WriteThatCannotStartReportsAndKeepsWhatIsThere)
              fs::remove(strPath);
              fs::create_directory(strPath);
          }},
-        {"folder removed", m_Folder.File("gone/kov_save.dat"), [](const std::string&) {}},
-        {"folder is a file", m_Folder.File("plain/kov_save.dat"), [](const std::string& strPath) {
+        {"folder removed", m_folder.File("gone/kov_save.dat"), [](const std::string&) {}},
+        {"folder is a file", m_folder.File("plain/kov_save.dat"), [](const std::string& strPath) {
              WriteBytes(fs::path(strPath).parent_path().string(), std::string("x"));
          }},
     };
     for (const auto& c : cases) {
         kov::Random15 random;
         kov::SaveFile save(c.strPath, random);
-        save.m_Records = m_Save.m_Records;
+        save.m_records = m_save.m_records;
         save.m_Settings[0] = 1;
         c.prepare(c.strPath);
         EXPECT_EQ(save.WriteSave(m_strMessage), 1) << c.pszWhat;
@@ -279,7 +279,7 @@ int SaveAChange(const std::string& strPath)
     if (save.LoadSave(strMessage, true) != 0) {
         return 10;
     }
-    save.m_Records.SetRecord(0, 0, "CHANGED     ", 5);
+    save.m_records.SetRecord(0, 0, "CHANGED     ", 5);
     save.m_Settings[0] ^= 1;
     const int nResult = save.WriteSave(strMessage);
     return nResult == 1 && strMessage == kWriteFailed && save.SettingsChanged() ? 0 : 11;

@@ -37,15 +37,15 @@ protected:
         return lines;
     }
 
-    kov::test::TempFolder m_Folder;
-    std::string m_strLog = m_Folder.File("order.log");
+    kov::test::TempFolder m_folder;
+    std::string m_strLog = m_folder.File("order.log");
 };
 
 TEST_F(SaveLockTest, SecondCopyWaitsUntilTheFirstLetsGo)
 {
-    auto first = StartHolder(m_Folder.Path().string(), "A");
+    auto first = StartHolder(m_folder.Path().string(), "A");
     ASSERT_EQ(first->ReadLine(kPatience), "locked");
-    auto second = StartHolder(m_Folder.Path().string(), "B");
+    auto second = StartHolder(m_folder.Path().string(), "B");
     EXPECT_EQ(second->ReadLine(kQuiet), std::nullopt) << "took a lock that was held";
 
     first->WriteLine("release");
@@ -58,9 +58,9 @@ TEST_F(SaveLockTest, SecondCopyWaitsUntilTheFirstLetsGo)
 
 TEST_F(SaveLockTest, CopyKilledWhileHoldingItReleasesIt)
 {
-    auto first = StartHolder(m_Folder.Path().string(), "A");
+    auto first = StartHolder(m_folder.Path().string(), "A");
     ASSERT_EQ(first->ReadLine(kPatience), "locked");
-    auto second = StartHolder(m_Folder.Path().string(), "B");
+    auto second = StartHolder(m_folder.Path().string(), "B");
     EXPECT_EQ(second->ReadLine(kQuiet), std::nullopt);
 
     first->Kill(SIGKILL);
@@ -74,7 +74,7 @@ TEST_F(SaveLockTest, ChildrenOfTheGameDoNotInheritIt)
     kov::test::TempFolder otherFolder;
     std::unique_ptr<ChildProcess> bystander;
     {
-        kov::SaveLock lock(m_Folder.Path().string());
+        kov::SaveLock lock(m_folder.Path().string());
         lock.LockSave();
         // Started while the lock is held and still running after this copy
         // has closed it without unlocking: an inherited descriptor would
@@ -82,13 +82,13 @@ TEST_F(SaveLockTest, ChildrenOfTheGameDoNotInheritIt)
         bystander = StartHolder(otherFolder.Path().string(), "bystander");
         ASSERT_EQ(bystander->ReadLine(kPatience), "locked");
     }
-    auto next = StartHolder(m_Folder.Path().string(), "next");
+    auto next = StartHolder(m_folder.Path().string(), "next");
     EXPECT_EQ(next->ReadLine(kPatience), "locked");
 }
 
 TEST_F(SaveLockTest, FolderWithoutALockFileLocksNothing)
 {
-    const std::string strMissing = m_Folder.File("missing");
+    const std::string strMissing = m_folder.File("missing");
     auto first = StartHolder(strMissing, "A");
     EXPECT_EQ(first->ReadLine(kPatience), "locked");
     auto second = StartHolder(strMissing, "B");
@@ -97,8 +97,8 @@ TEST_F(SaveLockTest, FolderWithoutALockFileLocksNothing)
 
 TEST_F(SaveLockTest, LockFileIsNamedAfterTheOldMutex)
 {
-    kov::SaveLock lock(m_Folder.Path().string());
-    EXPECT_TRUE(std::filesystem::exists(m_Folder.File("KOV_WIN_MUTEX")));
+    kov::SaveLock lock(m_folder.Path().string());
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("KOV_WIN_MUTEX")));
 }
 
 } // namespace

@@ -10,25 +10,42 @@
 
 namespace kov::test {
 
+// The layout's numbers as the file has always held them, checked once here
+// so that the fixtures below can use the names.
+static_assert(kNamesOffset == 14 && kTimesOffset == 734 && kSettingsOffset == 974);
+static_assert(kNameBytes == 12 && kRankCount == 10);
+inline constexpr std::size_t kTimeBytes = 4;
+
+inline std::size_t NameOffset(int nLevel, int nRank)
+{
+    return kNamesOffset + kNameBytes * static_cast<std::size_t>(kRankCount * nLevel + nRank);
+}
+
+inline std::size_t TimeOffset(int nLevel, int nRank)
+{
+    return kTimesOffset + kTimeBytes * static_cast<std::size_t>(kRankCount * nLevel + nRank);
+}
+
 // Reads the file's name and time areas straight from the bytes, without the
 // loader, so the tests check the format and not the code against itself.
 inline std::int32_t TimeAt(const std::vector<std::uint8_t>& bytes, int nLevel, int nRank)
 {
-    const std::size_t nOffset = 734 + 40 * nLevel + 4 * nRank;
+    const std::size_t nOffset = TimeOffset(nLevel, nRank);
     return static_cast<std::int32_t>(bytes[nOffset] | bytes[nOffset + 1] << 8 | bytes[nOffset + 2] << 16 |
                                      static_cast<std::uint32_t>(bytes[nOffset + 3]) << 24);
 }
 
 inline std::string NameAt(const std::vector<std::uint8_t>& bytes, int nLevel, int nRank)
 {
-    const std::size_t nOffset = 14 + 120 * nLevel + 12 * nRank;
-    return std::string(bytes.begin() + static_cast<long>(nOffset), bytes.begin() + static_cast<long>(nOffset) + 12);
+    const std::size_t nOffset = NameOffset(nLevel, nRank);
+    return std::string(bytes.begin() + static_cast<long>(nOffset),
+                       bytes.begin() + static_cast<long>(nOffset + kNameBytes));
 }
 
 inline void PutTime(std::vector<std::uint8_t>& bytes, int nLevel, int nRank, std::int32_t nTime)
 {
-    const std::size_t nOffset = 734 + 40 * nLevel + 4 * nRank;
-    for (int i = 0; i < 4; ++i) {
+    const std::size_t nOffset = TimeOffset(nLevel, nRank);
+    for (std::size_t i = 0; i < kTimeBytes; ++i) {
         bytes[nOffset + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(nTime) >> (8 * i));
     }
 }

@@ -92,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenPicture{"hexas0", Damage::LastByteCut}, BrokenPicture{"hexas3", Damage::LastByteCut},
                     BrokenPicture{"hexas5", Damage::Empty}));
 
+TEST(PictureSlots, LoadingAgainReplacesEveryPicture)
+{
+    QTemporaryDir dirBroken;
+    test::WritePictures(dirBroken.path());
+    ASSERT_TRUE(QFile::remove(PicturePath(dirBroken, "logo")));
+    QTemporaryDir dirWhole;
+    test::WritePictures(dirWhole.path());
+    // A title that differs from the fixture's shows which folder it came from.
+    QImage title = test::MakeTitle();
+    title.fill(Qt::red);
+    ASSERT_TRUE(title.save(PicturePath(dirWhole, "title"), "BMP"));
+
+    PictureSlots pictures;
+    ASSERT_FALSE(pictures.LoadPictures(dirBroken.path()));
+    ASSERT_TRUE(pictures.LoadPictures(dirWhole.path()));
+    EXPECT_EQ(pictures.Title(), title.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(pictures.Logo(), test::MakeLogo());
+    EXPECT_EQ(pictures.Sheet(5), test::MakeSheet(5));
+}
+
 TEST(PictureSlots, FailWhenThePicsFolderIsMissing)
 {
     QTemporaryDir dir;

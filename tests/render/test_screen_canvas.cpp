@@ -160,7 +160,7 @@ TEST(CopyToView, CopiesTheClippedRectangleAndReportsIt)
 {
     ScreenCanvas canvas;
     std::vector<QRect> reported;
-    canvas.SetViewChangedHandler([&](const QRect& rect) { reported.push_back(rect); });
+    canvas.SetViewChangedHandler([&](const QRect& rect, bool) { reported.push_back(rect); });
     FillWithNoise(canvas);
     const QImage viewBefore = canvas.ViewScreen();
 
@@ -179,7 +179,7 @@ TEST(CopyToView, PresentScreenCopiesTheWholeImage)
 {
     ScreenCanvas canvas;
     std::vector<QRect> reported;
-    canvas.SetViewChangedHandler([&](const QRect& rect) { reported.push_back(rect); });
+    canvas.SetViewChangedHandler([&](const QRect& rect, bool) { reported.push_back(rect); });
     FillWithNoise(canvas);
     canvas.PresentScreen();
     EXPECT_EQ(canvas.ViewScreen(), canvas.MainScreen());

@@ -246,12 +246,12 @@ TEST_F(Composition, ClockRepaintCopiesOnlyItsAreaAndShowsOnlyTheNewText)
     m_rig.ShowLevel(3);
     m_rig.canvas.PresentScreen();
     std::vector<QRect> reported;
-    m_rig.canvas.SetViewChangedHandler([&](const QRect& rect) { reported.push_back(rect); });
+    m_rig.canvas.SetViewChangedHandler([&](const QRect& rect, bool) { reported.push_back(rect); });
     m_rig.painter.DrawRest(-3, 45); // drawn but not yet presented
     const QImage viewBefore = m_rig.canvas.ViewScreen();
 
-    m_rig.painter.ShowClock(QStringLiteral("88:88.88"));
-    m_rig.painter.ShowClock(QStringLiteral("**:**.**"));
+    m_rig.painter.ShowClock("88:88.88");
+    m_rig.painter.ShowClock("**:**.**");
 
     const QRect rectClock = RectLTRB(484, 124, 626, 154);
     EXPECT_EQ(reported, (std::vector<QRect>{rectClock, rectClock}));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/prompter.h"
+#include "recording_prompter.h"
 #include "sound/sound_back_ends.h"
 
 namespace kov::test {
@@ -56,29 +56,6 @@ public:
 
 private:
     CallLog& m_log;
-};
-
-struct AskedQuestion {
-    std::string strText;
-    std::string strTitle;
-    PromptIcon icon;
-    PromptButtons buttons;
-};
-
-class RecordingPrompter : public Prompter {
-public:
-    explicit RecordingPrompter(PromptAnswer answer) : m_answer(answer) {}
-    PromptAnswer Ask(const std::string& strText, const std::string& strTitle, PromptIcon icon,
-                     PromptButtons buttons) override
-    {
-        m_vAsked.push_back({ strText, strTitle, icon, buttons });
-        return m_answer;
-    }
-    const std::vector<AskedQuestion>& Asked() const { return m_vAsked; }
-
-private:
-    PromptAnswer m_answer;
-    std::vector<AskedQuestion> m_vAsked;
 };
 
 } // namespace kov::test

@@ -7,34 +7,6 @@
 
 namespace kov::test {
 
-TempDir::TempDir()
-{
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "kov_sound_XXXXXX").string();
-    if (mkdtemp(strTemplate.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    m_path = strTemplate;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
-std::string TempDir::Write(const std::string& strName, const Bytes& vBytes) const
-{
-    const std::filesystem::path path = m_path / strName;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
-    return path.string();
-}
-
-std::string TempDir::Write(const std::string& strName, const std::string& strText) const
-{
-    return Write(strName, Bytes(strText.begin(), strText.end()));
-}
-
 void PutLe16(Bytes& v, uint32_t n)
 {
     v.push_back(static_cast<uint8_t>(n));

@@ -5,25 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace kov::test {
 
 using Bytes = std::vector<uint8_t>;
-
-// A fresh folder under the system temp dir, removed with its contents.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string Write(const std::string& strName, const Bytes& vBytes) const;
-    std::string Write(const std::string& strName, const std::string& strText) const;
-
-private:
-    std::filesystem::path m_path;
-};
 
 void PutLe16(Bytes& v, uint32_t n);
 void PutLe32(Bytes& v, uint32_t n);

@@ -37,7 +37,7 @@ protected:
     }
     std::vector<int16_t> Pull(int nFrames) { return test::Pull(*m_player.Engine(), nFrames); }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     C_DSound m_player;
 };
 

@@ -41,7 +41,7 @@ protected:
     }
     std::vector<int16_t> Pull(int nFrames) { return test::Pull(*m_effects.Engine(), nFrames); }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     C_DSound m_effects;
     C_DMusic m_music;
 };
@@ -191,7 +191,7 @@ TEST_F(MusicPlayer, AFiniteRepeatCountPlaysThatManyMoreTimesThenStops)
 
 TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
 {
-    TempDir dir;
+    TempFolder dir;
     C_DSound effects;
     ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
     C_DMusic music;
@@ -252,7 +252,7 @@ class MidiFileTable : public ::testing::TestWithParam<MidiCase> {};
 TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
 {
     const MidiCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     C_DSound effects;
     ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
     C_DMusic music;
@@ -292,7 +292,7 @@ TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
 {
     const InitCase& c = GetParam();
     ScopedAudioDriver driver(c.szDriver);
-    TempDir dir;
+    TempFolder dir;
     std::filesystem::create_symlink(kSmallSoundFont, dir.Path() / "gm.sf2");
     C_DSound effects;
     ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));

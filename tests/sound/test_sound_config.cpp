@@ -52,7 +52,7 @@ class SoundConfigTable : public ::testing::TestWithParam<ConfigCase> {};
 TEST_P(SoundConfigTable, ReadsWithTheDefaults)
 {
     const ConfigCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::string strPath = c.szIni != nullptr ? dir.Write("kov_snds.ini", std::string(c.szIni))
                                                    : (dir.Path() / "kov_snds.ini").string();
     const SoundConfig config = ReadSoundConfig(strPath);
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundConfigTable, ::testing::ValuesIn(Cases()),
 
 TEST(SoundConfig, NamesAreCutAt255Bytes)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string strLong(300, 'x');
     const SoundConfig config = ReadSoundConfig(dir.Write("kov_snds.ini", "[Effect]\nSE_00=" + strLong + "\n"));
     EXPECT_EQ(config.strEffect[0], strLong.substr(0, 255));

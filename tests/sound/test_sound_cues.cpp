@@ -48,7 +48,7 @@ public:
         m_bSetUp = m_pSound->SetUp(m_dir.Path().string(), m_prompter);
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     std::uint8_t m_bMusic;
     std::uint8_t m_bSoundEffect;
     RecordingPrompter m_prompter;
@@ -144,7 +144,7 @@ TEST_P(SoundSetUpTable, LoadsSetsTheMenuAndWarns)
         EXPECT_EQ(h.m_pSound->IsLoaded(i), c.vLoaded[static_cast<size_t>(i)] == 1) << "slot " << i;
     ASSERT_EQ(h.m_prompter.Asked().size(), c.bAsked ? 1u : 0u);
     if (c.bAsked) {
-        const AskedQuestion& q = h.m_prompter.Asked()[0];
+        const RecordingPrompter::Question& q = h.m_prompter.Asked()[0];
         EXPECT_EQ(q.strText, "サウンドが一部または全て演奏できません。\nゲームを開始しますか？");
         EXPECT_EQ(q.strTitle, "KOVARINE - 警告");
         EXPECT_EQ(q.icon, PromptIcon::Warning);

@@ -23,7 +23,7 @@ constexpr int kDither = 16;
 
 // A program folder with the five sound files and an ini naming them and
 // the small SoundFont.
-void WriteSounds(const TempDir& dir, const std::string& strMode)
+void WriteSounds(const TempFolder& dir, const std::string& strMode)
 {
     dir.Write("sounds/kov_snds.ini",
               "[Mode]\nSoundStyle=" + strMode + "\n[Music]\nSoundFont=" + std::string(kSmallSoundFont) + "\n");
@@ -49,7 +49,7 @@ TEST_P(RealDirectXSetUp, WarnsOnlyWithoutADevice)
 {
     const DeviceCase& c = GetParam();
     ScopedAudioDriver driver(c.szDriver);
-    TempDir dir;
+    TempFolder dir;
     WriteSounds(dir, "1");
     std::uint8_t bMusic = 1, bSoundEffect = 1;
     RecordingPrompter prompter(c.answer);
@@ -154,7 +154,7 @@ protected:
     }
     std::vector<int16_t> Pull(int nFrames) { return test::Pull(m_pMedia->Engine(), nFrames); }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     std::uint8_t m_bMusic = 1;
     std::uint8_t m_bSoundEffect = 1;
     RecordingPrompter m_prompter { PromptAnswer::No };

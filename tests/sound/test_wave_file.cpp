@@ -124,7 +124,7 @@ class WaveFileTable : public ::testing::TestWithParam<WaveCase> {};
 TEST_P(WaveFileTable, LoadsOrFailsKeepingTheSlot)
 {
     const WaveCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     C_DSound player;
     ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
 
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaveFileTable, ::testing::ValuesIn(Cases()),
 
 TEST(WaveFile, PcmFormatOf16And18BytesReadsTheSame)
 {
-    TempDir dir;
+    TempFolder dir;
     WaveFormat fmt16, fmt18;
     std::vector<uint8_t> v16, v18;
     ASSERT_TRUE(ReadWaveFile(dir.Write("a.wav", Riff("WAVE", { Fmt16(1, 1, 11025, 8), Data(10) })), fmt16, v16));
@@ -175,7 +175,7 @@ TEST(WaveFile, PcmFormatOf16And18BytesReadsTheSame)
 
 TEST(WaveFile, NonPcmExtraBytesAreCarriedOver)
 {
-    TempDir dir;
+    TempFolder dir;
     const Bytes vExtra = { 9, 8, 7, 6, 5 };
     WaveFormat format;
     std::vector<uint8_t> vSamples;
@@ -188,7 +188,7 @@ TEST(WaveFile, NonPcmExtraBytesAreCarriedOver)
 
 TEST(WaveFile, MissingFileFailsWithTheReadText)
 {
-    TempDir dir;
+    TempFolder dir;
     C_DSound player;
     ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
     EXPECT_FALSE(player.LoadWave((dir.Path() / "absent.wav").string()));

@@ -36,7 +36,7 @@ public:
             const Vec a = corners[i];
             const Vec b = corners[(i + 1) % 6];
             const Vec inward = Normalised({-(b.y - a.y), b.x - a.x});
-            m_Edges[i] = {a, inward, -(inward.x * light.x + inward.y * light.y)};
+            m_edges[i] = {a, inward, -(inward.x * light.x + inward.y * light.y)};
         }
     }
 
@@ -44,7 +44,7 @@ public:
     void Nearest(Vec p, double& dDistance, double& dLight) const
     {
         dDistance = 1e9;
-        for (const Edge& edge : m_Edges) {
+        for (const Edge& edge : m_edges) {
             const double d = (p.x - edge.a.x) * edge.inward.x + (p.y - edge.a.y) * edge.inward.y;
             if (d < dDistance) {
                 dDistance = d;
@@ -64,7 +64,7 @@ private:
         const double len = std::hypot(v.x, v.y);
         return {v.x / len, v.y / len};
     }
-    std::array<Edge, 6> m_Edges{};
+    std::array<Edge, 6> m_edges{};
 };
 
 // Smooth value noise for the stone grain; a fixed hash keeps every run of
@@ -93,7 +93,7 @@ double ValueNoise(double x, double y, int nSeed)
 class FaceShader {
 public:
     FaceShader(const kov::BoardGeometry& geometry, CellFace face)
-        : m_Geometry(geometry), m_Hex(geometry), m_Face(face)
+        : m_geometry(geometry), m_hex(geometry), m_face(face)
         // Rims scale with the cell but never vanish at the smallest level.
         , m_dRim(std::max(1.1, geometry.m_nCellHeight / 11.0))
     {
@@ -103,11 +103,11 @@ public:
     {
         double dDistance = 0;
         double dLight = 0;
-        m_Hex.Nearest(p, dDistance, dLight);
+        m_hex.Nearest(p, dDistance, dLight);
         // Distance from the inner side of the outline pixels.
         const double d = dDistance - 0.5;
-        const double dDown = p.y / (m_Geometry.m_nCellHeight - 1);
-        switch (m_Face) {
+        const double dDown = p.y / (m_geometry.m_nCellHeight - 1);
+        switch (m_face) {
         case CellFace::Raised:
             return Raised(p, d, dLight, dDown);
         case CellFace::Sunk:
@@ -125,8 +125,8 @@ private:
     {
         Rgb base = Mix(palette::kRaisedTop, palette::kRaisedBottom, dDown);
         // A soft sheen towards the upper left rounds the button's face.
-        const double dSheen = std::hypot((p.x - m_Geometry.m_nCellWidth * 0.36) / m_Geometry.m_nCellWidth,
-                                         (p.y - m_Geometry.m_nCellHeight * 0.3) / m_Geometry.m_nCellHeight);
+        const double dSheen = std::hypot((p.x - m_geometry.m_nCellWidth * 0.36) / m_geometry.m_nCellWidth,
+                                         (p.y - m_geometry.m_nCellHeight * 0.3) / m_geometry.m_nCellHeight);
         base = Mix(base, Rgb::From(palette::kRaisedLight), 0.28 * std::max(0.0, 1.0 - dSheen / 0.45));
         if (d >= m_dRim)
             return base;
@@ -149,10 +149,10 @@ private:
 
     Rgb Blast(Vec p, double d, double dLight) const
     {
-        const double cx = (m_Geometry.m_nCellWidth - 1) / 2.0;
-        const double cy = (m_Geometry.m_nCellHeight - 1) / 2.0;
-        const double r = std::hypot((p.x - cx) / (m_Geometry.m_nCellWidth / 2.0),
-                                    (p.y - cy) / (m_Geometry.m_nCellHeight / 2.0));
+        const double cx = (m_geometry.m_nCellWidth - 1) / 2.0;
+        const double cy = (m_geometry.m_nCellHeight - 1) / 2.0;
+        const double r = std::hypot((p.x - cx) / (m_geometry.m_nCellWidth / 2.0),
+                                    (p.y - cy) / (m_geometry.m_nCellHeight / 2.0));
         Rgb c;
         if (r < 0.3)
             c = Mix(palette::kBlastCore, palette::kBlastMid, r / 0.3);
@@ -168,8 +168,8 @@ private:
 
     Rgb Stone(Vec p, double d, double dLight) const
     {
-        const double grain = 0.6 * ValueNoise(p.x / 3.0, p.y / 3.0, m_Geometry.m_nLevel)
-            + 0.4 * ValueNoise(p.x / 1.2, p.y / 1.2, m_Geometry.m_nLevel + 17);
+        const double grain = 0.6 * ValueNoise(p.x / 3.0, p.y / 3.0, m_geometry.m_nLevel)
+            + 0.4 * ValueNoise(p.x / 1.2, p.y / 1.2, m_geometry.m_nLevel + 17);
         Rgb base = Rgb::From(palette::kStone) + Rgb{1, 1, 1} * (grain * 14.0);
         const double dRim = m_dRim * 1.25;
         if (d < dRim) {
@@ -184,9 +184,9 @@ private:
         return base;
     }
 
-    kov::BoardGeometry m_Geometry;
-    HexGeometry m_Hex;
-    CellFace m_Face;
+    kov::BoardGeometry m_geometry;
+    HexGeometry m_hex;
+    CellFace m_face;
     double m_dRim;
 };
 

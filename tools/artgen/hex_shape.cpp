@@ -94,7 +94,7 @@ HexShape HexShape::FromPointRule(const kov::BoardGeometry& geometry, std::string
     HexShape result;
     result.m_nWidth = geometry.m_nCellWidth;
     result.m_nHeight = geometry.m_nCellHeight;
-    result.m_Pixels = first.pixels;
+    result.m_pixels = first.pixels;
     return result;
 }
 
@@ -102,7 +102,7 @@ HexShape::Pixel HexShape::At(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return Pixel::Outside;
-    return m_Pixels[y * m_nWidth + x];
+    return m_pixels[y * m_nWidth + x];
 }
 
 } // namespace artgen

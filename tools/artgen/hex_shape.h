@@ -25,14 +25,14 @@ public:
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
-    bool IsEmpty() const { return m_Pixels.empty(); }
+    bool IsEmpty() const { return m_pixels.empty(); }
     Pixel At(int x, int y) const;
     bool Contains(int x, int y) const { return At(x, y) != Pixel::Outside; }
 
 private:
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::vector<Pixel> m_Pixels;
+    std::vector<Pixel> m_pixels;
 };
 
 } // namespace artgen

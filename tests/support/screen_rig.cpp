@@ -11,7 +11,6 @@ ScreenRig::ScreenRig(const QString& strProgramFolder)
 {
     if (!pictures.LoadPictures(strProgramFolder))
         throw std::runtime_error("the pictures did not load");
-    painter.AttachGeometry(field.Geometry());
     rng.Seed(20240601);
 }
 
