@@ -167,24 +167,28 @@ protected:
         m_geo.SetLevel(GetParam(), kLevelCount);
     }
 
-    // Mean colour over the cell's shape, as a glance takes it in.
-    std::array<double, 3> MeanColour(int nColumn) const
+    template <typename Visit>
+    void ForEachBodyPixel(int nColumn, Visit visit) const
     {
         const QImage& sheet = m_pictures.Sheet(m_geo.m_nLevel);
         const int w = m_geo.m_nCellWidth;
+        for (int y = 0; y < m_geo.m_nCellHeight; ++y)
+            for (int x = 0; x < w; ++x)
+                if (sheet.pixel(scMask * w + x, y) == kWhite)
+                    visit(sheet.pixel(nColumn * w + x, y));
+    }
+
+    // Mean colour over the cell's shape, as a glance takes it in.
+    std::array<double, 3> MeanColour(int nColumn) const
+    {
         std::array<double, 3> sum {};
         int nPixels = 0;
-        for (int y = 0; y < m_geo.m_nCellHeight; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (sheet.pixel(scMask * w + x, y) != kWhite)
-                    continue;
-                const QRgb p = sheet.pixel(nColumn * w + x, y);
-                sum[0] += qRed(p);
-                sum[1] += qGreen(p);
-                sum[2] += qBlue(p);
-                ++nPixels;
-            }
-        }
+        ForEachBodyPixel(nColumn, [&](QRgb p) {
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+            ++nPixels;
+        });
         for (double& c : sum)
             c /= nPixels;
         return sum;
@@ -199,18 +203,11 @@ protected:
 
     double ShareOfStrongRed(int nColumn) const
     {
-        const QImage& sheet = m_pictures.Sheet(m_geo.m_nLevel);
-        const int w = m_geo.m_nCellWidth;
         int nRed = 0, nPixels = 0;
-        for (int y = 0; y < m_geo.m_nCellHeight; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (sheet.pixel(scMask * w + x, y) != kWhite)
-                    continue;
-                const QRgb p = sheet.pixel(nColumn * w + x, y);
-                nRed += qRed(p) > 170 && qGreen(p) < 80 && qBlue(p) < 80;
-                ++nPixels;
-            }
-        }
+        ForEachBodyPixel(nColumn, [&](QRgb p) {
+            nRed += qRed(p) > 170 && qGreen(p) < 80 && qBlue(p) < 80;
+            ++nPixels;
+        });
         return double(nRed) / nPixels;
     }
 

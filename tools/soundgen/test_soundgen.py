@@ -2,7 +2,6 @@
 
 import math
 import os
-import shutil
 import struct
 import tempfile
 import unittest
@@ -188,7 +187,7 @@ class CheckTest(unittest.TestCase):
                 self.assertTrue(any(fault in f for f in faults), faults)
 
     def test_configuration_must_name_existing_files(self):
-        self.assertEqual(make_sounds.main([self.dir]), 0)
+        make_sounds.write_all(self.dir)
         os.remove(self.path("music02.mid"))
         faults = sound_check.check_config(self.path(make_sounds.CONFIG))
         self.assertEqual(len(faults), 1)
@@ -214,21 +213,21 @@ class LevelsTest(unittest.TestCase):
 
     def rules_broken(self, effect_db=-21, pieces=None):
         """Figures as the game's sounds would give them, with one changed."""
-        good = {"a": levels.Figures(tone(50, -24), 1, tone(1, -24)),
-                "b": levels.Figures(tone(50, -25), 1, tone(1, -25))}
+        good = {"a": levels.Figures(tone(25, -24), 1, tone(1, -24)),
+                "b": levels.Figures(tone(25, -25), 1, tone(1, -25))}
         good.update(pieces or {})
-        return sound_check.check_levels(levels.Figures(tone(1.3, effect_db), 1), good, {"a": 45}, "a")
+        return sound_check.check_levels(levels.Figures(tone(1.3, effect_db), 1), good, {"a": 20}, "a")
 
     def test_sounds_within_the_rules_pass(self):
         self.assertEqual(self.rules_broken(), [])
 
     def test_each_broken_rule_is_reported(self):
         cases = [
-            ("short", {"a": levels.Figures(tone(30, -24), 1, tone(1, -24))}, -21, "repeats after 30.0 s"),
-            ("lull", {"b": levels.Figures(tone(40, -24) + tone(2, -45) + tone(8, -24), 1, tone(1, -24))}, -21,
+            ("short", {"a": levels.Figures(tone(15, -24), 1, tone(1, -24))}, -21, "repeats after 15.0 s"),
+            ("lull", {"b": levels.Figures(tone(20, -24) + tone(2, -45) + tone(3, -24), 1, tone(1, -24))}, -21,
              "quieter than"),
-            ("seam", {"b": levels.Figures(tone(50, -24), 1, tone(1, -16))}, -21, "join jumps -8.0 dB"),
-            ("spread", {"b": levels.Figures(tone(50, -28), 1, tone(1, -28))}, -21, "a is 4.0 dB louder than b"),
+            ("seam", {"b": levels.Figures(tone(25, -24), 1, tone(1, -16))}, -21, "join jumps -8.0 dB"),
+            ("spread", {"b": levels.Figures(tone(25, -28), 1, tone(1, -28))}, -21, "a is 4.0 dB louder than b"),
             ("blast as loud as before", {}, -9, "too loud"),
             ("blast drowned", {}, -26, "too quiet"),
         ]
@@ -239,7 +238,6 @@ class LevelsTest(unittest.TestCase):
                 self.assertIn(fault, faults[0])
 
 
-@unittest.skipUnless(shutil.which("fluidsynth") and levels.sound_font(), "needs fluidsynth and a SoundFont")
 class RenderTest(unittest.TestCase):
     """Short pieces through the real renderer, as the checks hear the game's."""
 
