@@ -49,7 +49,7 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
     main.SetLevelNum(kLevelCount);
     GameFlow& flow = main.Flow();
     flow.ChangeLevel(5);
-    const BoardGeometry& geo = main.m_field.Geometry();
+    const BoardGeometry& geo = main.Field().Geometry();
     const std::vector<int> pool = bench::RingPool(geo);
     const CellRect far = geo.SpriteRect(0, 12);
     const int X = far.nLeft + geo.m_nHalfWidth;
@@ -58,16 +58,16 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
     int nOpened = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        main.m_field.LayBoard(pool);
+        main.Field().LayBoard(pool);
         flow.StartGame();
         flow.Timer1Timer(); // into play
-        const int nClosedBefore = main.m_field.ClosedNum();
+        const int nClosedBefore = main.Field().ClosedNum();
         state.ResumeTiming();
 
         flow.imgViewScreenMouseDown(mbLeft, X, Y);
 
         state.PauseTiming();
-        nOpened = nClosedBefore - main.m_field.ClosedNum();
+        nOpened = nClosedBefore - main.Field().ClosedNum();
         flow.ResetGame();
         flow.Timer1Timer(); // back to idle
         state.ResumeTiming();
