@@ -186,6 +186,24 @@ TEST(CopyToView, PresentScreenCopiesTheWholeImage)
     EXPECT_EQ(reported, std::vector<QRect>{QRect(0, 0, 632, 434)});
 }
 
+TEST(CopyToView, OnlyTheImmediateRepaintAsksForOneAtOnceAndItCopiesNothing)
+{
+    ScreenCanvas canvas;
+    std::vector<std::pair<QRect, bool>> reported;
+    canvas.SetViewChangedHandler([&](const QRect& rect, bool bAtOnce) { reported.emplace_back(rect, bAtOnce); });
+    FillWithNoise(canvas);
+    const QImage viewBefore = canvas.ViewScreen();
+
+    canvas.RepaintViewAtOnce();
+    EXPECT_EQ(canvas.ViewScreen(), viewBefore);
+    canvas.CopyToView(QRect(10, 20, 30, 40));
+    canvas.PresentScreen();
+
+    const std::vector<std::pair<QRect, bool>> expected{
+        {QRect(0, 0, 632, 434), true}, {QRect(10, 20, 30, 40), false}, {QRect(0, 0, 632, 434), false}};
+    EXPECT_EQ(reported, expected);
+}
+
 class ShadowText : public testing::TestWithParam<bool> {};
 
 TEST_P(ShadowText, IsTheFaceOverItsShadowMovedOneRightOneDown)
