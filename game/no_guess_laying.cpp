@@ -93,8 +93,10 @@ bool Mender::Mend(int& nMoves)
     m_solver.Open(nCentre, m_count[Slot(nCentre)]);
     m_solver.PlayOut(m_count);
     // Every mending settles at least the covered cells of one number, so
-    // there can never be more of them than cells; the limit only says so.
-    for (std::size_t nLeft = m_solver.InteriorCells().size(); !m_solver.IsCleared(); --nLeft) {
+    // a draw always comes to an end; yet a draw that needs more mendings
+    // than it has mines is hardly the draw any more, and a fresh one is
+    // cheaper than its end.
+    for (int nLeft = m_geo.m_nMineNum; !m_solver.IsCleared(); --nLeft) {
         if (nLeft == 0 || !MendOnce(nMoves)) {
             return false;
         }
