@@ -9,7 +9,7 @@ MineSolver::MineSolver(const BoardGeometry& geo)
 {
     const std::size_t nSize = Slot(geo.m_nBoardSize);
     m_neighbours.assign(nSize, {-1, -1, -1, -1, -1, -1});
-    m_nearby.resize(nSize);
+    m_nearby.assign(nSize, {});
     m_state.assign(nSize, CellState::Outside);
     m_missing.assign(nSize, 0);
     m_unknownAround.assign(nSize, 0);
@@ -32,20 +32,22 @@ MineSolver::MineSolver(const BoardGeometry& geo)
         }
     }
     for (const int q : m_interior) {
-        std::vector<int>& near = m_nearby[Slot(q)];
-        for (const int n : m_neighbours[Slot(q)]) {
-            if (n < 0) {
-                continue;
+        std::array<int, 18>& near = m_nearby[Slot(q)];
+        near.fill(-1);
+        const auto nearEnd = [&near] { return std::find(near.begin(), near.end(), -1); };
+        auto add = [&](int n) {
+            if (n >= 0 && n != q && std::find(near.begin(), nearEnd(), n) == nearEnd()) {
+                *nearEnd() = n;
             }
-            near.push_back(n);
-            for (const int nn : m_neighbours[Slot(n)]) {
-                if (nn >= 0 && nn != q) {
-                    near.push_back(nn);
+        };
+        for (const int n : m_neighbours[Slot(q)]) {
+            add(n);
+            if (n >= 0) {
+                for (const int nn : m_neighbours[Slot(n)]) {
+                    add(nn);
                 }
             }
         }
-        std::sort(near.begin(), near.end());
-        near.erase(std::unique(near.begin(), near.end()), near.end());
     }
     m_queue.reserve(m_interior.size());
 }
@@ -192,7 +194,7 @@ bool MineSolver::ApplyCountRule(int nIndex)
 bool MineSolver::ApplySubsetRule(int nIndex)
 {
     for (const int b : m_nearby[Slot(nIndex)]) {
-        if (IsOpen(b) && m_unknownAround[Slot(b)] > 0 &&
+        if (b >= 0 && IsOpen(b) && m_unknownAround[Slot(b)] > 0 &&
             (ApplySubsetRule(nIndex, b) || ApplySubsetRule(b, nIndex))) {
             return true;
         }

@@ -80,9 +80,9 @@ private:
 
     std::vector<int> m_interior;
     std::vector<std::array<int, 6>> m_neighbours;
-    // Interior cells two steps away or nearer: the only numbers whose
-    // covered cells can overlap a number's own.
-    std::vector<std::vector<int>> m_nearby;
+    // Interior cells two steps away or nearer, -1 where walls are: the
+    // only numbers whose covered cells can overlap a number's own.
+    std::vector<std::array<int, 18>> m_nearby;
 
     std::vector<CellState> m_state;
     // For opened cells: mines not yet proved among the neighbours, and

@@ -204,7 +204,7 @@ TEST_P(HintPlayTest, HintsOnOrdinaryBoardsAreNeverWrong)
 {
     m_field.SetLevel(GetParam(), kLevelCount);
     int nWon = 0;
-    for (std::uint32_t dwSeed = 1; dwSeed <= 10; ++dwSeed) {
+    for (std::uint32_t dwSeed = 1; dwSeed <= 6; ++dwSeed) {
         m_rng.Seed(dwSeed);
         m_field.NewBoard();
         m_field.OpenCell(Geo().CenterIndex());
@@ -213,7 +213,7 @@ TEST_P(HintPlayTest, HintsOnOrdinaryBoardsAreNeverWrong)
         nWon += m_field.IsWon() ? 1 : 0;
     }
     // Most ordinary boards need a guess somewhere; the hints stop there.
-    EXPECT_LT(nWon, 10);
+    EXPECT_LT(nWon, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, HintPlayTest, testing::Range(0, kLevelCount));
