@@ -16,8 +16,9 @@ std::optional<Deduction> FindHint(const MineField& field)
     MineSolver solver(field.Geometry());
     solver.Reset(field.Geometry().m_nMineNum);
     for (const int q : solver.InteriorCells()) {
-        if (field.Cell(q) >= cvOpened) {
-            solver.Open(q, field.Cell(q) - cvOpened);
+        const int v = field.Cell(q);
+        if (StateOf(v) == csOpened) {
+            solver.Open(q, ContentOf(v));
         }
     }
     solver.Deduce();
@@ -29,7 +30,8 @@ std::optional<Deduction> FindHint(const MineField& field)
         return *safe;
     }
     const auto unflagged = std::find_if(claims.begin(), claims.end(), [&](const Deduction& d) {
-        return field.Cell(d.nIndex) != cvFlag + cvMine;
+        const int v = field.Cell(d.nIndex);
+        return !(HoldsMine(v) && StateOf(v) == csFlag);
     });
     if (unflagged != claims.end()) {
         return *unflagged;
