@@ -73,7 +73,12 @@ bool ReadMidiFile(const std::string& strPath, MidiPiece& piece)
     std::ifstream in(strPath, std::ios::binary);
     if (!in)
         return false;
-    std::vector<uint8_t> vBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TakeMidiBytes(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                         piece);
+}
+
+bool TakeMidiBytes(std::vector<uint8_t> vBytes, MidiPiece& piece)
+{
     const int nDivision = DivisionFromHeader(vBytes);
     if (nDivision <= 0 || !FluidSynthTakes(vBytes))
         return false;

@@ -32,7 +32,7 @@ protected:
         } else if (!QFileInfo::exists(strFolder + QStringLiteral("/pics/hexas0.bmp"))) {
             GTEST_SKIP() << "no pictures beside the binary yet";
         }
-        ASSERT_TRUE(m_pictures.LoadPictures(strFolder));
+        ASSERT_EQ(m_pictures.LoadPictures(strFolder), PictureLoad::Loaded);
         m_geo.SetLevel(nLevel, kLevelCount);
     }
 
