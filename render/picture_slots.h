@@ -20,15 +20,20 @@ enum PictureSlot {
     psLogo = 7,
 };
 
+// A picture object that cannot be had and a file that cannot be loaded end
+// the program with different texts.
+enum class PictureLoad { Loaded, NoMemory, FileFailed };
+
 // The picture slots m_pBitmap, each owning its picture: the title and the
 // logo are drawn from their own slots, so nothing is freed twice, and a
 // second LoadPictures replaces what the first one loaded.
 class PictureSlots {
 public:
     // Loads the eight BMP files in order and stops at the first that fails
-    // (missing, unreadable, not a BMP); what was loaded so far stays until
-    // Release or destruction.
-    bool LoadPictures(const QString& strProgramFolder);
+    // (no memory for its object; missing, unreadable, not a BMP); what was
+    // loaded so far stays owned until Release, so the caller's fatal path
+    // frees it.
+    PictureLoad LoadPictures(const QString& strProgramFolder);
     // Frees every picture; harmless when repeated.
     void Release();
 
