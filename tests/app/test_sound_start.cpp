@@ -81,9 +81,9 @@ TEST(SoundAtStart, EffectWithAWrappingChunkSizeIsWarnedAbout)
 
     EXPECT_EQ(prompter.m_nAsked, 1);
     EXPECT_EQ(prompter.m_strLastText, "サウンドが一部または全て演奏できません。\nゲームを開始しますか？");
-    EXPECT_FALSE(window.mnuOptSE->isEnabled());
-    EXPECT_TRUE(window.mnuOptBGM->isEnabled());
-    EXPECT_TRUE(window.mnuOption->isEnabled());
+    EXPECT_FALSE(test::NamedChild<QAction>(window, "mnuOptSE").isEnabled());
+    EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptBGM").isEnabled());
+    EXPECT_TRUE(test::NamedChild<QMenu>(window, "mnuOption").isEnabled());
 }
 
 TEST(SoundAtStart, WithoutADeviceTheWarningIsAskedAndNoEndsTheProgram)
