@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QValidator>
 
 #include "dialogs/dialog_style.h"
@@ -84,12 +83,15 @@ TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const
     setTabOrder(btnCancel, btnEntry);
 }
 
-void TfrmInputName::showEvent(QShowEvent* pEvent)
+void TfrmInputName::setVisible(bool bVisible)
 {
-    if (!pEvent->spontaneous()) {
+    // The show handler runs before the window appears, so that it opens
+    // where it belongs; a window brought back from the task bar is not
+    // shown anew.
+    if (bVisible && !isVisible()) {
         FormShow();
     }
-    QDialog::showEvent(pEvent);
+    QDialog::setVisible(bVisible);
 }
 
 void TfrmInputName::FormShow()

@@ -33,9 +33,7 @@ signals:
 
 public slots:
     void done(int nResult) override;
-
-protected:
-    void showEvent(QShowEvent* pEvent) override;
+    void setVisible(bool bVisible) override;
 
 private:
     void FormShow();
