@@ -2,7 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
-#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,9 +15,16 @@ bool FrameKnown(const QWidget& window)
     return window.frameGeometry().size() != window.size();
 }
 
-// Waits for the first event after which the window manager's frame is
-// known, places the window again with the real outer size and goes away.
-// A hide before that ends the wait too: the next showing places anew.
+// How long after a showing the window manager's frame is waited for: it
+// comes within a few event rounds, and without a window manager never.
+constexpr int kFramePollMs = 20;
+constexpr int kFramePolls = 100;
+
+// Waits until the window manager's frame is known, places the window again
+// with the real outer size and goes away. Qt tells nobody when the frame
+// arrives: a window whose client area stays put on reparenting gets no
+// move, so besides the window's own events a short poll looks. A hide
+// ends the wait too: the next showing places anew.
 class FrameWatcher : public QObject {
 public:
     static constexpr const char* kName = "kovFrameWatcher";
@@ -26,6 +33,12 @@ public:
     {
         setObjectName(QLatin1String(kName));
         window.installEventFilter(this);
+        m_poll.setInterval(kFramePollMs);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (++m_nPolls >= kFramePolls)
+                m_poll.stop();
+            PlaceIfFrameKnown();
+        });
     }
 
 protected:
@@ -33,21 +46,44 @@ protected:
     {
         if (pWatched != &m_window)
             return false;
-        if (pEvent->type() == QEvent::Hide) {
+        switch (pEvent->type()) {
+        case QEvent::Hide:
             deleteLater();
-        } else if (m_window.isVisible() && FrameKnown(m_window)) {
-            m_window.removeEventFilter(this);
-            const QPoint pt = m_placer(m_window.frameGeometry().size());
-            if (pt != m_window.frameGeometry().topLeft())
-                MoveFrameTo(m_window, pt);
-            deleteLater();
+            break;
+        case QEvent::Show:
+            m_poll.start();
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Resize:
+            // Looked at once the toolkit has finished with the event: on
+            // some platforms it settles the position only after the show.
+            QMetaObject::invokeMethod(this, &FrameWatcher::PlaceIfFrameKnown, Qt::QueuedConnection);
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    void PlaceIfFrameKnown()
+    {
+        if (m_bDone || !m_window.isVisible() || !FrameKnown(m_window))
+            return;
+        m_bDone = true;
+        m_poll.stop();
+        m_window.removeEventFilter(this);
+        const QPoint pt = m_placer(m_window.frameGeometry().size());
+        if (pt != m_window.frameGeometry().topLeft())
+            MoveFrameTo(m_window, pt);
+        deleteLater();
+    }
+
     QWidget& m_window;
     FramePlacer m_placer;
+    bool m_bDone = false;
+    QTimer m_poll;
+    int m_nPolls = 0;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -100,6 +101,17 @@ void TfrmInputName::FormShow()
     edtName->setFocus();
     kov::AssertAlways(m_nRank >= 0 && m_nRank < kov::kRankCount, "m_nRank >= 0 && m_nRank < 10", "kov_inpt");
     lblRanking.SetCaption(QStringLiteral("Your Record %1 !!! ").arg(QLatin1String(strRankWord[m_nRank])));
+}
+
+void TfrmInputName::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Only the Cancel button gives a winning time up: Escape, which a
+    // dialog takes as cancel, would drop it without a word.
+    if (pEvent->matches(QKeySequence::Cancel)) {
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
 }
 
 void TfrmInputName::btnEntryClick()

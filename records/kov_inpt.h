@@ -35,6 +35,9 @@ public slots:
     void done(int nResult) override;
     void setVisible(bool bVisible) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
 private:
     void FormShow();
     void btnEntryClick();

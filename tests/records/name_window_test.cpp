@@ -176,6 +176,37 @@ TEST_F(NameWindowTest, SecondRecordOffersTheLastNameAndEnterTakesIt)
     EXPECT_EQ(m_Entered[1].second, "ABC         ");
 }
 
+TEST_F(NameWindowTest, EscapeLeavesTheWindowOpenAndOnlyCancelCancels)
+{
+    bool bOpenAfterEscape = false;
+    ModalDriver driver;
+    driver.Then(Shown(), [&] {
+        Edit()->insert("ABC");
+        // Escape where the player types, and on the window itself.
+        for (QWidget* pTarget : {static_cast<QWidget*>(Edit()), static_cast<QWidget*>(&m_frmInputName)}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(pTarget, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(pTarget, &release);
+        }
+    });
+    driver.Then(
+        [] {
+            // Time for a close that Escape might have queued.
+            QCoreApplication::processEvents();
+            return true;
+        },
+        [&] {
+            bOpenAfterEscape = m_frmInputName.isVisible();
+            Button("btnCancel")->click();
+        });
+    driver.Start();
+    EXPECT_EQ(m_frmInputName.exec(), -1);
+    EXPECT_TRUE(bOpenAfterEscape);
+    EXPECT_EQ(Edit()->text(), "ABC");
+    EXPECT_TRUE(m_Entered.empty());
+}
+
 TEST_F(NameWindowTest, CancelGivesMinusOneAndStoresThePlace)
 {
     kov::StoreWindowPos(m_Save.m_Settings, kov::WindowId::NameEntry, {40, 30});
