@@ -558,6 +558,8 @@ struct UnannouncedPress {
     bool (*pActed)(GameFlowTest&);
 };
 
+void PrintTo(const UnannouncedPress& c, std::ostream* os) { *os << c.szName; }
+
 class UnannouncedPressTest : public GameFlowTest, public testing::WithParamInterface<UnannouncedPress> {};
 
 TEST_P(UnannouncedPressTest, APressOverAButtonActsWithoutAMoveBeforeIt)
