@@ -28,7 +28,6 @@ public:
     void SetCaption(const QString& strCaption);
     void SetVisible(bool bVisible);
     QLabel* Front() const { return m_pFront; }
-    QLabel* Shadow() const { return m_pShadow; }
 
 private:
     QLabel* m_pShadow;
