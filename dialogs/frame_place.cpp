@@ -16,9 +16,10 @@ bool FrameKnown(const QWidget& window)
 }
 
 // How long after a showing the window manager's frame is waited for: it
-// comes within a few event rounds, and without a window manager never.
+// comes within a few event rounds, later on a busy machine, and without a
+// window manager never.
 constexpr int kFramePollMs = 20;
-constexpr int kFramePolls = 100;
+constexpr int kFramePolls = 500;
 
 // Waits until the window manager's frame is known, places the window again
 // with the real outer size and goes away. Qt tells nobody when the frame
@@ -108,10 +109,13 @@ QPoint CentreOn(const QWidget& window, QSize sizeOuter)
 
 void PlaceFrame(QWidget& window, const FramePlacer& placer)
 {
-    // The main window takes its fixed size from its layout, which settles
-    // only when shown unless asked now.
-    if (window.layout() != nullptr)
+    // A window sized by its layout (the main window, the platform's message
+    // box) takes its size only when shown unless asked now; the first
+    // guess at the frame is then close to the real one.
+    if (window.layout() != nullptr) {
         window.layout()->activate();
+        window.adjustSize();
+    }
     // A placement made again before the frame came replaces the waiting one.
     for (QObject* pOld : window.findChildren<QObject*>(QLatin1String(FrameWatcher::kName), Qt::FindDirectChildrenOnly))
         delete pOld;

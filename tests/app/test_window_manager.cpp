@@ -211,7 +211,12 @@ TEST_F(WindowManagerTest, TheVersionNoticeIsCentredOnTheFrameAtEveryShowing)
                                                      QStringLiteral("alt+v")});
         const unsigned long widNotice = s_pSession->WaitForWindow(QStringLiteral("バージョン情報"));
         ASSERT_NE(widNotice, 0u);
-        const QRect rectNotice = s_pSession->SettledFrame(widNotice);
+        // The notice may be placed once more when its frame has come.
+        const auto centred = [&rectMain](const QRect& rect) {
+            return rect.left() == rectMain.left() + (rectMain.width() - rect.width()) / 2 &&
+                   rect.top() == rectMain.top() + (rectMain.height() - rect.height()) / 2;
+        };
+        const QRect rectNotice = s_pSession->WaitForFrame(widNotice, centred);
         ASSERT_FALSE(rectNotice.isEmpty());
         EXPECT_EQ(rectNotice.left(), rectMain.left() + (rectMain.width() - rectNotice.width()) / 2);
         EXPECT_EQ(rectNotice.top(), rectMain.top() + (rectMain.height() - rectNotice.height()) / 2);

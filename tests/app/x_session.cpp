@@ -154,4 +154,16 @@ QRect XSession::SettledFrame(unsigned long wid) const
     return {};
 }
 
+QRect XSession::WaitForFrame(unsigned long wid, const std::function<bool(const QRect&)>& isWanted) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    QRect rect = SettledFrame(wid);
+    while (!isWanted(rect) && timer.elapsed() < kStartMs) {
+        QThread::msleep(100);
+        rect = Frame(wid);
+    }
+    return rect;
+}
+
 } // namespace kov::test

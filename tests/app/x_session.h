@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -37,6 +39,8 @@ public:
     // for a moment. Empty while the window has no frame yet.
     QRect Frame(unsigned long wid) const;
     QRect SettledFrame(unsigned long wid) const;
+    // The frame once it passes isWanted, or as it is when the wait ends.
+    QRect WaitForFrame(unsigned long wid, const std::function<bool(const QRect&)>& isWanted) const;
 
 private:
     QTemporaryDir m_home;
