@@ -21,14 +21,24 @@ bool C_DMusic::Fail(const char* szText)
     return false;
 }
 
-bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont)
+namespace {
+
+constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
+constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
+
+} // namespace
+
+bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
+                          BackgroundJob::Poster fnPost)
 {
     m_pPerformance = std::make_unique<MidiSynth>();
     if (!m_pPerformance->Create())
         return Fail("DirectMusicPerformance オブジェクトの作成に失敗しました。");
     // The SoundFont is the instrument collection every piece plays with.
-    if (!m_pPerformance->LoadSoundFont(SoundFontPath(strFolder, strSoundFont)))
-        return Fail("DLS コレクションのダウンロードに失敗しました。");
+    m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
+    m_fnPost = std::move(fnPost);
+    if (!m_fnPost && !m_pPerformance->LoadSoundFont(m_strSoundFontPath))
+        return Fail(kTextSoundFontFailed);
     if (pDSound != nullptr) {
         m_pEngine = pDSound->Engine();
         if (m_pEngine == nullptr)
@@ -39,12 +49,49 @@ bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const
             return Fail("デフォルト・ポートの選択に失敗しました。");
         m_pEngine = m_pOwnEngine.get();
     }
-    m_pEngine->SetMusicSource(m_pPerformance.get());
+    if (!m_fnPost)
+        m_pEngine->SetMusicSource(m_pPerformance.get());
     return true;
+}
+
+void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
+{
+    if (!m_fnPost || !m_pPerformance || m_bLoading) {
+        fnDone(m_pPerformance != nullptr);
+        return;
+    }
+    m_bLoading = true;
+    m_load.Start([pSynth = m_pPerformance.get(), strPath = m_strSoundFontPath] { return pSynth->LoadSoundFont(strPath); },
+                 m_fnPost, [this, fnDone = std::move(fnDone)](bool bLoaded) {
+                     InstrumentsLoaded(bLoaded);
+                     fnDone(bLoaded);
+                 });
+}
+
+void C_DMusic::InstrumentsLoaded(bool bLoaded)
+{
+    m_bLoading = false;
+    m_fnPost = {};
+    if (!bLoaded) {
+        Fail(kTextSoundFontFailed);
+        return;
+    }
+    m_pEngine->SetMusicSource(m_pPerformance.get());
+    if (m_nPendingStart < 0)
+        return;
+    const int nPiece = m_vSegment[static_cast<size_t>(m_nPendingStart)].nPiece;
+    m_nPendingStart = -1;
+    AudioLock lock(*m_pEngine);
+    if (!m_pPerformance->Restart(nPiece)) {
+        m_strError = kTextPlayFailed;
+        m_nPlaying = 0;
+    }
 }
 
 bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
 {
+    // A piece added while the SoundFont loads would race the loading thread.
+    m_load.Wait();
     MidiPiece piece;
     if (!m_pPerformance || !ReadMidiFile(strPath, piece)) {
         m_vSegment.emplace_back();
@@ -77,6 +124,11 @@ bool C_DMusic::PlayMusic(int nIndex)
     const SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
+    if (m_bLoading) {
+        // Nothing sounds yet, so there is nothing to take over from.
+        m_nPendingStart = nIndex;
+        return Started(nIndex, true, kTextPlayFailed);
+    }
     bool bStarted = true;
     {
         AudioLock lock(*m_pEngine);
@@ -90,7 +142,7 @@ bool C_DMusic::PlayMusic(int nIndex)
             bStarted = m_pPerformance->Restart(pEntry->nPiece);
         }
     }
-    return Started(nIndex, bStarted, "演奏に失敗しました。");
+    return Started(nIndex, bStarted, kTextPlayFailed);
 }
 
 bool C_DMusic::ResumeMusic(int nIndex)
@@ -98,6 +150,11 @@ bool C_DMusic::ResumeMusic(int nIndex)
     const SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
+    if (m_bLoading) {
+        // A piece that never sounded resumes from its beginning.
+        m_nPendingStart = nIndex;
+        return Started(nIndex, true, "演奏再開に失敗しました。");
+    }
     bool bStarted;
     {
         AudioLock lock(*m_pEngine);
@@ -133,7 +190,9 @@ void C_DMusic::StopMusic()
 {
     if (!m_pPerformance || m_pEngine == nullptr)
         return;
-    {
+    if (m_bLoading) {
+        m_nPendingStart = -1;
+    } else {
         AudioLock lock(*m_pEngine);
         m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll();
@@ -144,7 +203,7 @@ void C_DMusic::StopMusic()
 int C_DMusic::CurrentTick(int nIndex) const
 {
     const SegmentEntry* pEntry = Playable(nIndex);
-    if (pEntry == nullptr)
+    if (pEntry == nullptr || m_bLoading)
         return 0;
     AudioLock lock(*m_pEngine);
     return m_pPerformance->Tick(pEntry->nPiece);
@@ -152,6 +211,9 @@ int C_DMusic::CurrentTick(int nIndex) const
 
 void C_DMusic::ReleaseAll()
 {
+    m_load.Wait();
+    m_bLoading = false;
+    m_nPendingStart = -1;
     // Once the engine lets go of the synth (under its lock), the audio
     // thread can no longer be inside it, and players and synth may go.
     if (m_pEngine != nullptr) {
