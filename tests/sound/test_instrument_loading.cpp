@@ -2,7 +2,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fluidsynth.h>
@@ -159,12 +158,12 @@ TEST(PinnedInstruments, EachPieceSoundsAsLoadedOnDemandAndReadsNothingWhilePlayi
 {
     for (int nPiece = 0; nPiece < 4; ++nPiece) {
         SCOPED_TRACE("music0" + std::to_string(nPiece));
-        std::vector<BackgroundJob::Task> vPosted;
+        TaskQueue gui;
         C_DSound effects;
         C_DMusic music;
         ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
         ASSERT_TRUE(music.Initialize(&effects, "/", kSmallSoundFont,
-                                     [&vPosted](BackgroundJob::Task task) { vPosted.push_back(std::move(task)); }));
+                                     [&gui](BackgroundJob::Task task) { gui.Post(std::move(task)); }));
         for (int n = 0; n < 4; ++n)
             ASSERT_TRUE(music.LoadMidi(GameMusic(n), -1));
         bool bLoaded = false;
@@ -173,10 +172,7 @@ TEST(PinnedInstruments, EachPieceSoundsAsLoadedOnDemandAndReadsNothingWhilePlayi
         ASSERT_TRUE(music.PlayMusic(nPiece));
         EXPECT_EQ(CountSoundingFrames(Pull(*effects.Engine(), 4096)), 0) << "sounding before its instruments";
         EXPECT_EQ(music.CurrentTick(nPiece), 0);
-        while (vPosted.empty())
-            std::this_thread::yield();
-        for (auto& task : vPosted)
-            task();
+        ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20)));
         ASSERT_TRUE(bLoaded);
 
         const ReadCounter reads;
