@@ -2,7 +2,18 @@
 
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace kov {
+
+namespace {
+
+// Where cores are few and busy, the job's share would come out of the GUI
+// thread's; a nicer job gives the window the first turn.
+constexpr int kJobNice = 10;
+
+} // namespace
 
 BackgroundJob::~BackgroundJob()
 {
@@ -22,6 +33,8 @@ void BackgroundJob::Start(std::function<bool()> fnJob, const Poster& fnPost, std
         fnDone(m_bResult);
     };
     m_thread = std::thread([this, fnJob = std::move(fnJob), fnPost, fnHandOver = std::move(fnHandOver)]() {
+        // Linux takes a thread id here and leaves the other threads alone.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kJobNice);
         m_bResult = fnJob();
         fnPost(fnHandOver);
     });

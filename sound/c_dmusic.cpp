@@ -1,11 +1,21 @@
 #include "sound/c_dmusic.h"
 
+#include <utility>
+
 #include "sound/c_dsound.h"
-#include "sound/midi_file.h"
 #include "sound/midi_synth.h"
 #include "sound/sound_font.h"
 
 namespace kov {
+
+namespace {
+
+constexpr const char* kTextCreateFailed = "DirectMusicPerformance オブジェクトの作成に失敗しました。";
+constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
+constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
+constexpr const char* kTextResumeFailed = "演奏再開に失敗しました。";
+
+} // namespace
 
 C_DMusic::C_DMusic() = default;
 
@@ -21,24 +31,22 @@ bool C_DMusic::Fail(const char* szText)
     return false;
 }
 
-namespace {
-
-constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
-constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
-
-} // namespace
-
 bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
                           BackgroundJob::Poster fnPost)
 {
-    m_pPerformance = std::make_unique<MidiSynth>();
-    if (!m_pPerformance->Create())
-        return Fail("DirectMusicPerformance オブジェクトの作成に失敗しました。");
     // The SoundFont is the instrument collection every piece plays with.
     m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
     m_fnPost = std::move(fnPost);
-    if (!m_fnPost && !m_pPerformance->LoadSoundFont(m_strSoundFontPath))
-        return Fail(kTextSoundFontFailed);
+    // Making a synth's voices and loading the SoundFont are the slow part
+    // of the sound set-up; with a poster they wait for LoadInstruments.
+    m_bDeferred = static_cast<bool>(m_fnPost);
+    if (!m_bDeferred) {
+        m_pPerformance = std::make_unique<MidiSynth>();
+        if (!m_pPerformance->Create())
+            return Fail(kTextCreateFailed);
+        if (!m_pPerformance->LoadSoundFont(m_strSoundFontPath))
+            return Fail(kTextSoundFontFailed);
+    }
     if (pDSound != nullptr) {
         m_pEngine = pDSound->Engine();
         if (m_pEngine == nullptr)
@@ -49,33 +57,80 @@ bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const
             return Fail("デフォルト・ポートの選択に失敗しました。");
         m_pEngine = m_pOwnEngine.get();
     }
-    if (!m_fnPost)
+    if (m_pPerformance)
         m_pEngine->SetMusicSource(m_pPerformance.get());
+    return true;
+}
+
+bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
+{
+    MidiPiece piece;
+    if (!HasPerformance() || !ReadMidiFile(strPath, piece)) {
+        m_vSegment.emplace_back();
+        m_strError = "セグメントのロードに失敗しました。";
+        return false;
+    }
+    const int nPlays = nRepeats < 0 ? -1 : nRepeats + 1;
+    SegmentEntry entry;
+    if (m_bDeferred && m_bLoadStarted) {
+        // Too late for the loading thread: once it is done, the piece goes
+        // straight into the synth it made, which nothing renders yet.
+        m_load.Wait();
+        entry.nPiece = m_pLoadedSynth ? m_pLoadedSynth->AddPiece(piece, nPlays) : -1;
+    } else if (m_bDeferred) {
+        // Numbered as the loading thread will add them.
+        entry.nPiece = static_cast<int>(m_vDeferred.size());
+        m_vDeferred.push_back({ std::move(piece), nPlays });
+    } else {
+        AudioLock lock(*m_pEngine);
+        entry.nPiece = m_pPerformance->AddPiece(piece, nPlays);
+    }
+    m_vSegment.push_back(entry);
+    if (entry.nPiece < 0) {
+        m_strError = "パラメータの設定に失敗しました。";
+        return false;
+    }
     return true;
 }
 
 void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
 {
-    if (!m_fnPost || !m_pPerformance || m_bLoading) {
-        fnDone(m_pPerformance != nullptr);
+    if (!m_bDeferred || m_bLoadStarted) {
+        fnDone(HasPerformance());
         return;
     }
-    m_bLoading = true;
-    m_load.Start([pSynth = m_pPerformance.get(), strPath = m_strSoundFontPath] { return pSynth->LoadSoundFont(strPath); },
-                 m_fnPost, [this, fnDone = std::move(fnDone)](bool bLoaded) {
-                     InstrumentsLoaded(bLoaded);
-                     fnDone(bLoaded);
-                 });
+    // A piece the synth refuses fails the whole music: the entries were
+    // numbered on the promise that every piece goes in.
+    const auto fnJob = [this, vPieces = std::move(m_vDeferred), strPath = m_strSoundFontPath] {
+        auto pSynth = std::make_unique<MidiSynth>();
+        if (!pSynth->Create())
+            return false;
+        for (const DeferredPiece& deferred : vPieces) {
+            if (pSynth->AddPiece(deferred.piece, deferred.nPlays) < 0)
+                return false;
+        }
+        if (!pSynth->LoadSoundFont(strPath))
+            return false;
+        m_pLoadedSynth = std::move(pSynth);
+        return true;
+    };
+    m_vDeferred.clear();
+    m_bLoadStarted = true;
+    m_load.Start(fnJob, m_fnPost, [this, fnDone = std::move(fnDone)](bool bLoaded) {
+        InstrumentsLoaded(bLoaded);
+        fnDone(bLoaded);
+    });
 }
 
 void C_DMusic::InstrumentsLoaded(bool bLoaded)
 {
-    m_bLoading = false;
-    m_fnPost = {};
+    m_bDeferred = false;
+    m_bLoadStarted = false;
     if (!bLoaded) {
         Fail(kTextSoundFontFailed);
         return;
     }
+    m_pPerformance = std::move(m_pLoadedSynth);
     m_pEngine->SetMusicSource(m_pPerformance.get());
     if (m_nPendingStart < 0)
         return;
@@ -88,32 +143,9 @@ void C_DMusic::InstrumentsLoaded(bool bLoaded)
     }
 }
 
-bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
-{
-    // A piece added while the SoundFont loads would race the loading thread.
-    m_load.Wait();
-    MidiPiece piece;
-    if (!m_pPerformance || !ReadMidiFile(strPath, piece)) {
-        m_vSegment.emplace_back();
-        m_strError = "セグメントのロードに失敗しました。";
-        return false;
-    }
-    SegmentEntry entry;
-    {
-        AudioLock lock(*m_pEngine);
-        entry.nPiece = m_pPerformance->AddPiece(piece, nRepeats < 0 ? -1 : nRepeats + 1);
-    }
-    m_vSegment.push_back(entry);
-    if (entry.nPiece < 0) {
-        m_strError = "パラメータの設定に失敗しました。";
-        return false;
-    }
-    return true;
-}
-
 const C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex) const
 {
-    if (!m_pPerformance || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size())
+    if (!HasPerformance() || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size())
         || m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
         return nullptr;
     return &m_vSegment[static_cast<size_t>(nIndex)];
@@ -124,7 +156,7 @@ bool C_DMusic::PlayMusic(int nIndex)
     const SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
-    if (m_bLoading) {
+    if (m_bDeferred) {
         // Nothing sounds yet, so there is nothing to take over from.
         m_nPendingStart = nIndex;
         return Started(nIndex, true, kTextPlayFailed);
@@ -150,10 +182,10 @@ bool C_DMusic::ResumeMusic(int nIndex)
     const SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
-    if (m_bLoading) {
+    if (m_bDeferred) {
         // A piece that never sounded resumes from its beginning.
         m_nPendingStart = nIndex;
-        return Started(nIndex, true, "演奏再開に失敗しました。");
+        return Started(nIndex, true, kTextResumeFailed);
     }
     bool bStarted;
     {
@@ -163,7 +195,7 @@ bool C_DMusic::ResumeMusic(int nIndex)
         bStarted = (pEntry->bRestart || !pEntry->bStarted) ? m_pPerformance->Restart(pEntry->nPiece)
                                                            : m_pPerformance->Play(pEntry->nPiece);
     }
-    return Started(nIndex, bStarted, "演奏再開に失敗しました。");
+    return Started(nIndex, bStarted, kTextResumeFailed);
 }
 
 bool C_DMusic::Started(int nIndex, bool bStarted, const char* pszFailure)
@@ -188,9 +220,9 @@ void C_DMusic::MarkRestart(int nIndex)
 
 void C_DMusic::StopMusic()
 {
-    if (!m_pPerformance || m_pEngine == nullptr)
+    if (!HasPerformance() || m_pEngine == nullptr)
         return;
-    if (m_bLoading) {
+    if (m_bDeferred) {
         m_nPendingStart = -1;
     } else {
         AudioLock lock(*m_pEngine);
@@ -203,7 +235,7 @@ void C_DMusic::StopMusic()
 int C_DMusic::CurrentTick(int nIndex) const
 {
     const SegmentEntry* pEntry = Playable(nIndex);
-    if (pEntry == nullptr || m_bLoading)
+    if (pEntry == nullptr || m_bDeferred)
         return 0;
     AudioLock lock(*m_pEngine);
     return m_pPerformance->Tick(pEntry->nPiece);
@@ -212,7 +244,10 @@ int C_DMusic::CurrentTick(int nIndex) const
 void C_DMusic::ReleaseAll()
 {
     m_load.Wait();
-    m_bLoading = false;
+    m_bDeferred = false;
+    m_bLoadStarted = false;
+    m_vDeferred.clear();
+    m_pLoadedSynth.reset();
     m_nPendingStart = -1;
     // Once the engine lets go of the synth (under its lock), the audio
     // thread can no longer be inside it, and players and synth may go.

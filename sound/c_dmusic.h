@@ -7,6 +7,7 @@
 
 #include "sound/audio_engine.h"
 #include "sound/background_job.h"
+#include "sound/midi_file.h"
 
 namespace kov {
 
@@ -26,14 +27,15 @@ public:
     // Renders into pDSound's engine when given, else opens a device of its
     // own. strFolder is the sounds folder with its trailing slash; a
     // relative strSoundFont is taken from there, an empty one means the
-    // system's General MIDI SoundFont. Without fnPost the SoundFont loads
-    // here; with it, LoadInstruments loads it in the background.
+    // system's General MIDI SoundFont. Without fnPost the synth is made and
+    // the SoundFont loaded here; with it, both wait for LoadInstruments.
     bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont = {},
                     BackgroundJob::Poster fnPost = {});
-    // Call after the LoadMidi calls. fnDone learns on the GUI thread
-    // whether the instruments are in; until then the pieces are silent and
-    // the last one started begins as soon as they are. A SoundFont that
-    // fails releases the player as a failed Initialize does.
+    // Call after the LoadMidi calls. With a poster, the synth is made, the
+    // pieces put in and the SoundFont loaded on a thread of their own, and
+    // fnDone learns on the GUI thread whether that worked; until then the
+    // pieces are silent and the last one started begins as soon as they
+    // can. A failure releases the player as a failed Initialize does.
     void LoadInstruments(std::function<void(bool)> fnDone);
     // Appends one entry in every case, an empty one on failure, so that
     // later pieces keep their music numbers. nRepeats -1 loops for ever.
@@ -56,7 +58,13 @@ private:
         bool bRestart = false;
     };
 
+    struct DeferredPiece {
+        MidiPiece piece;
+        int nPlays = 0;
+    };
+
     bool Fail(const char* szText);
+    bool HasPerformance() const { return m_pPerformance || m_bDeferred; }
     const SegmentEntry* Playable(int nIndex) const;
     // The bookkeeping after a start: the piece is playing and forgets its
     // restart mark, or the start failed with pszFailure.
@@ -71,10 +79,13 @@ private:
     std::string m_strError;
     std::string m_strSoundFontPath;
     BackgroundJob::Poster m_fnPost;
-    // While the SoundFont loads, the synth belongs to the loading thread:
-    // the cues only note which piece should sound.
+    // Until the synth is handed over, the cues only note which piece
+    // should sound; the loading thread works on m_pLoadedSynth alone.
+    bool m_bDeferred = false;
+    bool m_bLoadStarted = false;
+    std::vector<DeferredPiece> m_vDeferred;
+    std::unique_ptr<MidiSynth> m_pLoadedSynth;
     BackgroundJob m_load;
-    bool m_bLoading = false;
     int m_nPendingStart = -1;
 };
 
