@@ -237,6 +237,11 @@ void MidiSynth::EndPass(int nPiece)
         m_pNotifier->Signal();
 }
 
+bool MidiSynth::IsActive() const
+{
+    return SoundingPiece() >= 0 || m_switch.nTo >= 0 || fluid_synth_get_active_voice_count(m_pSynth) > 0;
+}
+
 void MidiSynth::Render(int16_t* pOut, int nFrames)
 {
     while (nFrames > 0) {

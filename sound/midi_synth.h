@@ -60,6 +60,7 @@ public:
     int Tick(int nPiece) const;
 
     void Render(int16_t* pOut, int nFrames) override;
+    bool IsActive() const override;
 
 private:
     struct Piece {
