@@ -4,6 +4,8 @@
 #include <memory>
 #include <thread>
 
+#include "sound/end_notifier.h"
+
 namespace kov {
 
 // Runs one slow job on a thread of its own, so the window need not wait
@@ -12,8 +14,8 @@ namespace kov {
 // a result still on its way.
 class BackgroundJob {
 public:
-    using Task = std::function<void()>;
-    using Poster = std::function<void(Task)>;
+    using Task = EndNotifier::Task;
+    using Poster = EndNotifier::Poster;
 
     BackgroundJob() = default;
     ~BackgroundJob();
