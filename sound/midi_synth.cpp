@@ -242,10 +242,25 @@ bool MidiSynth::IsActive() const
     return SoundingPiece() >= 0 || m_switch.nTo >= 0 || fluid_synth_get_active_voice_count(m_pSynth) > 0;
 }
 
+bool MidiSynth::NeedsSubBlocks() const
+{
+    if (m_switch.nTo >= 0)
+        return true;
+    for (const auto& pPiece : m_vPieces) {
+        if (pPiece->bRunning && pPiece->nPlays > 0)
+            return true;
+    }
+    return false;
+}
+
+// Each call of FluidSynth's render enters a parallel region whose barrier
+// costs system calls even on one thread, so a buffer with no beat or end to
+// watch for goes in one call; FluidSynth still plays the events at their
+// own 64-frame steps inside it.
 void MidiSynth::Render(int16_t* pOut, int nFrames)
 {
     while (nFrames > 0) {
-        const int nBlock = std::min(nFrames, kSubBlockFrames);
+        const int nBlock = NeedsSubBlocks() ? std::min(nFrames, kSubBlockFrames) : nFrames;
         if (m_switch.nTo >= 0)
             AdvanceSwitch();
         fluid_synth_write_s16(m_pSynth, nBlock, pOut, 0, 2, pOut, 1, 2);

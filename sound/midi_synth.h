@@ -85,6 +85,7 @@ private:
 
     Piece& At(int nPiece) const { return *m_vPieces.at(static_cast<size_t>(nPiece)); }
     int SoundingPiece() const;
+    bool NeedsSubBlocks() const;
     bool BeatPassed() const;
     void AdvanceSwitch();
     void NoticeEnds();
