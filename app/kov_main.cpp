@@ -165,8 +165,14 @@ void TfrmKovMain::FormCreate()
     m_rng.Seed(static_cast<std::uint32_t>(std::time(nullptr)));
     // 2. The program folder came from the caller: the binary's own folder.
     // 3. Pictures.
-    if (!m_pictures.LoadPictures(m_strProgramFolder))
+    switch (m_pictures.LoadPictures(m_strProgramFolder)) {
+    case PictureLoad::Loaded:
+        break;
+    case PictureLoad::NoMemory:
+        FatalError(kTextOutOfMemory);
+    case PictureLoad::FileFailed:
         FatalError(kTextImageLoadFailed);
+    }
     // 4. Records and settings, under the lock that running copies share.
     LoadSaveAtStart();
     // 5.-6. Sound set-up; no music is current yet.
