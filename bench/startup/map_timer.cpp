@@ -3,22 +3,21 @@
 // Usage: bench_map_timer RSS_DELAY_MS PROGRAM [ARGS...]
 // Prints "MAP_MS RSS_KB" and kills the program. Run it on an X server of
 // its own with no other clients mapping windows.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
 
-double NowMs(void)
+double NowMs()
 {
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 long RssKb(pid_t pid)
@@ -66,8 +65,7 @@ int main(int argc, char** argv)
         if (event.type == MapNotify && !event.xmap.override_redirect)
             dMapped = NowMs();
     }
-    const timespec delay = { nDelayMs / 1000, (nDelayMs % 1000) * 1000000L };
-    nanosleep(&delay, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(nDelayMs));
     const long nRss = RssKb(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
