@@ -210,7 +210,14 @@ void TfrmKovMain::LoadSaveAtStart()
 
 void TfrmKovMain::SetUpSound()
 {
-    if (!m_pSound->SetUp(m_strProgramFolder.toStdString(), m_prompter))
+    // The SoundFont loads while the window shows; if it fails, the menu and
+    // the warning come then.
+    const auto onLateFailure = [this](bool bGoOn) {
+        ShowSoundMenu();
+        if (!bGoOn)
+            FatalError(kTextGameCouldNotStart);
+    };
+    if (!m_pSound->SetUp(m_strProgramFolder.toStdString(), m_prompter, onLateFailure))
         FatalError(kTextGameCouldNotStart);
     ShowSoundMenu();
 }
