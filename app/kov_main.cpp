@@ -51,7 +51,10 @@ MouseButton ToMouseButton(Qt::MouseButton button)
 } // namespace
 
 TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent)
-    : QMainWindow(pParent),
+    // A fixed-size window offers no maximise action, only the system
+    // menu, minimise and close.
+    : QMainWindow(pParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
       m_lock(strProgramFolder.toStdString()),
       m_save((strProgramFolder + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
@@ -207,7 +210,14 @@ void TfrmKovMain::LoadSaveAtStart()
 
 void TfrmKovMain::SetUpSound()
 {
-    if (!m_pSound->SetUp(m_strProgramFolder.toStdString(), m_prompter))
+    // The SoundFont loads while the window shows; if it fails, the menu and
+    // the warning come then.
+    const auto onLateFailure = [this](bool bGoOn) {
+        ShowSoundMenu();
+        if (!bGoOn)
+            FatalError(kTextGameCouldNotStart);
+    };
+    if (!m_pSound->SetUp(m_strProgramFolder.toStdString(), m_prompter, onLateFailure))
         FatalError(kTextGameCouldNotStart);
     ShowSoundMenu();
 }

@@ -2,23 +2,19 @@
 
 #include <QMessageBox>
 
+#include "dialogs/frame_place.h"
+
 namespace kov {
-
-namespace {
-
-constexpr int kNoticeWidth = 276;
-constexpr int kNoticeHeight = 118;
-
-} // namespace
 
 void ShowVersionNotice(QWidget* pMainWindow)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("バージョン情報"),
                     QStringLiteral("KOVARINE for Windows\n<< Ver.1.01a >>\n\n(C) 2026 The KOVARINE Team"),
                     QMessageBox::Ok, pMainWindow);
-    const QRect rectMain = pMainWindow->frameGeometry();
-    box.move(rectMain.left() + (rectMain.width() - kNoticeWidth) / 2,
-             rectMain.top() + (rectMain.height() - kNoticeHeight) / 2);
+    // Centred by the box's own outer size: the platform's box is not the
+    // 276 x 118 the game was first laid out for, and the frame is only
+    // known once it is on the screen.
+    kov::PlaceFrame(box, [pMainWindow](QSize sizeOuter) { return kov::CentreOn(*pMainWindow, sizeOuter); });
     box.exec();
 }
 
