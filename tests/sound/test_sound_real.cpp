@@ -140,11 +140,13 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
 
     ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20)));
     EXPECT_EQ(static_cast<int>(prompter.Asked().size()), c.nAskedAtSetUp + c.nAskedLate);
-    if (c.nAskedLate > 0)
+    if (c.nAskedLate > 0) {
         EXPECT_EQ(prompter.Asked().back().strText, kTextSoundWarning);
+    }
     ASSERT_EQ(static_cast<int>(vLate.size()), c.nLateCalls);
-    if (c.nLateCalls > 0)
+    if (c.nLateCalls > 0) {
         EXPECT_EQ(vLate[0], c.bGoOn);
+    }
     EXPECT_EQ(sound.Menu().bBGMEnabled, c.bSoundFontLoads);
     EXPECT_EQ(sound.Menu().bBGMChecked, c.bSoundFontLoads);
     EXPECT_EQ(sound.Menu().bOptionEnabled, c.bSoundFontLoads || c.bEffectThere);
