@@ -11,6 +11,7 @@
 
 #include "app/view_screen_widget.h"
 #include "dialogs/kov_dlog.h"
+#include "dialogs/shown_text.h"
 #include "dialogs/version_notice.h"
 #include "game/game_texts.h"
 #include "records/kov_recs.h"
@@ -21,16 +22,16 @@ namespace kov {
 
 namespace {
 
-const char* const kLevelCaptions[kLevelCount] = {"Very Easy(&0)", "Easy(&1)",      "Normal(&2)",
-                                                 "Hard(&3)",      "VeryHeard(&4)", "Final Hard(&5)"};
+const char* const kLevelCaptions[kLevelCount] = {UiText("Very Easy(&0)"), UiText("Easy(&1)"),
+                                                 UiText("Normal(&2)"),    UiText("Hard(&3)"),
+                                                 UiText("VeryHeard(&4)"), UiText("Final Hard(&5)")};
 const char* const kLevelObjectNames[kLevelCount] = {"mnuLevelVeryEasy", "mnuLevelEasy",      "mnuLevelNormal",
                                                     "mnuLevelHard",     "mnuLevelVeryHard", "mnuLevelFinalHard"};
 
-constexpr const char* kTextCloseQuestion = "KOVARINE を終了します！";
-constexpr const char* kTitleClose = "終了";
-constexpr const char* kTextLevelUp = "レベルアップしました！更に苦しんでね☆";
-constexpr const char* kTitleLevelUp = "KOVARINE - レベルアップ";
-constexpr const char* kTitleWarning = "警告";
+constexpr const char* kTextCloseQuestion = UiText("KOVARINE を終了します！");
+constexpr const char* kTitleClose = UiText("終了");
+constexpr const char* kTextLevelUp = UiText("レベルアップしました！更に苦しんでね☆");
+constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
 
 template <typename T>
 T* Named(T* pObject, const char* pszName)
@@ -53,13 +54,13 @@ MouseButton ToMouseButton(Qt::MouseButton button)
 
 } // namespace
 
-TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent)
+TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget* pParent)
     : QMainWindow(pParent),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
-      m_lock(strProgramFolder.toStdString()),
-      m_save((strProgramFolder + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
+      m_lock(folders.strRecords.toStdString()),
+      m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
       m_prompter(prompter),
-      m_strProgramFolder(strProgramFolder)
+      m_strDataFolder(folders.strData)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
     m_painter.AttachGeometry(m_field.Geometry());
@@ -91,16 +92,16 @@ void TfrmKovMain::CreateMenus()
 {
     QMenuBar* mnuKovMenu = Named(menuBar(), "mnuKovMenu");
 
-    mnuGame = Named(mnuKovMenu->addMenu(QStringLiteral("ゲーム(&G)")), "mnuGame");
-    mnuGameStart = Named(mnuGame->addAction(QString::fromUtf8(kTextStartItem)), "mnuGameStart");
+    mnuGame = Named(mnuKovMenu->addMenu(tr("ゲーム(&G)")), "mnuGame");
+    mnuGameStart = Named(mnuGame->addAction(ShownText(kTextStartItem)), "mnuGameStart");
     Named(mnuGame->addSeparator(), "mnuGameBar1");
-    mnuGameExit = Named(mnuGame->addAction(QStringLiteral("終了(&X)")), "mnuGameExit");
+    mnuGameExit = Named(mnuGame->addAction(tr("終了(&X)")), "mnuGameExit");
 
-    mnuLevel = Named(mnuKovMenu->addMenu(QStringLiteral("レベル(&L)")), "mnuLevel");
+    mnuLevel = Named(mnuKovMenu->addMenu(tr("レベル(&L)")), "mnuLevel");
     auto* pLevelGroup = new QActionGroup(this);
     pLevelGroup->setExclusive(true);
     for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        QAction* pItem = Named(mnuLevel->addAction(QString::fromLatin1(kLevelCaptions[nLevel])), kLevelObjectNames[nLevel]);
+        QAction* pItem = Named(mnuLevel->addAction(ShownText(kLevelCaptions[nLevel])), kLevelObjectNames[nLevel]);
         pItem->setCheckable(true);
         pLevelGroup->addAction(pItem);
         mnuLevelItems[static_cast<std::size_t>(nLevel)] = pItem;
@@ -108,16 +109,16 @@ void TfrmKovMain::CreateMenus()
     mnuLevelItems[kDefaultLevel]->setChecked(true);
 
     // Records and the version notice sit on the bar itself and act at once.
-    mnuRecords = Named(mnuKovMenu->addAction(QStringLiteral("記録(&R)...")), "mnuRecords");
+    mnuRecords = Named(mnuKovMenu->addAction(tr("記録(&R)...")), "mnuRecords");
     mnuRecords->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    mnuOption = Named(mnuKovMenu->addMenu(QStringLiteral("サウンド(&S)")), "mnuOption");
-    mnuOptBGM = Named(mnuOption->addAction(QStringLiteral("BGM(&M)")), "mnuOptBGM");
+    mnuOption = Named(mnuKovMenu->addMenu(tr("サウンド(&S)")), "mnuOption");
+    mnuOptBGM = Named(mnuOption->addAction(tr("BGM(&M)")), "mnuOptBGM");
     mnuOptBGM->setCheckable(true);
-    mnuOptSE = Named(mnuOption->addAction(QStringLiteral("効果音(&S)")), "mnuOptSE");
+    mnuOptSE = Named(mnuOption->addAction(tr("効果音(&S)")), "mnuOptSE");
     mnuOptSE->setCheckable(true);
 
-    mnuVersion = Named(mnuKovMenu->addAction(QStringLiteral("バージョン情報(&V)...")), "mnuVersion");
+    mnuVersion = Named(mnuKovMenu->addAction(tr("バージョン情報(&V)...")), "mnuVersion");
 }
 
 void TfrmKovMain::CreateViewScreen()
@@ -163,9 +164,10 @@ void TfrmKovMain::FormCreate()
     // 1. One seed per run; the mine laying and the default records draw
     //    from this generator.
     m_rng.Seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    // 2. The program folder came from the caller: the binary's own folder.
+    // 2. The folders came from the caller: data beside the binary or
+    //    installed, records in the player's own data folder.
     // 3. Pictures.
-    if (!m_pictures.LoadPictures(m_strProgramFolder))
+    if (!m_pictures.LoadPictures(m_strDataFolder))
         FatalError(kTextImageLoadFailed);
     // 4. Records and settings, under the lock that running copies share.
     LoadSaveAtStart();
@@ -201,7 +203,7 @@ void TfrmKovMain::LoadSaveAtStart()
 
 void TfrmKovMain::SetUpSound()
 {
-    if (!m_pSound->SetUp(m_strProgramFolder.toStdString(), m_prompter))
+    if (!m_pSound->SetUp(m_strDataFolder.toStdString(), m_prompter))
         FatalError(kTextGameCouldNotStart);
     ShowSoundMenu();
 }
@@ -244,7 +246,7 @@ void TfrmKovMain::SetLevelNum(int nLevelNum)
 
 void TfrmKovMain::SetStartCaption(const std::string& strCaption)
 {
-    mnuGameStart->setText(QString::fromStdString(strCaption));
+    mnuGameStart->setText(ShownText(strCaption));
 }
 
 void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
@@ -255,8 +257,8 @@ void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
 
 void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::string& strMessage)
 {
-    m_pMessage->SetTitle(QString::fromStdString(strTitle));
-    m_pMessage->SetMessage(QString::fromStdString(strMessage));
+    m_pMessage->SetTitle(ShownText(strTitle));
+    m_pMessage->SetMessage(ShownText(strMessage));
     m_pMessage->exec();
 }
 
@@ -335,7 +337,7 @@ void TfrmKovMain::SaveSettingsAtClose()
         nFailed = m_save.WriteSave(strMessage);
     }
     if (nFailed != 0)
-        m_prompter.Ask(strMessage, kTitleWarning, PromptIcon::Warning, PromptButtons::Ok);
+        m_prompter.Ask(strMessage, kTitleWriteWarning, PromptIcon::Warning, PromptButtons::Ok);
 }
 
 void TfrmKovMain::FatalError(const std::string& strText)

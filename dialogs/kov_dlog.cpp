@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "dialogs/dialog_style.h"
+#include "dialogs/shown_text.h"
+#include "game/game_texts.h"
 #include "game/mine_field.h"
 #include "render/colours.h"
 #include "render/screen_canvas.h"
@@ -24,7 +26,7 @@ TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
       lblMsg(this, QStringLiteral("lblMsg"), QRect(76, 21, 200, 33), kov::DialogFont(kov::kProportionalFace, 32, true),
              QStringLiteral("Game Over !! "), QPoint(1, 0))
 {
-    setWindowTitle(QStringLiteral("ゲーム　オーバー"));
+    setWindowTitle(kov::ShownText(kov::kTextGameOverTitle));
     setFixedSize(284, 110);
     kov::SetWindowBackground(this, kov::clPanel);
     setFont(kov::DialogFont(kov::kProportionalFace, 12, false));

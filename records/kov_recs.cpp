@@ -10,6 +10,7 @@
 #include "dialogs/dialog_style.h"
 #include "game/always_assert.h"
 #include "game/prompter.h"
+#include "game/ui_text.h"
 #include "records/kov_inpt.h"
 #include "records/record_store.h"
 #include "records/save_file.h"
@@ -51,6 +52,14 @@ void AddBevel(QWidget* pParent, int y)
 
 } // namespace
 
+namespace kov {
+namespace {
+
+constexpr const char* kTitleRankChange = UiText("KOVARINE - 順位変更");
+
+} // namespace
+} // namespace kov
+
 TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter& prompter,
                          TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -65,7 +74,7 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
       lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
                 QStringLiteral("Game Clear !! "))
 {
-    setWindowTitle(QStringLiteral("KOVARINE  -  記録"));
+    setWindowTitle(tr("KOVARINE  -  記録"));
     setWindowIcon(icon);
     setFixedSize(398, 421);
     kov::SetWindowBackground(this, kov::clPanel);
@@ -212,11 +221,11 @@ void TfrmRecords::AskNameAndStore()
     const kov::StoreResult result =
         kov::StoreNewRecord(m_Save, m_Lock, m_nShowLevel, m_nNewRank, bNameGiven, m_Rows);
     if (result.bWriteFailed) {
-        m_Prompter.Ask(result.strWriteMessage, "警告", kov::PromptIcon::Warning, kov::PromptButtons::Ok);
+        m_Prompter.Ask(result.strWriteMessage, kov::kTitleWriteWarning, kov::PromptIcon::Warning, kov::PromptButtons::Ok);
     }
     ShowRows();
     if (!result.strRankChange.empty()) {
-        m_Prompter.Ask(result.strRankChange, "KOVARINE - 順位変更", kov::PromptIcon::Information,
+        m_Prompter.Ask(result.strRankChange, kov::kTitleRankChange, kov::PromptIcon::Information,
                        kov::PromptButtons::Ok);
     }
 }

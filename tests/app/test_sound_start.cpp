@@ -11,6 +11,7 @@
 
 #include "app/kov_main.h"
 #include "picture_fixture.h"
+#include "program_folder.h"
 
 namespace kov {
 namespace {
@@ -44,7 +45,7 @@ TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
     QTemporaryDir dir;
     WriteFolderWithRealSounds(dir.path());
     CountingPrompter prompter;
-    TfrmKovMain window(dir.path(), prompter);
+    TfrmKovMain window(test::OneFolder(dir.path()), prompter);
     EXPECT_EQ(prompter.m_nAsked, 0);
     EXPECT_TRUE(window.mnuOption->isEnabled());
     EXPECT_TRUE(window.mnuOptBGM->isEnabled());
@@ -63,7 +64,7 @@ TEST(SoundAtStart, WithoutADeviceTheWarningIsAskedAndNoEndsTheProgram)
             QTemporaryDir dir;
             WriteFolderWithRealSounds(dir.path());
             CountingPrompter prompter;
-            TfrmKovMain window(dir.path(), prompter);
+            TfrmKovMain window(test::OneFolder(dir.path()), prompter);
         },
         testing::ExitedWithCode(255),
         "\\[KOVARINE - 警告\\] サウンドが一部または全て演奏できません。\n"
