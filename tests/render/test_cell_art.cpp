@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "game/board_geometry.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
@@ -148,6 +151,81 @@ TEST_P(CellArt, EdgesOfEveryCellAreCoveredByItOrANeighbour)
         }
     });
 }
+
+// After a loss the board shows standing flags, wrong flags and mines side by
+// side. A wrong flag must be told from both at a glance, at every cell size:
+// its whole cell must look different on average, not only in a few pixels a
+// player has to search for, and it must carry a clear signal of red.
+class ShippedWrongFlag : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        const QString strFolder = QCoreApplication::applicationDirPath();
+        if (!QFileInfo::exists(strFolder + QStringLiteral("/pics/hexas0.bmp")))
+            GTEST_SKIP() << "no pictures beside the binary yet";
+        ASSERT_TRUE(m_pictures.LoadPictures(strFolder));
+        m_geo.SetLevel(GetParam(), kLevelCount);
+    }
+
+    template <typename Visit>
+    void ForEachBodyPixel(int nColumn, Visit visit) const
+    {
+        const QImage& sheet = m_pictures.Sheet(m_geo.m_nLevel);
+        const int w = m_geo.m_nCellWidth;
+        for (int y = 0; y < m_geo.m_nCellHeight; ++y)
+            for (int x = 0; x < w; ++x)
+                if (sheet.pixel(scMask * w + x, y) == kWhite)
+                    visit(sheet.pixel(nColumn * w + x, y));
+    }
+
+    // Mean colour over the cell's shape, as a glance takes it in.
+    std::array<double, 3> MeanColour(int nColumn) const
+    {
+        std::array<double, 3> sum {};
+        int nPixels = 0;
+        ForEachBodyPixel(nColumn, [&](QRgb p) {
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+            ++nPixels;
+        });
+        for (double& c : sum)
+            c /= nPixels;
+        return sum;
+    }
+
+    double GlanceDistance(int nColumn, int nOther) const
+    {
+        const auto a = MeanColour(nColumn);
+        const auto b = MeanColour(nOther);
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    }
+
+    double ShareOfStrongRed(int nColumn) const
+    {
+        int nRed = 0, nPixels = 0;
+        ForEachBodyPixel(nColumn, [&](QRgb p) {
+            nRed += qRed(p) > 170 && qGreen(p) < 80 && qBlue(p) < 80;
+            ++nPixels;
+        });
+        return double(nRed) / nPixels;
+    }
+
+    PictureSlots m_pictures;
+    BoardGeometry m_geo;
+};
+
+TEST_P(ShippedWrongFlag, IsToldFromAFlagAndAMineAtAGlance)
+{
+    // A black cross over the flag on the same raised face stays within 40
+    // of the flag, and within 12 at the larger cells.
+    EXPECT_GT(GlanceDistance(scWrongFlag, scFlag), 45.0);
+    EXPECT_GT(GlanceDistance(scWrongFlag, scRevealedMine), 30.0);
+    // The flag's own cloth is about 5 % of its cell.
+    EXPECT_GT(ShareOfStrongRed(scWrongFlag), 0.10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedWrongFlag, testing::Range(0, kLevelCount));
 
 std::string ArtName(const testing::TestParamInfo<std::tuple<Art, int>>& info)
 {

@@ -31,7 +31,9 @@ Picture PictureOf(int nColumn)
     case kColumnQuestion:
         return {CellFace::Raised, Symbol::Question, 0};
     case kColumnWrongFlag:
-        return {CellFace::Raised, Symbol::WrongFlag, 0};
+        // Opened like the mines shown beside it after a loss: the cell is
+        // told from a standing flag by its face before the symbol is read.
+        return {CellFace::Sunk, Symbol::WrongFlag, 0};
     case kColumnWall:
         return {CellFace::Stone, Symbol::None, 0};
     default:

@@ -1,7 +1,7 @@
 // Draws the game's pictures: the six cell sheets, the title, the logo and
-// the program icon at every size of the desktop's theme. The files are then read back from disk and checked
-// against the game's own point-to-cell arithmetic; a run that writes a
-// faulty sheet fails.
+// the program icon at every size of the desktop's theme. The files are
+// then read back from disk and checked against the game's own point-to-cell
+// arithmetic; a run that writes a faulty sheet fails.
 //
 //   kov_artgen <pics-folder> [preview-folder]   draw, then check
 //   kov_artgen --check <pics-folder>            check the files only

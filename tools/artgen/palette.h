@@ -56,7 +56,13 @@ inline const QColor kQuestionEdge{92, 64, 0};
 inline const QColor kMineBody{22, 22, 28};
 inline const QColor kMineSheen{120, 124, 140};
 inline const QColor kMineGlint{255, 255, 255};
-inline const QColor kCross{20, 20, 26};
-inline const QColor kCrossHalo{255, 255, 255};
+// A wrong flag: the flag faded to a ghost of itself under a red cross with
+// a dark rim, so it is told from a standing flag by colour and by outline
+// even at the smallest cells.
+inline const QColor kFlagClothFaded{212, 128, 134};
+inline const QColor kFlagClothFadedDark{186, 104, 112};
+inline const QColor kFlagPoleFaded{118, 124, 142};
+inline const QColor kCross{226, 18, 24};
+inline const QColor kCrossRim{92, 0, 6};
 
 } // namespace artgen::palette

@@ -74,7 +74,8 @@ const Rows kMidDigits[6] = {
 
 // Glyphs for the 17 x 13 cells of the last level. Letters name colours:
 // c the count's colour, r/R flag cloth, k pole and mine, g mine sheen,
-// w glint, y question mark, o flash of the blast, x the cross.
+// w glint, y question mark, o flash of the blast, x the cross, p/P and l
+// the faded cloth and pole of a wrong flag.
 const Rows kDigits[6] = {
     {"..##.",
      ".###.",
@@ -166,7 +167,20 @@ const Rows kBlastFlash = {
     "o..o...o..o",
 };
 
-// Bold enough to read over the flag's pole.
+const Rows kFadedFlag = {
+    "...pl..",
+    ".pppl..",
+    "ppppl..",
+    ".PPPl..",
+    "...Pl..",
+    "....l..",
+    "....l..",
+    "...lll.",
+    "..lllll",
+};
+
+// Two pixels wide: red on the pale face, it reads over the faded flag
+// without hiding which picture lies under it.
 const Rows kCross = {
     "xx.....xx",
     ".xx...xx.",
@@ -200,6 +214,12 @@ QColor ColourOf(char ch, const QColor& count)
         return palette::kBlastCore;
     case 'x':
         return palette::kCross;
+    case 'p':
+        return palette::kFlagClothFaded;
+    case 'P':
+        return palette::kFlagClothFadedDark;
+    case 'l':
+        return palette::kFlagPoleFaded;
     default:
         return Qt::transparent;
     }
@@ -261,7 +281,7 @@ QImage PixelGlyphLayer(const kov::BoardGeometry& geometry, Symbol symbol, int nC
         Stamp(layer, kMine, {});
         break;
     case Symbol::WrongFlag:
-        Stamp(layer, kFlag, {});
+        Stamp(layer, kFadedFlag, {});
         Stamp(layer, kCross, {});
         break;
     }

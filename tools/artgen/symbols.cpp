@@ -43,16 +43,23 @@ void PaintCount(QPainter& painter, int nCount)
     painter.fillPath(path, colour);
 }
 
-void PaintFlag(QPainter& painter)
+struct FlagColours {
+    QColor pole, cloth, clothDark;
+};
+
+const FlagColours kStandingFlag{palette::kFlagPole, palette::kFlagCloth, palette::kFlagClothDark};
+const FlagColours kFadedFlag{palette::kFlagPoleFaded, palette::kFlagClothFaded, palette::kFlagClothFadedDark};
+
+void PaintFlag(QPainter& painter, const FlagColours& colours)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette::kFlagPole);
+    painter.setBrush(colours.pole);
     painter.drawRect(QRectF(0.10, -0.74, 0.12, 1.28));
     painter.drawPolygon(QPolygonF({{-0.34, 0.74}, {0.66, 0.74}, {0.52, 0.52}, {-0.20, 0.52}}));
 
     QLinearGradient cloth(0, -0.76, 0, -0.06);
-    cloth.setColorAt(0, palette::kFlagCloth);
-    cloth.setColorAt(1, palette::kFlagClothDark);
+    cloth.setColorAt(0, colours.cloth);
+    cloth.setColorAt(1, colours.clothDark);
     painter.setBrush(cloth);
     painter.drawPolygon(QPolygonF({{0.16, -0.78}, {-0.64, -0.44}, {0.16, -0.08}}));
 }
@@ -102,12 +109,10 @@ void PaintCross(QPainter& painter)
 {
     const QLineF a(-0.58, -0.58, 0.58, 0.58);
     const QLineF b(0.58, -0.58, -0.58, 0.58);
-    QColor halo = palette::kCrossHalo;
-    halo.setAlpha(200);
-    painter.setPen(QPen(halo, 0.27, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(palette::kCrossRim, 0.36, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(a);
     painter.drawLine(b);
-    painter.setPen(QPen(palette::kCross, 0.14, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(palette::kCross, 0.22, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(a);
     painter.drawLine(b);
 }
@@ -123,7 +128,7 @@ void PaintSymbol(QPainter& painter, Symbol symbol, int nCount)
         PaintCount(painter, nCount);
         break;
     case Symbol::Flag:
-        PaintFlag(painter);
+        PaintFlag(painter, kStandingFlag);
         break;
     case Symbol::Question:
         PaintQuestion(painter);
@@ -136,7 +141,7 @@ void PaintSymbol(QPainter& painter, Symbol symbol, int nCount)
         PaintMine(painter);
         break;
     case Symbol::WrongFlag:
-        PaintFlag(painter);
+        PaintFlag(painter, kFadedFlag);
         PaintCross(painter);
         break;
     }

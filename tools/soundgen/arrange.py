@@ -23,6 +23,15 @@ def pitch_class(name):
     return value % 12
 
 
+def metric_weight(beat_in_bar):
+    """The lean of a note by where it falls in a 4/4 bar."""
+    if beat_in_bar == 0:
+        return 6
+    if beat_in_bar == 2:
+        return 3
+    return 0 if beat_in_bar == int(beat_in_bar) else -5
+
+
 def pitch(name):
     """'C4' is middle C, 60; 'Bb3', 'F#5' likewise."""
     letters = name.rstrip("0123456789-")
@@ -45,6 +54,20 @@ class Chord:
         return sorted(low + (tone - low) % 12 for tone in self.tones)
 
 
+# Velocities of the dynamic marks a melody may carry.
+DYNAMICS = {"pp": 44, "p": 56, "mp": 68, "mf": 80, "f": 92, "ff": 104}
+# How much of its written length a note sounds: staccato, the default
+# (slightly short, so repeated notes are heard apart) and tenuto.
+STACCATO, DETACHED, TENUTO = 0.5, 0.92, 1.0
+ACCENT = 14
+
+
+def volume_for(volume, level_db):
+    """A channel volume moved by level_db; General MIDI players take the
+    volume controller as 40 log10(v / 127) dB."""
+    return max(1, min(127, round(volume * 10 ** (level_db / 40))))
+
+
 class Part:
     def __init__(self, piece, name, channel, program, volume, pan, reverb):
         self.piece = piece
@@ -52,7 +75,7 @@ class Part:
         self.track = Track(name)
         if channel != DRUM_CHANNEL:
             self.track.message(0, 0xC0 | channel, program)
-        for controller, value in ((7, volume), (10, pan), (91, reverb)):
+        for controller, value in ((7, volume_for(volume, piece.level_db)), (10, pan), (91, reverb)):
             self.track.message(0, 0xB0 | channel, controller, value)
 
     def play(self, beat, beats, note, velocity):
@@ -61,25 +84,38 @@ class Part:
         length = round(beats * piece.division)
         if start + length > piece.end_tick():
             raise ValueError("note past the end of the piece at beat %s" % beat)
+        velocity = max(1, min(127, round(velocity + piece.swell(beat))))
         self.track.note(start, length, self.channel, note, velocity)
 
-    def melody(self, bar, text, velocity, transpose=0):
+    def melody(self, bar, text, velocity, transpose=0, articulation=DETACHED):
         """Tokens 'A4:1.5' (pitch and beats; the beats may be left out to
         repeat the last length), 'r:2' rests, '|' a bar line, which must
-        fall on a bar boundary so that a slip in the text is caught."""
-        beat = bar * self.piece.beats_per_bar
+        fall on a bar boundary so that a slip in the text is caught.
+        A note may end in '>' (accented), "'" (staccato) or '_' (held full);
+        'p', 'mf', 'f' and the other marks set the velocity from there on.
+        The line breathes on its own: strong beats lean, off-beats give way,
+        long notes carry a little more."""
+        beats_per_bar = self.piece.beats_per_bar
+        beat = bar * beats_per_bar
         length = 1.0
         for token in text.split():
             if token == "|":
-                if beat % self.piece.beats_per_bar:
+                if beat % beats_per_bar:
                     raise ValueError("bar line at beat %s is not on a bar" % beat)
                 continue
-            name, _, beats = token.partition(":")
+            if token in DYNAMICS:
+                velocity = DYNAMICS[token]
+                continue
+            marks = token[len(token.rstrip(">'_")):]
+            name, _, beats = token[:len(token) - len(marks)].partition(":")
             if beats:
                 length = float(beats)
             if name != "r":
-                # Slightly shorter than written, so repeated notes are heard apart.
-                self.play(beat, length * 0.92, pitch(name) + transpose, velocity)
+                held = STACCATO if "'" in marks else TENUTO if "_" in marks else articulation
+                weight = metric_weight(beat % beats_per_bar) + min(length, 2) * 2
+                if ">" in marks:
+                    weight += ACCENT
+                self.play(beat, length * held, pitch(name) + transpose, velocity + weight)
             beat += length
 
     def chords(self, bar, symbols, beats, low, velocity):
@@ -125,15 +161,39 @@ class Part:
 
 
 class Piece:
-    def __init__(self, name, tempo_bpm, bars, beats_per_bar=4, division=480):
+    """level_db moves every part's volume, so the pieces can be matched in
+    loudness without rewriting their balance."""
+
+    def __init__(self, name, tempo_bpm, bars, beats_per_bar=4, division=480, level_db=0.0):
         self.name = name
         self.bars = bars
         self.beats_per_bar = beats_per_bar
         self.division = division
+        self.level_db = level_db
+        self.hairpins = []
         self.conductor = Track(name)
         self.conductor.meta(0, 0x51, round(60_000_000 / tempo_bpm).to_bytes(3, "big"))
         self.conductor.meta(0, 0x58, bytes([beats_per_bar, 2, 24, 8]))
         self.parts = []
+
+    def dynamics(self, *points):
+        """(bar, velocity offset) points; between them every part's velocity
+        moves in a straight line, so whole sections swell and fall back.
+        Set before the parts play: it shapes the notes as they are written."""
+        self.hairpins = sorted(points)
+
+    def swell(self, beat):
+        if not self.hairpins:
+            return 0
+        bar = beat / self.beats_per_bar
+        before = [p for p in self.hairpins if p[0] <= bar]
+        after = [p for p in self.hairpins if p[0] > bar]
+        if not before:
+            return after[0][1]
+        if not after:
+            return before[-1][1]
+        (b0, v0), (b1, v1) = before[-1], after[0]
+        return v0 + (v1 - v0) * (bar - b0) / (b1 - b0)
 
     def end_tick(self):
         return self.bars * self.beats_per_bar * self.division

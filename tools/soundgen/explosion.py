@@ -8,7 +8,7 @@ import wave
 
 RATE = 22050
 SECONDS = 1.3
-PEAK = 0.89  # about -1 dBFS: loud, never clipped
+PEAK = 0.22  # 12 dB under full scale: a few dB over the music in the mix
 
 
 class LowPass:

@@ -9,14 +9,21 @@ checked; a fault makes the run fail.
 """
 
 import os
+import subprocess
 import sys
 
 import explosion
+import levels
 import sound_check
 from pieces import PIECES
 
 EFFECTS = ["effect00"]
 CONFIG = "kov_snds.ini"
+# Seconds each piece runs before it repeats: the in-game piece is heard
+# through whole games, the win and game-over pieces for as long as a window
+# stays open.
+SHORTEST = {"music00": 90, "music01": 40, "music02": 40}
+GAME_PIECE = "music00"
 DEFAULT_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "sounds")
 
 
@@ -33,14 +40,28 @@ def write_all(folder):
         f.write("\n".join(lines) + "\n")
 
 
-def check_all(folder):
-    faults = sound_check.check_effect(os.path.join(folder, EFFECTS[0] + ".wav"))
-    for i, name in enumerate(PIECES):
-        # Only the in-game piece must loop without a seam; the others are
-        # heard once or twice behind a dialog.
-        faults += sound_check.check_music(os.path.join(folder, name + ".mid"), seamless=(i == 0))
+def check_all(folder, report=None):
+    """Faults of every file; with report, a callable, also the figures of
+    each sound as a line of text."""
+    effect_path = os.path.join(folder, EFFECTS[0] + ".wav")
+    faults = sound_check.check_effect(effect_path)
+    for name in PIECES:
+        # Every piece loops for as long as its screen stays: none may fall
+        # silent at either end of the loop.
+        faults += sound_check.check_music(os.path.join(folder, name + ".mid"), seamless=True)
     faults += sound_check.check_config(os.path.join(folder, CONFIG))
-    return faults
+    if faults:
+        return faults
+    try:
+        effect = levels.effect_figures(effect_path)
+        pieces = {name: levels.piece_figures(os.path.join(folder, name + ".mid")) for name in PIECES}
+    except (RuntimeError, OSError, subprocess.CalledProcessError) as error:
+        return ["cannot measure the levels: %s" % error]
+    if report:
+        report("%s.wav: %s" % (EFFECTS[0], effect))
+        for name, figures in pieces.items():
+            report("%s.mid: %s" % (name, figures))
+    return sound_check.check_levels(effect, pieces, SHORTEST, GAME_PIECE)
 
 
 def main(args):
@@ -56,7 +77,7 @@ def main(args):
         return 2
     if not check_only:
         write_all(folder)
-    faults = check_all(folder)
+    faults = check_all(folder, report=print)
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:

@@ -130,3 +130,44 @@ def _parse_track(body):
             events.append((tick, status, body[pos:pos + size]))
             pos += size
     raise ValueError("track without an end-of-track event")
+
+
+def encode_parsed(parsed, times=1):
+    """The parsed file again, its tracks played `times` over end to end, as
+    a player looping the file would hear them."""
+    length = max(parsed.end_ticks())
+    header = b"MThd" + struct.pack(">IHHH", 6, parsed.format, len(parsed.tracks), parsed.division)
+    body = b""
+    for events in parsed.tracks:
+        track = bytearray()
+        now = 0
+        for n in range(times):
+            for tick, status, data in events:
+                if status == 0xFF and data[0] == 0x2F:
+                    continue
+                tick += n * length
+                if status == 0xFF:
+                    event = bytes([0xFF, data[0]]) + vlq(len(data) - 1) + data[1:]
+                elif status in (0xF0, 0xF7):
+                    event = bytes([status]) + vlq(len(data)) + data
+                else:
+                    event = bytes([status]) + data
+                track += vlq(tick - now) + event
+                now = tick
+        track += vlq(times * length - now) + b"\xFF\x2F\x00"
+        body += b"MTrk" + struct.pack(">I", len(track)) + bytes(track)
+    return header + body
+
+
+def seconds_at(parsed, end_tick):
+    """Time of a tick under the file's tempo map (120 bpm until told)."""
+    tempos = sorted((tick, int.from_bytes(data[1:4], "big"))
+                    for tick, status, data in parsed.events() if status == 0xFF and data[0] == 0x51)
+    seconds = 0.0
+    tick, micros = 0, 500_000
+    for change, new_micros in tempos:
+        if change >= end_tick:
+            break
+        seconds += (change - tick) * micros / 1e6 / parsed.division
+        tick, micros = change, new_micros
+    return seconds + (end_tick - tick) * micros / 1e6 / parsed.division

@@ -28,8 +28,6 @@ def check_effect(path):
     peak = max(abs(s) for s in samples)
     if peak >= 32767:
         faults.append("%s: clipped" % path)
-    if peak < 0.7 * 32767:
-        faults.append("%s: peak only %d, not normalised" % (path, peak))
     head = samples[: int(0.3 * 22050) * channels]
     rms = math.sqrt(sum(s * s for s in head) / len(head))
     if rms < 0.1 * 32767:
@@ -42,7 +40,8 @@ def check_effect(path):
 def check_music(path, seamless):
     """Every piece: format 0 or 1, a tempo, programs set before the notes of
     each channel, every note released, every track ending together on a bar
-    line of 4/4. seamless: also no silence at either end of the loop."""
+    line of 4/4, and no part at one velocity throughout. seamless: also no
+    silence at either end of the loop."""
     with open(path, "rb") as f:
         parsed = parse_file(f.read())
     faults = []
@@ -61,6 +60,7 @@ def check_music(path, seamless):
         faults.append("%s: length %d ticks is not a whole number of bars" % (path, end))
 
     programmed = set()
+    velocities = {}
     sounding = {}
     first_on = None
     last_off = 0
@@ -75,6 +75,7 @@ def check_music(path, seamless):
             if channel != DRUM_CHANNEL and channel not in programmed:
                 faults.append("%s: channel %d plays before its program is set" % (path, channel))
                 programmed.add(channel)
+            velocities.setdefault(channel, []).append(data[1])
             sounding[(channel, data[0])] = sounding.get((channel, data[0]), 0) + 1
             first_on = tick if first_on is None else first_on
             notes += 1
@@ -85,6 +86,10 @@ def check_music(path, seamless):
             else:
                 sounding[key] -= 1
             last_off = max(last_off, tick)
+    for channel, heard in sorted(velocities.items()):
+        # A part played at one velocity throughout sounds mechanical.
+        if channel != DRUM_CHANNEL and len(heard) > 1 and len(set(heard)) == 1:
+            faults.append("%s: channel %d plays every note at the same velocity" % (path, channel))
     if any(sounding.values()):
         faults.append("%s: notes never released" % path)
     if notes == 0:
@@ -113,4 +118,39 @@ def check_config(path):
             faults.append("%s: no %s in [%s]" % (path, key, section))
         elif not os.path.isfile(os.path.join(folder, name + extension)):
             faults.append("%s: %s names %s%s, which is missing" % (path, key, name, extension))
+    return faults
+
+
+# What a player hears over a long session, rendered as the game renders.
+LOUDNESS_SPREAD_DB = 2.0  # the pieces' RMS may differ by no more than this
+QUIETEST_DB = -35.0  # no second of any piece quieter: a loop with a lull sounds broken
+SEAM_DB = 3.0  # level step across the loop's join
+EFFECT_ABOVE_MUSIC_DB = (1.0, 7.0)  # the blast over the in-game piece: heard, not startling
+
+
+def check_levels(effect, pieces, shortest, game_piece):
+    """effect: Figures of the effect; pieces: name -> Figures of each piece
+    looped; shortest: name -> seconds a piece must run before it repeats;
+    game_piece: the name of the piece played during a game."""
+    faults = []
+    for name, figures in pieces.items():
+        if figures.seconds < shortest.get(name, 0):
+            faults.append("%s: repeats after %.1f s, wanted at least %d s" % (name, figures.seconds, shortest[name]))
+        if figures.quietest_db < QUIETEST_DB:
+            faults.append("%s: a second at %.1f dBFS, quieter than %d" % (name, figures.quietest_db, QUIETEST_DB))
+        if abs(figures.seam_db) > SEAM_DB:
+            faults.append("%s: the loop's join jumps %+.1f dB" % (name, figures.seam_db))
+    if pieces:
+        loudest = max(pieces, key=lambda n: pieces[n].rms_db)
+        quietest = min(pieces, key=lambda n: pieces[n].rms_db)
+        spread = pieces[loudest].rms_db - pieces[quietest].rms_db
+        if spread > LOUDNESS_SPREAD_DB:
+            faults.append("%s is %.1f dB louder than %s" % (loudest, spread, quietest))
+    if game_piece in pieces:
+        above = effect.rms_db - pieces[game_piece].rms_db
+        low, high = EFFECT_ABOVE_MUSIC_DB
+        if above < low:
+            faults.append("the effect is %.1f dB against %s: too quiet to be heard over it" % (above, game_piece))
+        elif above > high:
+            faults.append("the effect is %.1f dB above %s: too loud, it startles" % (above, game_piece))
     return faults
