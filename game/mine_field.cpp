@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/always_assert.h"
+#include "game/pool_shuffle.h"
 
 namespace kov {
 
@@ -42,30 +43,30 @@ void MineField::SetLevel(int nLevel, int nLevelNum)
     m_queue = std::move(queue);
 }
 
-std::vector<int> MineField::ShuffledPool()
-{
-    const int P = PoolSize();
-    std::vector<int> pool(static_cast<std::size_t>(P), 0);
-    std::fill_n(pool.begin(), m_geo.m_nMineNum, cvMine);
-    // Not a fair shuffle: j ranges over the whole pool every time. The
-    // boards a seed gives are part of the game, so it stays this way.
-    for (int i = 0; i < P; ++i) {
-        const int j = m_rng.Next() * P / 32768;
-        std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(j)]);
-    }
-    return pool;
-}
-
 void MineField::NewBoard()
 {
     std::vector<int> pool;
     try {
-        pool = ShuffledPool();
+        pool = ShufflePool(m_rng, PoolSize(), m_geo.m_nMineNum);
     } catch (const std::bad_alloc&) {
         m_onFatal(kTextOutOfMemory);
         return;
     }
     LayBoard(pool);
+}
+
+NoGuessOutcome MineField::NewNoGuessBoard()
+{
+    std::vector<int> pool;
+    NoGuessOutcome outcome{};
+    try {
+        outcome = DrawNoGuessPool(m_geo, m_rng, pool);
+    } catch (const std::bad_alloc&) {
+        m_onFatal(kTextOutOfMemory);
+        return outcome;
+    }
+    LayBoard(pool);
+    return outcome;
 }
 
 void MineField::LayBoard(const std::vector<int>& pool)

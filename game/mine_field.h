@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/board_geometry.h"
+#include "game/no_guess_laying.h"
 #include "game/random15.h"
 #include "game/ui_text.h"
 
@@ -61,6 +62,9 @@ public:
 
     // Shuffles a pool of mines from the generator and lays it.
     void NewBoard();
+    // Lays a board that the solver clears from the centre opening, drawn
+    // and mended as no_guess_laying says.
+    NoGuessOutcome NewNoGuessBoard();
     // Lays the board from a pool of PoolSize() entries (cvMine or 0), one per
     // interior cell outside the central seven, in walking order. NewBoard
     // passes its shuffled pool; tests and benchmarks pass boards they built.
@@ -83,7 +87,6 @@ public:
     const std::vector<int>& Board() const { return m_pBoard; }
 
 private:
-    std::vector<int> ShuffledPool();
     bool IsOnBoard(int nIndex) const { return nIndex >= 0 && nIndex < m_geo.m_nBoardSize; }
     int& At(int nIndex) { return m_pBoard[static_cast<std::size_t>(nIndex)]; }
     void DrawAt(int nIndex, int nColumn);
