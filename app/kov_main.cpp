@@ -167,8 +167,14 @@ void TfrmKovMain::FormCreate()
     // 2. The folders came from the caller: data beside the binary or
     //    installed, records in the player's own data folder.
     // 3. Pictures.
-    if (!m_pictures.LoadPictures(m_strDataFolder))
+    switch (m_pictures.LoadPictures(m_strDataFolder)) {
+    case PictureLoad::Loaded:
+        break;
+    case PictureLoad::NoMemory:
+        FatalError(kTextOutOfMemory);
+    case PictureLoad::FileFailed:
         FatalError(kTextImageLoadFailed);
+    }
     // 4. Records and settings, under the lock that running copies share.
     LoadSaveAtStart();
     // 5.-6. Sound set-up; no music is current yet.

@@ -1,16 +1,17 @@
-// Feeds arbitrary bytes to the save-file loader as a real file. Whatever a
-// damaged or hostile file holds, loading must not crash, must accept only
-// whole files with the magic, and must leave valid tables in memory: times
-// in range and in order, or the tables from before when the file is refused.
+// Feeds arbitrary bytes to the save-file loader, in memory: the bytes are
+// what its read of the file delivered. Whatever a damaged or hostile file
+// holds, loading must not crash, must accept only whole files with the
+// magic, and must leave valid tables in memory: times in range and in
+// order, or the tables from before when the file is refused. What it
+// accepts must come back the same through the writer's encoding.
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
 
+#include "fuzz_check.h"
 #include "game/random15.h"
 #include "records/record_tables.h"
 #include "records/save_file.h"
@@ -19,98 +20,64 @@
 
 namespace {
 
-#define FUZZ_CHECK(condition)                                                    \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                        \
-        }                                                                        \
-    } while (false)
-
-// A folder of its own for each input, gone when the input is done, so no
-// run leaves anything behind however it ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char szFolder[] = "/dev/shm/kov_fuzz_XXXXXX";
-        char szFallback[] = "/tmp/kov_fuzz_XXXXXX";
-        const char* pszFolder = mkdtemp(szFolder);
-        if (pszFolder == nullptr) {
-            pszFolder = mkdtemp(szFallback);
-        }
-        FUZZ_CHECK(pszFolder != nullptr);
-        m_strFolder = pszFolder;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_strFolder, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string SavePath() const { return m_strFolder + "/kov_save.dat"; }
-
-private:
-    std::string m_strFolder;
-};
-
-std::string ReadAll(const std::string& strPath)
-{
-    std::ifstream file(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 bool Accepts(const uint8_t* pData, size_t nSize)
 {
     return nSize >= kov::kSaveFileBytes && std::memcmp(pData, kov::kSaveMagic, kov::kMagicBytes) == 0;
+}
+
+bool SameTables(const kov::RecordTables& a, const kov::RecordTables& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    const ScratchFolder folder;
-    const std::string strPath = folder.SavePath();
     static kov::Random15 random;
     static const kov::RecordTables defaults = [] {
         kov::RecordTables records;
         records.MakeDefaultRecords(random);
         return records;
     }();
-
-    const std::string strInput(reinterpret_cast<const char*>(pData), nSize);
-    std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strInput;
+    // The loader never sees more than the file's first 1024 bytes.
+    const std::span<const uint8_t> bytes(pData, std::min(nSize, kov::kSaveFileBytes));
 
     std::string strMessage;
     for (const bool bInitial : {false, true}) {
-        kov::SaveFile save(strPath, random);
+        kov::SaveFile save("/nowhere/kov_save.dat", random);
         save.m_Records = defaults;
-        const int nResult = save.LoadSave(strMessage, bInitial);
+        const kov::SettingsBlock settingsBefore = save.m_Settings;
+        const int nResult = save.TakeSave(bytes, strMessage, bInitial);
         FUZZ_CHECK(nResult == (Accepts(pData, nSize) ? 0 : 1));
         FUZZ_CHECK(save.m_Records.IsValid());
         if (nResult != 0) {
-            FUZZ_CHECK(std::memcmp(&save.m_Records, &defaults, sizeof defaults) == 0);
-            FUZZ_CHECK(ReadAll(strPath) == strInput);
+            FUZZ_CHECK(SameTables(save.m_Records, defaults));
+            FUZZ_CHECK(save.m_Settings == settingsBefore);
+            FUZZ_CHECK(strMessage == "\"/nowhere/kov_save.dat\" は、セーブファイルではありません！");
             continue;
         }
         for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
             for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
                 const std::string strName = save.m_Records.GetRecName(nLevel, nRank);
                 FUZZ_CHECK(strName.size() <= static_cast<size_t>(kov::kNameBytes));
-                kov::SjisToUtf8(strName);
+                // Both passes take the same names; converting them is most
+                // of the cost of an input, so once is enough.
+                if (bInitial)
+                    kov::SjisToUtf8(strName);
             }
         }
-        if (bInitial) {
-            // What was accepted writes back as a whole file of the same
-            // length, tail untouched.
-            FUZZ_CHECK(save.WriteSave(strMessage) == 0);
-            const std::string strWritten = ReadAll(strPath);
-            FUZZ_CHECK(strWritten.size() == nSize);
-            FUZZ_CHECK(strWritten.compare(kov::kSaveFileBytes, std::string::npos, strInput,
-                                          kov::kSaveFileBytes, std::string::npos) == 0);
-        }
+        // Settings are taken at start-up only, byte for byte.
+        FUZZ_CHECK(bInitial ? std::memcmp(save.m_Settings.data(), pData + kov::kSettingsOffset, kov::kSettingsBytes) == 0
+                            : save.m_Settings == settingsBefore);
+        FUZZ_CHECK(!save.SettingsChanged());
+
+        // What the writer would put on disk loads back as the same tables.
+        const kov::SaveBytes written = kov::EncodeSave(save.m_Records, save.m_Settings);
+        kov::SaveFile again("/nowhere/kov_save.dat", random);
+        FUZZ_CHECK(again.TakeSave(written, strMessage, true) == 0);
+        FUZZ_CHECK(SameTables(again.m_Records, save.m_Records));
+        FUZZ_CHECK(again.m_Settings == save.m_Settings);
     }
     return 0;
 }

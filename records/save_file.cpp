@@ -97,21 +97,61 @@ bool WriteAll(int hFile, const void* pData, std::size_t nSize)
     return true;
 }
 
+// Where the bytes of strPath really live: the links of its last part are
+// followed (relative ones from the link's own folder), so that a save file
+// that is a link stays one and its target is replaced beside the target.
+// A dangling link leads to where its target would be made.
+std::string LinkTarget(const std::string& strPath)
+{
+    constexpr int kMaxLinks = 40; // as the kernel's own limit
+    std::filesystem::path path = strPath;
+    for (int nLinks = 0; nLinks < kMaxLinks; ++nLinks) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path.string();
+}
+
+// The replacement takes the old file's mode exactly (open would have let
+// the umask narrow it) and its owner and group. A file that must change
+// hands to be replaced is not replaced: someone who may write the save
+// file but not own it would otherwise take it over.
+bool TakeOverAttributes(int hFile, const struct stat& old)
+{
+    struct stat status {};
+    if (fstat(hFile, &status) != 0) {
+        return false;
+    }
+    if ((status.st_uid != old.st_uid || status.st_gid != old.st_gid) && fchown(hFile, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    return fchmod(hFile, old.st_mode & 07777) == 0;
+}
+
 enum class ReplaceResult { Done, CreateFailed, WriteFailed };
 
-// The file is never written in place: a copy that dies or a disk that
-// fills in the middle would otherwise leave the records half gone. The new
-// contents go to a temporary file that is renamed over the old one once
-// it is complete on disk, so readers see either the old file or the new.
+// The file is not written in place where that can be helped: a copy that
+// dies or a disk that fills in the middle would leave the records half
+// gone. The new contents go to a temporary file that is renamed over the
+// old one once it is complete on disk, so readers see either the old file
+// or the new. pOld is the file replaced, null when a new one is made.
 ReplaceResult ReplaceFile(const std::string& strPath, const SaveBytes& bytes, const std::string& strTail,
-                          mode_t nMode)
+                          const struct stat* pOld)
 {
     const std::string strTemp = strPath + ".tmp";
     // A copy killed while saving leaves its temporary behind; O_EXCL after
     // removing it also refuses to follow a link planted under that name.
     unlink(strTemp.c_str());
-    FileHandle temp(open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nMode));
+    FileHandle temp(open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (temp.Get() < 0) {
+        return ReplaceResult::CreateFailed;
+    }
+    if (pOld != nullptr && !TakeOverAttributes(temp.Get(), *pOld)) {
+        unlink(strTemp.c_str());
         return ReplaceResult::CreateFailed;
     }
     const bool bWritten = WriteAll(temp.Get(), bytes.data(), bytes.size()) &&
@@ -130,6 +170,14 @@ ReplaceResult ReplaceFile(const std::string& strPath, const SaveBytes& bytes, co
     return ReplaceResult::Done;
 }
 
+// Where no temporary file can be made (a folder the player may not write
+// to, holding a save file they may), the save goes into the file itself,
+// as it always did before: better a save that could tear than none.
+bool WriteInPlace(int hFile, const SaveBytes& bytes)
+{
+    return lseek(hFile, 0, SEEK_SET) == 0 && WriteAll(hFile, bytes.data(), bytes.size()) && fsync(hFile) == 0;
+}
+
 } // namespace
 
 SaveFile::SaveFile(std::string strSaveFile, Random15& random)
@@ -140,7 +188,9 @@ SaveFile::SaveFile(std::string strSaveFile, Random15& random)
 int SaveFile::LoadSave(std::string& strMessage, bool bInitial)
 {
     strMessage.clear();
-    FileHandle file(open(m_strSaveFile.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a pipe planted under the name cannot stop the
+    // game: with no writer it reads as empty and is refused.
+    FileHandle file(open(m_strSaveFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             strMessage = kReadFailed;
@@ -152,10 +202,12 @@ int SaveFile::LoadSave(std::string& strMessage, bool bInitial)
     }
     SaveBytes bytes{};
     const std::size_t nRead = ReadUpTo(file.Get(), bytes.data(), bytes.size());
-    std::optional<SaveImage> image;
-    if (nRead == bytes.size()) {
-        image = DecodeSave(bytes);
-    }
+    return TakeSave(std::span<const std::uint8_t>(bytes.data(), nRead), strMessage, bInitial);
+}
+
+int SaveFile::TakeSave(std::span<const std::uint8_t> bytes, std::string& strMessage, bool bInitial)
+{
+    const std::optional<SaveImage> image = DecodeSave(bytes);
     if (!image) {
         // The path goes in the middle of the sentence, so the sentence is put in
         // the player's language here rather than where it is shown.
@@ -175,7 +227,7 @@ int SaveFile::CreateSave(std::string& strMessage)
     RecordTables records;
     records.MakeDefaultRecords(m_Random);
     const SettingsBlock settings = NewFileSettings();
-    switch (ReplaceFile(m_strSaveFile, EncodeSave(records, settings), std::string(), 0666)) {
+    switch (ReplaceFile(LinkTarget(m_strSaveFile), EncodeSave(records, settings), std::string(), nullptr)) {
     case ReplaceResult::CreateFailed:
         strMessage = kCreateFailed;
         return 1;
@@ -194,18 +246,33 @@ int SaveFile::CreateSave(std::string& strMessage)
 int SaveFile::WriteSave(std::string& strMessage)
 {
     strMessage.clear();
-    // Opened for writing although only read from: a file that may not be
-    // written (write-protected by its owner) refuses the save here, as it
-    // would if it were written in place.
-    FileHandle old(open(m_strSaveFile.c_str(), O_RDWR | O_CLOEXEC));
+    const std::string strTarget = LinkTarget(m_strSaveFile);
+    // Opened for writing although the atomic replace only reads from it: a
+    // file that may not be written (write-protected by its owner) refuses
+    // the save here, as it would if it were written in place.
+    FileHandle old(open(strTarget.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     std::string strTail;
-    const bool bReadable = old.Get() >= 0 && fstat(old.Get(), &status) == 0 &&
+    const bool bReadable = old.Get() >= 0 && fstat(old.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
                            lseek(old.Get(), static_cast<off_t>(kSaveFileBytes), SEEK_SET) >= 0 &&
                            ReadRest(old.Get(), strTail);
-    if (!bReadable ||
-        ReplaceFile(m_strSaveFile, EncodeSave(m_Records, m_Settings), strTail, status.st_mode & 07777) !=
-            ReplaceResult::Done) {
+    if (!bReadable) {
+        strMessage = kWriteFailed;
+        return 1;
+    }
+    const SaveBytes bytes = EncodeSave(m_Records, m_Settings);
+    switch (ReplaceFile(strTarget, bytes, strTail, &status)) {
+    case ReplaceResult::Done:
+        break;
+    case ReplaceResult::CreateFailed:
+        if (!WriteInPlace(old.Get(), bytes)) {
+            // Torn, so gone: the next start-up makes a new file.
+            unlink(strTarget.c_str());
+            strMessage = kWriteFailed;
+            return 1;
+        }
+        break;
+    case ReplaceResult::WriteFailed:
         strMessage = kWriteFailed;
         return 1;
     }

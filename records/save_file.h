@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "game/ui_text.h"
@@ -30,10 +32,16 @@ public:
     // file is created. Later reads bring in the records other copies
     // stored; one that fails leaves memory as it was.
     int LoadSave(std::string& strMessage, bool bInitial);
+    // LoadSave once the file is read: bytes are its first 1024, or all of
+    // it when it is shorter. Kept apart so the loading rules can be tried
+    // on any bytes without a file.
+    int TakeSave(std::span<const std::uint8_t> bytes, std::string& strMessage, bool bInitial);
 
     // Replaces the file's first 1024 bytes with memory; bytes past them
-    // survive. A write that cannot finish leaves the old file whole. A file
-    // that has gone is not made again here: the next start-up does that.
+    // survive, and so do the file's mode and owner, and a link stays a link.
+    // A write that cannot finish leaves the old file whole, except where the
+    // folder allows no temporary file and the file is written in place. A
+    // file that has gone is not made again here: the next start-up does that.
     int WriteSave(std::string& strMessage);
 
     // The close of the game saves only when this is true.

@@ -25,6 +25,12 @@ SaveLock::SaveLock(const std::string& strFolder)
     // after the game itself has let go of it or died.
     const std::string strPath = strFolder + "/" + kLockFileName;
     m_hMutex = open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_hMutex < 0) {
+        // flock asks nothing of the access mode, so a lock file this copy
+        // may only read still makes it wait for the others. Non-blocking,
+        // so that a pipe planted under the name cannot stop the game here.
+        m_hMutex = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
 }
 
 SaveLock::~SaveLock()

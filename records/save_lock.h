@@ -10,8 +10,10 @@ namespace kov {
 // A copy that dies while holding it loses it with its descriptors.
 class SaveLock {
 public:
-    // When the lock file cannot be made (a folder that is missing or cannot
-    // be written) the lock does nothing and the game goes on without it.
+    // A lock file this copy may not write is opened for reading. When it
+    // cannot be opened at all (a folder that is missing, or one that cannot
+    // be written and has no lock file yet) the lock does nothing and the
+    // game goes on without it.
     explicit SaveLock(const std::string& strFolder);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;

@@ -26,6 +26,10 @@ enum PictureSlot {
     psSlotCount = 10,
 };
 
+// A picture object that cannot be had and a file that cannot be loaded end
+// the program with different texts.
+enum class PictureLoad { Loaded, NoMemory, FileFailed };
+
 // The ten picture slots m_pBitmap: slots 0..7 own what they point at,
 // slots 8 and 9 alias 6 and 7.
 class PictureSlots {
@@ -36,9 +40,10 @@ public:
     ~PictureSlots() { Release(); }
 
     // Loads the eight BMP files in order and stops at the first that fails
-    // (missing, unreadable, not a BMP); what was loaded so far stays owned
-    // until Release, so the caller's fatal path frees it.
-    bool LoadPictures(const QString& strProgramFolder);
+    // (no memory for its object; missing, unreadable, not a BMP); what was
+    // loaded so far stays owned until Release, so the caller's fatal path
+    // frees it.
+    PictureLoad LoadPictures(const QString& strProgramFolder);
     // Frees slots 0..7 exactly once and clears all ten.
     void Release();
 

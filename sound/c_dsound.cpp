@@ -1,9 +1,18 @@
 #include "sound/c_dsound.h"
 
+#include <new>
+
 #include "sound/wave_convert.h"
 #include "sound/wave_file.h"
 
 namespace kov {
+
+namespace {
+
+constexpr const char* kTextReadFailed = "wave ファイルの読み込みに失敗しました。";
+constexpr const char* kTextBufferFailed = "セカンダリ・バッファの作成に失敗しました。";
+
+} // namespace
 
 C_DSound::~C_DSound()
 {
@@ -31,21 +40,27 @@ bool C_DSound::Initialize(AudioOutput output)
 
 bool C_DSound::LoadWave(const std::string& strPath)
 {
-    WaveFormat format;
-    std::vector<uint8_t> vSamples;
-    if (!ReadWaveFile(strPath, format, vSamples)) {
-        m_vBuffer.push_back(kNoBuffer);
-        m_strError = "wave ファイルの読み込みに失敗しました。";
-        return false;
+    // The entry goes in first, so that whatever fails below the later
+    // effects keep their slot numbers.
+    m_vBuffer.push_back(kNoBuffer);
+    const char* pszFailure = kTextReadFailed;
+    // Memory running out while reading or converting one effect is that
+    // effect's failure, not the program's: start-up goes on without it.
+    try {
+        WaveFormat format;
+        std::vector<uint8_t> vSamples;
+        if (ReadWaveFile(strPath, format, vSamples)) {
+            pszFailure = kTextBufferFailed;
+            std::vector<int16_t> vFrames;
+            if (m_pDS && ConvertToDeviceFormat(format, vSamples, vFrames)) {
+                m_vBuffer.back() = m_pDS->AddVoice(std::move(vFrames));
+                return true;
+            }
+        }
+    } catch (const std::bad_alloc&) {
     }
-    std::vector<int16_t> vFrames;
-    if (!m_pDS || !ConvertToDeviceFormat(format, vSamples, vFrames)) {
-        m_vBuffer.push_back(kNoBuffer);
-        m_strError = "セカンダリ・バッファの作成に失敗しました。";
-        return false;
-    }
-    m_vBuffer.push_back(m_pDS->AddVoice(std::move(vFrames)));
-    return true;
+    m_strError = pszFailure;
+    return false;
 }
 
 bool C_DSound::PlayEffect(int nIndex)

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <fstream>
+#include <istream>
 
 namespace kov {
 
@@ -41,7 +42,13 @@ bool IniFile::Load(const std::string& strPath)
     std::ifstream in(strPath, std::ios::binary);
     if (!in)
         return false;
+    Read(in);
+    return true;
+}
 
+void IniFile::Read(std::istream& in)
+{
+    m_sections.clear();
     std::string strLine;
     std::map<std::string, std::string>* pSection = nullptr;
     bool bFirstLine = true;
@@ -62,7 +69,6 @@ bool IniFile::Load(const std::string& strPath)
             continue;
         pSection->emplace(Lower(Trim(strText.substr(0, nEquals))), Unquote(Trim(strText.substr(nEquals + 1))));
     }
-    return true;
 }
 
 std::optional<std::string> IniFile::Find(const std::string& strSection, const std::string& strKey) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ public:
     // False when the file cannot be read; every lookup then gives its
     // default.
     bool Load(const std::string& strPath);
+    // The same from text already read.
+    void Read(std::istream& in);
     // The leading decimal number of the value (0 when it has none); the
     // default only when the key is absent.
     int GetInt(const std::string& strSection, const std::string& strKey, int nDefault) const;

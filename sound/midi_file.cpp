@@ -1,5 +1,6 @@
 #include "sound/midi_file.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,7 @@ namespace kov {
 namespace {
 
 constexpr size_t kHeaderSize = 14; // "MThd", length, format, tracks, division
+constexpr size_t kChunkHeaderSize = 8; // id, length
 constexpr int kTrialFrames = 64;
 
 struct SettingsDeleter {
@@ -23,11 +25,16 @@ struct PlayerDeleter {
     void operator()(fluid_player_t* p) const { delete_fluid_player(p); }
 };
 
+uint32_t ReadBe32(const uint8_t* p)
+{
+    return (uint32_t { p[0] } << 24) | (uint32_t { p[1] } << 16) | (uint32_t { p[2] } << 8) | p[3];
+}
+
 int DivisionFromHeader(const std::vector<uint8_t>& v)
 {
     if (v.size() < kHeaderSize || v[0] != 'M' || v[1] != 'T' || v[2] != 'h' || v[3] != 'd')
         return 0;
-    const uint32_t nLength = (uint32_t { v[4] } << 24) | (uint32_t { v[5] } << 16) | (uint32_t { v[6] } << 8) | v[7];
+    const uint32_t nLength = ReadBe32(&v[4]);
     if (nLength < 6)
         return 0;
     // The top bit marks SMPTE time, which has no beats (and FluidSynth
@@ -35,6 +42,28 @@ int DivisionFromHeader(const std::vector<uint8_t>& v)
     if ((v[12] & 0x80) != 0)
         return 0;
     return (v[12] << 8) | v[13];
+}
+
+// FluidSynth reads the tracks right behind the 14 header bytes and meets
+// any other chunk by skipping lengths it takes as signed: one of 2 GiB or
+// more steps backwards, and its walk can then go round for ever inside the
+// trial below, with the game not yet on screen. So every chunk up to the
+// last track the header announces must be a track and lie wholly inside
+// the file. Chunks of other kinds, which the standard lets a reader skip,
+// are refused with them: FluidSynth's skipping is what goes wrong.
+bool TracksLieInTheFile(const std::vector<uint8_t>& v)
+{
+    const unsigned nTracks = (v[10] << 8) | v[11];
+    size_t nPos = kHeaderSize;
+    for (unsigned nTrack = 0; nTrack < nTracks; ++nTrack) {
+        if (v.size() - nPos < kChunkHeaderSize || std::memcmp(&v[nPos], "MTrk", 4) != 0)
+            return false;
+        const uint64_t nLength = ReadBe32(&v[nPos + 4]);
+        if (nLength > v.size() - nPos - kChunkHeaderSize)
+            return false;
+        nPos += kChunkHeaderSize + nLength;
+    }
+    return true;
 }
 
 // Loads the piece into a silent throwaway synth and plays its first few
@@ -73,9 +102,14 @@ bool ReadMidiFile(const std::string& strPath, MidiPiece& piece)
     std::ifstream in(strPath, std::ios::binary);
     if (!in)
         return false;
-    std::vector<uint8_t> vBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TakeMidiBytes(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                         piece);
+}
+
+bool TakeMidiBytes(std::vector<uint8_t> vBytes, MidiPiece& piece)
+{
     const int nDivision = DivisionFromHeader(vBytes);
-    if (nDivision <= 0 || !FluidSynthTakes(vBytes))
+    if (nDivision <= 0 || !TracksLieInTheFile(vBytes) || !FluidSynthTakes(vBytes))
         return false;
     piece.vBytes = std::move(vBytes);
     piece.nDivision = nDivision;

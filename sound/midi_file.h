@@ -18,5 +18,7 @@ struct MidiPiece {
 // endlessly looping player reload it forever inside the audio callback, so
 // both are refused here.
 bool ReadMidiFile(const std::string& strPath, MidiPiece& piece);
+// The same check for a file's bytes already read.
+bool TakeMidiBytes(std::vector<uint8_t> vBytes, MidiPiece& piece);
 
 } // namespace kov

@@ -1,5 +1,6 @@
 #include "sound/wave_convert.h"
 
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -19,6 +20,12 @@ constexpr size_t kSubFormatOffset = 6;
 // stands for the plain format tag in its first two bytes.
 constexpr uint8_t kSubFormatTail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+// SDL sizes its work buffer by the ratio of the rates: a few bytes at 1 Hz
+// would ask for hundreds of megabytes. No explosion lasts a minute, so a
+// longer effect is refused before anything of its converted size exists.
+constexpr uint64_t kMaxEffectSeconds = 60;
+// SDL takes the channel count in a byte and the rate in an int.
+constexpr uint16_t kMaxChannels = UINT8_MAX;
 
 std::optional<uint16_t> PlainTag(const WaveFormat& format)
 {
@@ -54,11 +61,12 @@ bool ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>&
                            std::vector<int16_t>& vFrames)
 {
     const std::optional<SDL_AudioFormat> sdlFormat = SdlFormat(format);
-    if (!sdlFormat || format.nChannels == 0 || format.nSamplesPerSec == 0
-        || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
+    if (!sdlFormat || format.nChannels == 0 || format.nChannels > kMaxChannels || format.nSamplesPerSec == 0
+        || format.nSamplesPerSec > INT_MAX || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
         return false;
     const size_t nBytes = vSamples.size() / format.nBlockAlign * format.nBlockAlign;
-    if (nBytes == 0)
+    const uint64_t nFrames = nBytes / format.nBlockAlign;
+    if (nBytes == 0 || nFrames > kMaxEffectSeconds * format.nSamplesPerSec)
         return false;
 
     SDL_AudioCVT cvt;

@@ -53,7 +53,9 @@ bool FindChunk(std::FILE* pFile, uint64_t nFrom, uint64_t nEnd, const char* szId
             chunk.nSize = nSize;
             return true;
         }
-        nPos += kChunkHeaderSize + nSize + (nSize & 1u);
+        // In 32 bits a size near 4 GiB wraps the step to nothing and the
+        // walk would stand still on one chunk for ever.
+        nPos += uint64_t { kChunkHeaderSize } + nSize + (nSize & 1u);
     }
     return false;
 }

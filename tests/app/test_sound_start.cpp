@@ -1,5 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,12 +33,15 @@ void WriteFolderWithRealSounds(const QString& strFolder)
 class CountingPrompter : public Prompter {
 public:
     int m_nAsked = 0;
+    std::string m_strLastText;
+    PromptAnswer m_answer = PromptAnswer::No;
     PromptAnswer Ask(const std::string& strText, const std::string& strTitle, PromptIcon, PromptButtons) override
     {
         ++m_nAsked;
+        m_strLastText = strText;
         // Seen by the parent of a death test.
         std::fprintf(stderr, "[%s] %s\n", strTitle.c_str(), strText.c_str());
-        return PromptAnswer::No;
+        return m_answer;
     }
 };
 
@@ -52,6 +58,32 @@ TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
     EXPECT_TRUE(window.mnuOptBGM->isChecked());
     EXPECT_TRUE(window.mnuOptSE->isEnabled());
     EXPECT_TRUE(window.mnuOptSE->isChecked());
+}
+
+// An effect whose chunk walk once never ended: the window appears, the
+// effect is merely missing and the player is warned as for any damage.
+TEST(SoundAtStart, EffectWithAWrappingChunkSizeIsWarnedAbout)
+{
+    QTemporaryDir dir;
+    WriteFolderWithRealSounds(dir.path());
+    QFile effect(dir.path() + QStringLiteral("/sounds/effect00.wav"));
+    ASSERT_TRUE(effect.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const char kRiff[20] = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E',
+                            'J', 'U', 'N', 'K', '\xf8', '\xff', '\xff', '\xff'};
+    ASSERT_EQ(effect.write(kRiff, sizeof kRiff), 20);
+    effect.close();
+    CountingPrompter prompter;
+    prompter.m_answer = PromptAnswer::Yes;
+
+    alarm(30); // a walk that loops ends the test here
+    TfrmKovMain window(test::OneFolder(dir.path()), prompter);
+    alarm(0);
+
+    EXPECT_EQ(prompter.m_nAsked, 1);
+    EXPECT_EQ(prompter.m_strLastText, "サウンドが一部または全て演奏できません。\nゲームを開始しますか？");
+    EXPECT_FALSE(window.mnuOptSE->isEnabled());
+    EXPECT_TRUE(window.mnuOptBGM->isEnabled());
+    EXPECT_TRUE(window.mnuOption->isEnabled());
 }
 
 TEST(SoundAtStart, WithoutADeviceTheWarningIsAskedAndNoEndsTheProgram)

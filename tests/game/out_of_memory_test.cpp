@@ -1,40 +1,17 @@
-// This executable replaces the global allocator so that large requests can
-// be made to fail on demand: the only honest way to reach the paths that
-// handle an allocation failure.
-#include <cstdlib>
-#include <new>
+// Large requests are made to fail on demand (failing_new.h).
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "failing_new.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
 #include "recording_painter.h"
 
-namespace {
-
-// Requests of at least this many bytes fail while set; small ones (the
-// fatal handler's message, gtest's bookkeeping) still succeed.
-std::size_t g_nFailFrom = 0;
-
-} // namespace
-
-void* operator new(std::size_t nBytes)
-{
-    if (g_nFailFrom != 0 && nBytes >= g_nFailFrom) {
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(nBytes != 0 ? nBytes : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace kov {
 namespace {
+
+using test::g_nFailFrom;
 
 class OutOfMemoryTest : public testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "records/record_store.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -117,6 +118,15 @@ int SaveLoop(const std::string& strSaveFile)
 
 int main(int argc, char** argv)
 {
+    // as-nobody COMMAND...: the same command run as the user nobody, who
+    // may not write what root made.
+    if (argc > 1 && std::strcmp(argv[1], "as-nobody") == 0) {
+        if (!kov::test::DropToNobody()) {
+            return 4;
+        }
+        --argc;
+        ++argv;
+    }
     const std::string strCommand = argc > 1 ? argv[1] : "";
     if (strCommand == "hold" && argc == 5) {
         return Hold(argv[2], argv[3], argv[4]);
@@ -127,6 +137,6 @@ int main(int argc, char** argv)
     if (strCommand == "save-loop" && argc == 3) {
         return SaveLoop(argv[2]);
     }
-    std::fprintf(stderr, "usage: %s hold|store|save-loop ...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [as-nobody] hold|store|save-loop ...\n", argv[0]);
     return 1;
 }

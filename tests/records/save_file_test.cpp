@@ -273,16 +273,13 @@ int WithFileSizeLimit(rlim_t nLimit, int (*fn)(const std::string&), const std::s
 
 int SaveAChange(const std::string& strPath)
 {
-    kov::Random15 random;
-    kov::SaveFile save(strPath, random);
     std::string strMessage;
-    if (save.LoadSave(strMessage, true) != 0) {
+    bool bSettingsChanged = false;
+    const int nResult = kov::test::SaveAChange(strPath, strMessage, bSettingsChanged);
+    if (nResult < 0) {
         return 10;
     }
-    save.m_Records.SetRecord(0, 0, "CHANGED     ", 5);
-    save.m_Settings[0] ^= 1;
-    const int nResult = save.WriteSave(strMessage);
-    return nResult == 1 && strMessage == kWriteFailed && save.SettingsChanged() ? 0 : 11;
+    return nResult == 1 && strMessage == kWriteFailed && bSettingsChanged ? 0 : 11;
 }
 
 int CreateNew(const std::string& strPath)

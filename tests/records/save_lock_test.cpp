@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 
 #include "child_process.h"
 #include "records/save_lock.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -20,12 +24,31 @@ constexpr auto kPatience = 10s;
 
 class SaveLockTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ChildProcess> StartHolder(const std::string& strFolder, const std::string& strTag)
+    std::unique_ptr<ChildProcess> StartHolder(const std::string& strFolder, const std::string& strTag,
+                                              bool bAsNobody = false)
     {
-        auto child = std::make_unique<ChildProcess>(
-            std::vector<std::string>{kov::test::HelperPath(), "hold", strFolder, m_strLog, strTag});
+        std::vector<std::string> args{kov::test::HelperPath(), "hold", strFolder, m_strLog, strTag};
+        if (bAsNobody) {
+            args.insert(args.begin() + 1, "as-nobody");
+        }
+        auto child = std::make_unique<ChildProcess>(args);
         EXPECT_EQ(child->ReadLine(kPatience), "ready");
         return child;
+    }
+    // Copy A takes the lock, B waits for it until A lets go.
+    void ExpectTheSecondWaitsForTheFirst(const std::string& strFolder, bool bAsNobody)
+    {
+        auto first = StartHolder(strFolder, "A", bAsNobody);
+        ASSERT_EQ(first->ReadLine(kPatience), "locked");
+        auto second = StartHolder(strFolder, "B", bAsNobody);
+        EXPECT_EQ(second->ReadLine(kQuiet), std::nullopt) << "took a lock that was held";
+
+        first->WriteLine("release");
+        EXPECT_EQ(first->ReadLine(kPatience), "unlocked");
+        EXPECT_EQ(second->ReadLine(kPatience), "locked");
+        second->WriteLine("release");
+        EXPECT_EQ(second->ReadLine(kPatience), "unlocked");
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{"A locked", "A unlocking", "B locked", "B unlocking"}));
     }
     std::vector<std::string> LogLines() const
     {
@@ -43,17 +66,7 @@ protected:
 
 TEST_F(SaveLockTest, SecondCopyWaitsUntilTheFirstLetsGo)
 {
-    auto first = StartHolder(m_Folder.Path().string(), "A");
-    ASSERT_EQ(first->ReadLine(kPatience), "locked");
-    auto second = StartHolder(m_Folder.Path().string(), "B");
-    EXPECT_EQ(second->ReadLine(kQuiet), std::nullopt) << "took a lock that was held";
-
-    first->WriteLine("release");
-    EXPECT_EQ(first->ReadLine(kPatience), "unlocked");
-    EXPECT_EQ(second->ReadLine(kPatience), "locked");
-    second->WriteLine("release");
-    EXPECT_EQ(second->ReadLine(kPatience), "unlocked");
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"A locked", "A unlocking", "B locked", "B unlocking"}));
+    ExpectTheSecondWaitsForTheFirst(m_Folder.Path().string(), false);
 }
 
 TEST_F(SaveLockTest, CopyKilledWhileHoldingItReleasesIt)
@@ -93,6 +106,28 @@ TEST_F(SaveLockTest, FolderWithoutALockFileLocksNothing)
     EXPECT_EQ(first->ReadLine(kPatience), "locked");
     auto second = StartHolder(strMissing, "B");
     EXPECT_EQ(second->ReadLine(kPatience), "locked");
+}
+
+// Copies that may only read the lock file (made by another user, in a
+// folder they may not write) still exclude each other.
+TEST_F(SaveLockTest, ReadOnlyLockFileStillMakesCopiesWait)
+{
+    namespace fs = std::filesystem;
+    kov::test::TempFolder gameFolder;
+    const std::string strLockFile = gameFolder.File("KOV_WIN_MUTEX");
+    std::ofstream(strLockFile).put('\n');
+    fs::permissions(strLockFile, fs::perms(0444));
+    fs::permissions(gameFolder.Path(), fs::perms(0555));
+    // nobody writes the log.
+    fs::permissions(m_Folder.Path(), fs::perms(0777));
+    const int nProbe = kov::test::AsNobody([&] {
+        const int hFile = open(strLockFile.c_str(), O_RDWR);
+        return hFile < 0 && errno == EACCES ? 0 : 1;
+    });
+    ASSERT_EQ(nProbe, 0) << "the lock file can still be opened for writing: the test proves nothing";
+
+    ExpectTheSecondWaitsForTheFirst(gameFolder.Path().string(), true);
+    fs::permissions(gameFolder.Path(), fs::perms(0755));
 }
 
 TEST_F(SaveLockTest, LockFileIsNamedAfterTheOldMutex)

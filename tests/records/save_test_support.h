@@ -6,9 +6,12 @@
 
 #include "game/random15.h"
 #include "records/record_tables.h"
+#include "records/save_file.h"
 #include "records/save_layout.h"
 
 namespace kov::test {
+
+inline constexpr const char* kChangedName = "CHANGED     ";
 
 // Reads the file's name and time areas straight from the bytes, without the
 // loader, so the tests check the format and not the code against itself.
@@ -47,6 +50,23 @@ inline std::vector<std::uint8_t> SampleSaveBytes()
     }
     const SaveBytes bytes = EncodeSave(records, settings);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// What a running copy does to the file: loads it at start-up, stores a
+// record at the top of the first level and flips the first setting, then
+// saves. WriteSave's result, or -1 when the load failed.
+inline int SaveAChange(const std::string& strPath, std::string& strMessage, bool& bSettingsChanged)
+{
+    Random15 random;
+    SaveFile save(strPath, random);
+    if (save.LoadSave(strMessage, true) != 0) {
+        return -1;
+    }
+    save.m_Records.SetRecord(0, 0, kChangedName, 5);
+    save.m_Settings[0] ^= 1;
+    const int nResult = save.WriteSave(strMessage);
+    bSettingsChanged = save.SettingsChanged();
+    return nResult;
 }
 
 } // namespace kov::test

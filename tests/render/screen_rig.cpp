@@ -9,7 +9,7 @@ namespace kov::test {
 ScreenRig::ScreenRig(const QString& strProgramFolder)
     : field(rng, painter, [](const std::string& strText) { throw std::runtime_error(strText); })
 {
-    if (!pictures.LoadPictures(strProgramFolder))
+    if (pictures.LoadPictures(strProgramFolder) != PictureLoad::Loaded)
         throw std::runtime_error("the pictures did not load");
     painter.AttachGeometry(field.Geometry());
     rng.Seed(20240601);

@@ -35,7 +35,7 @@ protected:
         } else if (!QFileInfo::exists(strFolder + QStringLiteral("/pics/hexas0.bmp"))) {
             GTEST_SKIP() << "no pictures beside the binary yet";
         }
-        ASSERT_TRUE(m_pictures.LoadPictures(strFolder));
+        ASSERT_EQ(m_pictures.LoadPictures(strFolder), PictureLoad::Loaded);
         m_geo.SetLevel(nLevel, kLevelCount);
     }
 
@@ -163,7 +163,7 @@ protected:
         const QString strFolder = QCoreApplication::applicationDirPath();
         if (!QFileInfo::exists(strFolder + QStringLiteral("/pics/hexas0.bmp")))
             GTEST_SKIP() << "no pictures beside the binary yet";
-        ASSERT_TRUE(m_pictures.LoadPictures(strFolder));
+        ASSERT_EQ(m_pictures.LoadPictures(strFolder), PictureLoad::Loaded);
         m_geo.SetLevel(GetParam(), kLevelCount);
     }
 

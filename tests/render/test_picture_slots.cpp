@@ -24,7 +24,7 @@ TEST(PictureSlots, LoadsAllEightAsPlainRgb32EvenWhenSavedWithAPalette)
         << "the fixture should exercise the conversion of indexed sheets";
 
     PictureSlots pictures;
-    ASSERT_TRUE(pictures.LoadPictures(dir.path()));
+    ASSERT_EQ(pictures.LoadPictures(dir.path()), PictureLoad::Loaded);
     for (int nLevel = 0; nLevel < 6; ++nLevel) {
         SCOPED_TRACE(nLevel);
         EXPECT_EQ(pictures.Sheet(nLevel).format(), QImage::Format_RGB32);
@@ -34,7 +34,7 @@ TEST(PictureSlots, LoadsAllEightAsPlainRgb32EvenWhenSavedWithAPalette)
     EXPECT_EQ(pictures.Logo(), test::MakeLogo());
 }
 
-enum class Damage { Missing, NotABitmap, HeaderOnly, LastByteCut, Empty };
+enum class Damage { Missing, NotABitmap, HeaderOnly, LastByteCut, Empty, HugeSizes };
 
 struct BrokenPicture {
     const char* pszName;
@@ -43,7 +43,8 @@ struct BrokenPicture {
 
 void PrintTo(const BrokenPicture& broken, std::ostream* pOut)
 {
-    static const char* const kDamageNames[] = {"missing", "not a bitmap", "header only", "last byte cut", "empty"};
+    static const char* const kDamageNames[] = {"missing", "not a bitmap", "header only", "last byte cut", "empty",
+                                               "huge sizes"};
     *pOut << broken.pszName << " " << kDamageNames[static_cast<int>(broken.damage)];
 }
 
@@ -72,10 +73,26 @@ TEST_P(PictureSlotsBroken, FailWhateverPictureIsBad)
     case Damage::Empty:
         ASSERT_TRUE(file.resize(0));
         break;
+    case Damage::HugeSizes: {
+        // Width and height 2^31 - 1 at 32 bits, in an otherwise whole file:
+        // the size check itself must not overflow.
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray header = file.read(54);
+        ASSERT_EQ(header.size(), 54);
+        const char kHuge[4] = {'\xff', '\xff', '\xff', '\x7f'};
+        header.replace(18, 4, kHuge, 4).replace(22, 4, kHuge, 4);
+        header[28] = 32;
+        header[29] = 0;
+        header.replace(30, 4, QByteArray(4, '\0'));
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(header), 54);
+        file.close();
+        break;
+    }
     }
 
     PictureSlots pictures;
-    EXPECT_FALSE(pictures.LoadPictures(dir.path()));
+    EXPECT_EQ(pictures.LoadPictures(dir.path()), PictureLoad::FileFailed);
     // The fatal path releases what was loaded so far; twice must be harmless.
     pictures.Release();
     pictures.Release();
@@ -90,13 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenPicture{"title", Damage::Missing}, BrokenPicture{"logo", Damage::Missing},
                     BrokenPicture{"hexas2", Damage::NotABitmap}, BrokenPicture{"title", Damage::HeaderOnly},
                     BrokenPicture{"hexas0", Damage::LastByteCut}, BrokenPicture{"hexas3", Damage::LastByteCut},
-                    BrokenPicture{"hexas5", Damage::Empty}));
+                    BrokenPicture{"hexas5", Damage::Empty}, BrokenPicture{"hexas4", Damage::HugeSizes},
+                    BrokenPicture{"logo", Damage::HugeSizes}));
 
 TEST(PictureSlots, FailWhenThePicsFolderIsMissing)
 {
     QTemporaryDir dir;
     PictureSlots pictures;
-    EXPECT_FALSE(pictures.LoadPictures(dir.path()));
+    EXPECT_EQ(pictures.LoadPictures(dir.path()), PictureLoad::FileFailed);
 }
 
 } // namespace

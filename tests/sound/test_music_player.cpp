@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "sound/c_dmusic.h"
@@ -232,6 +234,35 @@ Bytes Truncated(Bytes v, size_t nCut)
     return v;
 }
 
+// What a fuzzer found: a header announcing one track, then a chunk that
+// is not one and lengths FluidSynth takes as negative. Its walk over them
+// went round for ever inside the load.
+Bytes WalkThatGoesRound()
+{
+    Bytes v { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', ';', 'k', 0, 0, 0, 22, 0, 0xFF, 0x51, 3, 7, 0xA1, 0x20, 0 };
+    v.insert(v.end(), 113, 0xFF);
+    for (uint8_t b : std::initializer_list<uint8_t> { 0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xFF, 0x2F, 0, 0xFF, 0x2F, 0 })
+        v.push_back(b);
+    return v;
+}
+
+// The track behind a chunk of another kind.
+Bytes WithChunkBeforeTheTrack(const Bytes& good)
+{
+    Bytes v(good.begin(), good.begin() + 14);
+    for (uint8_t b : std::initializer_list<uint8_t> { 'X', 'F', 'I', 'H', 0, 0, 0, 2, 1, 2 })
+        v.push_back(b);
+    v.insert(v.end(), good.begin() + 14, good.end());
+    return v;
+}
+
+Bytes WithTrackLength(Bytes v, uint32_t nLength)
+{
+    for (int i = 0; i < 4; ++i)
+        v[18 + i] = static_cast<uint8_t>(nLength >> (24 - 8 * i));
+    return v;
+}
+
 std::vector<MidiCase> MidiCases()
 {
     const Bytes good = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
@@ -244,6 +275,11 @@ std::vector<MidiCase> MidiCases()
         { "over_at_once", Smf(kDivision, kMicrosPerBeat, { { 0, { 0x90, 60, 100 } } }, 0), false },
         { "track_cut_short", Truncated(good, 9), false },
         { "header_only", Bytes(good.begin(), good.begin() + 14), false },
+        { "chunk_walk_that_goes_round", WalkThatGoesRound(), false },
+        { "other_chunk_before_the_track", WithChunkBeforeTheTrack(good), false },
+        { "track_longer_than_the_file", WithTrackLength(good, 0xFFFFFFF0u), false },
+        { "track_one_byte_longer_than_the_file", WithTrackLength(good, static_cast<uint32_t>(good.size() - 22 + 1)), false },
+        { "track_exactly_to_the_end", WithTrackLength(good, static_cast<uint32_t>(good.size() - 22)), true },
     };
 }
 
@@ -257,7 +293,9 @@ TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
     ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
     C_DMusic music;
     ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    alarm(30); // a load that never ends stops the test here
     EXPECT_EQ(music.LoadMidi(dir.Write("case.mid", c.vFile), -1), c.bLoads);
+    alarm(0);
     EXPECT_EQ(music.ErrorText(), c.bLoads ? "" : kLoadFailed);
     EXPECT_EQ(music.PlayMusic(0), c.bLoads);
     // Whatever was refused, the audio thread must not hang on it.

@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "sound/c_dsound.h"
@@ -116,6 +120,11 @@ std::vector<WaveCase> Cases()
         { "pcm_24_bit_is_refused", Riff("WAVE", { Fmt16(1, 2, 22050, 24), Chunk("data", Bytes(600, 1)) }),
           Outcome::BufferFails, 0 },
         { "empty_data_is_refused", Riff("WAVE", { Fmt16(), Chunk("data", Bytes {}) }), Outcome::BufferFails, 0 },
+        // 1,000 bytes at 1 Hz would sound for 1,000 s: refused, not converted.
+        { "one_hertz_for_1000_seconds_is_refused", Riff("WAVE", { Fmt16(1, 1, 1, 8), Chunk("data", Bytes(1000, 200)) }),
+          Outcome::BufferFails, 0 },
+        { "more_channels_than_sdl_counts_is_refused",
+          Riff("WAVE", { Fmt16(1, 258, 22050, 8), Chunk("data", Bytes(258 * 10, 200)) }), Outcome::BufferFails, 0 },
     };
 }
 
@@ -184,6 +193,79 @@ TEST(WaveFile, NonPcmExtraBytesAreCarriedOver)
     EXPECT_EQ(format.wFormatTag, 0x55);
     EXPECT_EQ(format.cbSize, 5);
     EXPECT_EQ(format.vExtra, vExtra);
+}
+
+// RIFF of 12 bytes holding one chunk whose size, added to its header in
+// 32 bits, comes to nothing: the walk used to stand still on it for ever.
+Bytes WrappingJunk(uint32_t nJunkSize)
+{
+    Bytes v { 'R', 'I', 'F', 'F' };
+    PutLe32(v, 12);
+    for (char c : std::string("WAVEJUNK"))
+        v.push_back(static_cast<uint8_t>(c));
+    PutLe32(v, nJunkSize);
+    return v;
+}
+
+TEST(WaveFile, ChunkSizeNearFourGibibytesEndsTheWalk)
+{
+    TempDir dir;
+    for (const uint32_t nSize : { 0xFFFFFFF7u, 0xFFFFFFF8u, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(nSize);
+        const Bytes vFile = WrappingJunk(nSize);
+        ASSERT_EQ(vFile.size(), 20u);
+        C_DSound player;
+        ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
+        // A walk that loops ends the test here instead of at the suite's
+        // time-out.
+        alarm(10);
+        EXPECT_FALSE(player.LoadWave(dir.Write("junk.wav", vFile)));
+        alarm(0);
+        EXPECT_EQ(player.ErrorText(), kReadFailed);
+    }
+}
+
+// The refusal has to come before the conversion's work buffer exists: at
+// 1 Hz SDL asks for hundreds of megabytes to convert a thousand bytes. A
+// child process measures its own peak, which starts at its size at fork.
+TEST(WaveFile, OneHertzEffectIsRefusedWithoutALargeAllocation)
+{
+    TempDir dir;
+    const std::string strPath = dir.Write("slow.wav", Riff("WAVE", { Fmt16(1, 1, 1, 8), Chunk("data", Bytes(1000, 200)) }));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        rusage before {}, after {};
+        getrusage(RUSAGE_SELF, &before);
+        C_DSound player;
+        const bool bRefused = player.Initialize(AudioOutput::Pulled) && !player.LoadWave(strPath)
+            && player.ErrorText() == kBufferFailed;
+        getrusage(RUSAGE_SELF, &after);
+        const long nGrowthKiB = after.ru_maxrss - before.ru_maxrss;
+        _exit(!bRefused ? 2 : nGrowthKiB > 32 * 1024 ? 3 : 0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_NE(WEXITSTATUS(nStatus), 2) << "the 1 Hz effect was not refused with the buffer text";
+    EXPECT_NE(WEXITSTATUS(nStatus), 3) << "the refusal came after a large allocation";
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+}
+
+TEST(WaveFile, AMinuteLoadsAndAFrameMoreIsRefused)
+{
+    TempDir dir;
+    for (const uint32_t nRate : { 1u, 8000u, 48000u }) {
+        SCOPED_TRACE(nRate);
+        const Bytes vFmt = Fmt16(1, 1, nRate, 8);
+        C_DSound player;
+        ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
+        EXPECT_TRUE(player.LoadWave(dir.Write("minute.wav", Riff("WAVE", { vFmt, Chunk("data", Bytes(60 * nRate, 200)) }))));
+        EXPECT_EQ(player.ErrorText(), "");
+        EXPECT_FALSE(
+            player.LoadWave(dir.Write("longer.wav", Riff("WAVE", { vFmt, Chunk("data", Bytes(60 * nRate + 1, 200)) }))));
+        EXPECT_EQ(player.ErrorText(), kBufferFailed);
+    }
 }
 
 TEST(WaveFile, MissingFileFailsWithTheReadText)
