@@ -55,7 +55,10 @@ MouseButton ToMouseButton(Qt::MouseButton button)
 } // namespace
 
 TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget* pParent)
-    : QMainWindow(pParent),
+    // A fixed-size window offers no maximise action, only the system
+    // menu, minimise and close.
+    : QMainWindow(pParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
       m_lock(folders.strRecords.toStdString()),
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
@@ -209,7 +212,14 @@ void TfrmKovMain::LoadSaveAtStart()
 
 void TfrmKovMain::SetUpSound()
 {
-    if (!m_pSound->SetUp(m_strDataFolder.toStdString(), m_prompter))
+    // The SoundFont loads while the window shows; if it fails, the menu and
+    // the warning come then.
+    const auto onLateFailure = [this](bool bGoOn) {
+        ShowSoundMenu();
+        if (!bGoOn)
+            FatalError(kTextGameCouldNotStart);
+    };
+    if (!m_pSound->SetUp(m_strDataFolder.toStdString(), m_prompter, onLateFailure))
         FatalError(kTextGameCouldNotStart);
     ShowSoundMenu();
 }

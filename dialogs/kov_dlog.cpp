@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "dialogs/dialog_style.h"
+#include "dialogs/frame_place.h"
 #include "dialogs/shown_text.h"
 #include "game/game_texts.h"
 #include "game/mine_field.h"
@@ -73,21 +74,18 @@ void TdlgMessage::FormCreate(const QImage& sheetLevel0)
     imgIcon->setPixmap(QPixmap::fromImage(m_imgIcon));
 }
 
-void TdlgMessage::showEvent(QShowEvent* pEvent)
+void TdlgMessage::setVisible(bool bVisible)
 {
-    FormShow();
-    QDialog::showEvent(pEvent);
+    // Placed before the window appears, as the form's show handler is,
+    // so that it opens where it belongs.
+    if (bVisible && !isVisible())
+        FormShow();
+    QDialog::setVisible(bVisible);
 }
 
 void TdlgMessage::FormShow()
 {
     // Centred on the main window by outer sizes, even where the main window
     // hangs off the screen.
-    // Before its first mapping the dialog does not know its own frame yet;
-    // it gets the main window's decoration, so that margin stands in.
-    const QRect rectMain = m_pMainWindow->frameGeometry();
-    const QSize sizeDecoration = rectMain.size() - m_pMainWindow->size();
-    const QSize sizeOuter = size() + sizeDecoration;
-    move(rectMain.left() + (rectMain.width() - sizeOuter.width()) / 2,
-         rectMain.top() + (rectMain.height() - sizeOuter.height()) / 2);
+    kov::PlaceFrame(*this, [pMain = m_pMainWindow](QSize sizeOuter) { return kov::CentreOn(*pMain, sizeOuter); });
 }

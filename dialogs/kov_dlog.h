@@ -24,8 +24,8 @@ public:
     // The mine as the icon shows it: transparent outside the cell's shape.
     QImage IconPicture() const { return m_imgIcon; }
 
-protected:
-    void showEvent(QShowEvent* pEvent) override;
+public slots:
+    void setVisible(bool bVisible) override;
 
 private:
     void FormCreate(const QImage& sheetLevel0);

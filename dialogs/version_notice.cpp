@@ -2,14 +2,13 @@
 
 #include <QMessageBox>
 
+#include "dialogs/frame_place.h"
 #include "dialogs/shown_text.h"
 #include "program_identity.h"
 
 namespace kov {
 namespace {
 
-constexpr int kNoticeWidth = 276;
-constexpr int kNoticeHeight = 118;
 constexpr const char* kTitleVersion = UiText("バージョン情報");
 
 } // namespace
@@ -21,8 +20,9 @@ void ShowVersionNotice(QWidget* pMainWindow)
                     QStringLiteral("KOVARINE for Windows\n<< Ver.%1 >>\n\n(C) 2026 The KOVARINE Team")
                         .arg(QLatin1String(kov::kVersion)),
                     QMessageBox::Ok, pMainWindow);
-    const QRect rectMain = pMainWindow->frameGeometry();
-    box.move(rectMain.left() + (rectMain.width() - kov::kNoticeWidth) / 2,
-             rectMain.top() + (rectMain.height() - kov::kNoticeHeight) / 2);
+    // Centred by the box's own outer size: the platform's box is not the
+    // 276 x 118 the game was first laid out for, and the frame is only
+    // known once it is on the screen.
+    kov::PlaceFrame(box, [pMainWindow](QSize sizeOuter) { return kov::CentreOn(*pMainWindow, sizeOuter); });
     box.exec();
 }

@@ -2,6 +2,6 @@
 
 class QWidget;
 
-// The version notice, centred on the main window for the notice's nominal
-// 276 x 118 outer size. Modal; returns when OK is pressed.
+// The version notice, centred on the main window's frame. Modal; returns
+// when OK is pressed.
 void ShowVersionNotice(QWidget* pMainWindow);

@@ -172,6 +172,10 @@ void GameFlow::imgViewScreenMouseDown(MouseButton button, int X, int Y)
     if (m_nGameState == gsBusy) {
         return;
     }
+    // The press counts as a move to where it happens: after a modal window
+    // the widget has reported a leave, and no move need come before a press
+    // over a button that is still under the pointer.
+    imgViewScreenMouseMove(X, Y);
     if (m_nHotButton != sbNone) {
         PressButton(button);
         return;

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QValidator>
 
 #include "dialogs/dialog_style.h"
@@ -94,12 +94,15 @@ TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const
     setTabOrder(btnCancel, btnEntry);
 }
 
-void TfrmInputName::showEvent(QShowEvent* pEvent)
+void TfrmInputName::setVisible(bool bVisible)
 {
-    if (!pEvent->spontaneous()) {
+    // The show handler runs before the window appears, so that it opens
+    // where it belongs; a window brought back from the task bar is not
+    // shown anew.
+    if (bVisible && !isVisible()) {
         FormShow();
     }
-    QDialog::showEvent(pEvent);
+    QDialog::setVisible(bVisible);
 }
 
 void TfrmInputName::FormShow()
@@ -108,6 +111,17 @@ void TfrmInputName::FormShow()
     edtName->setFocus();
     kov::AssertAlways(m_nRank >= 0 && m_nRank < kov::kRankCount, "m_nRank >= 0 && m_nRank < 10", "kov_inpt");
     lblRanking.SetCaption(QStringLiteral("Your Record %1 !!! ").arg(QLatin1String(strRankWord[m_nRank])));
+}
+
+void TfrmInputName::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Only the Cancel button gives a winning time up: Escape, which a
+    // dialog takes as cancel, would drop it without a word.
+    if (pEvent->matches(QKeySequence::Cancel)) {
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
 }
 
 void TfrmInputName::btnEntryClick()

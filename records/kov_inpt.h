@@ -33,9 +33,10 @@ signals:
 
 public slots:
     void done(int nResult) override;
+    void setVisible(bool bVisible) override;
 
 protected:
-    void showEvent(QShowEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     void FormShow();

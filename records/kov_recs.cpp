@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 
 #include "dialogs/dialog_style.h"
@@ -151,12 +150,15 @@ void TfrmRecords::SetRowName(int nRank, const std::string& strName)
     }
 }
 
-void TfrmRecords::showEvent(QShowEvent* pEvent)
+void TfrmRecords::setVisible(bool bVisible)
 {
-    if (!pEvent->spontaneous()) {
+    // The show handler runs before the window appears, so that it opens
+    // where it belongs; a window brought back from the task bar is not
+    // shown anew.
+    if (bVisible && !isVisible()) {
         FormShow();
     }
-    QDialog::showEvent(pEvent);
+    QDialog::setVisible(bVisible);
 }
 
 void TfrmRecords::FormShow()

@@ -40,9 +40,7 @@ public:
 
 public slots:
     void done(int nResult) override;
-
-protected:
-    void showEvent(QShowEvent* pEvent) override;
+    void setVisible(bool bVisible) override;
 
 private:
     struct RowLabels {

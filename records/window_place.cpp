@@ -3,24 +3,29 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "dialogs/frame_place.h"
 #include "records/save_file.h"
 
 namespace kov {
 
 void StoreWindowPlace(const QWidget& window, SaveFile& save, WindowId id)
 {
-    StoreWindowPos(save.m_Settings, id, {window.x(), window.y()});
+    const QPoint ptFrame = window.frameGeometry().topLeft();
+    StoreWindowPos(save.m_Settings, id, {ptFrame.x(), ptFrame.y()});
 }
 
 void RestoreWindowPlace(QWidget& window, const SaveFile& save, WindowId id)
 {
     const QSize sizeScreen = window.screen()->geometry().size();
-    const QSize sizeWindow = window.frameGeometry().size();
-    const std::optional<WindowPos> pos = RestoreWindowPos(save.m_Settings, id, sizeWindow.width(),
-                                                          sizeWindow.height(), sizeScreen.width(), sizeScreen.height());
-    if (pos) {
-        window.move(pos->nLeft, pos->nTop);
-    }
+    if (!RestoreWindowPos(save.m_Settings, id, 0, 0, sizeScreen.width(), sizeScreen.height()))
+        return;
+    // The copy of the settings is taken now: the window shows where the
+    // file said when it opened, even if the bytes change while it is open.
+    PlaceFrame(window, [settings = save.m_Settings, id, sizeScreen](QSize sizeOuter) {
+        const std::optional<WindowPos> pos = RestoreWindowPos(settings, id, sizeOuter.width(), sizeOuter.height(),
+                                                              sizeScreen.width(), sizeScreen.height());
+        return QPoint(pos->nLeft, pos->nTop);
+    });
 }
 
 } // namespace kov

@@ -16,7 +16,7 @@ AudioEngine::~AudioEngine()
 
 AudioOpen AudioEngine::OpenDevice()
 {
-    if (m_dev != 0)
+    if (m_bDevice)
         return AudioOpen::Ok;
     // SDL would otherwise take SIGINT and SIGTERM for its own event queue,
     // which this program never reads: the game would ignore a request to
@@ -24,7 +24,19 @@ AudioOpen AudioEngine::OpenDevice()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return AudioOpen::SubsystemFailed;
+    // Opened once here so that a missing device is known at set-up; with
+    // nothing to play yet it goes to sleep after its first buffer.
+    if (!OpenStream()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return AudioOpen::DeviceFailed;
+    }
+    m_bDevice = true;
+    m_sleeper = std::thread([this] { SleepWhenSilent(); });
+    return AudioOpen::Ok;
+}
 
+bool AudioEngine::OpenStream()
+{
     SDL_AudioSpec want {};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -35,21 +47,64 @@ AudioOpen AudioEngine::OpenDevice()
     // No allowed changes: SDL converts to whatever the card wants, so the
     // mixer always works in the one format the effects were converted to.
     m_dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (m_dev == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return AudioOpen::DeviceFailed;
-    }
+    if (m_dev == 0)
+        return false;
+    m_bSilenceSignalled = false;
     SDL_PauseAudioDevice(m_dev, 0);
-    return AudioOpen::Ok;
+    return true;
 }
 
 void AudioEngine::CloseDevice()
 {
-    if (m_dev == 0)
+    if (!m_bDevice)
         return;
-    SDL_CloseAudioDevice(m_dev);
+    m_bQuit = true;
+    m_silence.release();
+    m_sleeper.join();
+    if (m_dev != 0)
+        SDL_CloseAudioDevice(m_dev);
     m_dev = 0;
+    m_bDevice = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioEngine::IsAwake() const
+{
+    std::lock_guard guard(m_devMutex);
+    return m_dev != 0;
+}
+
+// The audio thread cannot close its own device, so it only says that the
+// mix has gone silent; this thread checks again under the lock, as a cue
+// may have started something since, and closes it.
+void AudioEngine::SleepWhenSilent()
+{
+    for (;;) {
+        m_silence.acquire();
+        if (m_bQuit)
+            return;
+        std::lock_guard guard(m_devMutex);
+        if (m_dev == 0)
+            continue;
+        SDL_LockAudioDevice(m_dev);
+        const bool bSilent = !IsSounding();
+        SDL_UnlockAudioDevice(m_dev);
+        if (bSilent) {
+            SDL_CloseAudioDevice(m_dev);
+            m_dev = 0;
+        } else {
+            m_bSilenceSignalled = false;
+        }
+    }
+}
+
+bool AudioEngine::IsSounding() const
+{
+    for (const Voice& voice : m_vVoices) {
+        if (voice.bPlaying)
+            return true;
+    }
+    return m_pMusic != nullptr && m_pMusic->IsActive();
 }
 
 int AudioEngine::AddVoice(std::vector<int16_t> vFrames)
@@ -106,22 +161,32 @@ void AudioEngine::SetEndNotifier(EndNotifier* pNotifier)
     m_pNotifier = pNotifier;
 }
 
-void AudioEngine::Lock() const
+void AudioEngine::Lock()
 {
-    if (m_dev != 0)
+    m_devMutex.lock();
+    if (m_nLockDepth++ == 0 && m_dev != 0)
         SDL_LockAudioDevice(m_dev);
 }
 
-void AudioEngine::Unlock() const
+// Whatever the lock's holder changed may have started a sound: a sleeping
+// device wakes for it.
+void AudioEngine::Unlock()
 {
-    if (m_dev != 0)
-        SDL_UnlockAudioDevice(m_dev);
+    if (--m_nLockDepth == 0) {
+        if (m_dev != 0)
+            SDL_UnlockAudioDevice(m_dev);
+        else if (m_bDevice && IsSounding())
+            OpenStream();
+    }
+    m_devMutex.unlock();
 }
 
 void SDLCALL AudioEngine::Callback(void* pUser, Uint8* pStream, int nLen)
 {
     auto* pEngine = static_cast<AudioEngine*>(pUser);
     pEngine->Mix(reinterpret_cast<int16_t*>(pStream), nLen / static_cast<int>(kChannels * sizeof(int16_t)));
+    if (!pEngine->IsSounding() && !pEngine->m_bSilenceSignalled.exchange(true))
+        pEngine->m_silence.release();
 }
 
 void AudioEngine::Mix(int16_t* pOut, int nFrames)

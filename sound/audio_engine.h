@@ -1,6 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <semaphore>
+#include <thread>
 #include <vector>
 
 #include <SDL2/SDL_audio.h>
@@ -22,11 +26,19 @@ class MusicSource {
 public:
     virtual ~MusicSource() = default;
     virtual void Render(int16_t* pOut, int nFrames) = 0;
+    // Whether rendering could give anything but silence: a piece running,
+    // or notes still dying away. Asked with the engine's lock held.
+    virtual bool IsActive() const = 0;
 };
 
 // The one output of the game: effects as static pre-converted voices plus
 // one music source, mixed at 22050 Hz, 16-bit, stereo. Every method that
 // changes what the audio thread reads takes the device lock itself.
+//
+// The device sleeps while nothing sounds: an SDL 2 device that is only
+// paused still wakes its thread for every buffer, so a silent engine closes
+// it, and the end of the next lock that leaves something sounding opens it
+// again.
 class AudioEngine {
 public:
     static constexpr int kSampleRate = 22050;
@@ -40,7 +52,9 @@ public:
 
     // Opens and starts the device; a pulled engine needs no call.
     AudioOpen OpenDevice();
-    bool HasDevice() const { return m_dev != 0; }
+    bool HasDevice() const { return m_bDevice; }
+    // Whether the device is open now rather than asleep.
+    bool IsAwake() const;
 
     // Adds a voice from interleaved stereo frames in the device format and
     // returns its id. Voices live until RemoveAllVoices.
@@ -56,8 +70,8 @@ public:
     void SetMusicSource(MusicSource* pMusic);
     void SetEndNotifier(EndNotifier* pNotifier);
 
-    void Lock() const;
-    void Unlock() const;
+    void Lock();
+    void Unlock();
 
     // Fills pOut with nFrames interleaved stereo frames of the mix.
     void Mix(int16_t* pOut, int nFrames);
@@ -72,9 +86,21 @@ private:
 
     static void SDLCALL Callback(void* pUser, Uint8* pStream, int nLen);
     void MixBlock(int16_t* pOut, int nFrames);
+    bool IsSounding() const;
+    bool OpenStream();
     void CloseDevice();
+    void SleepWhenSilent();
 
-    SDL_AudioDeviceID m_dev = 0;
+    bool m_bDevice = false; // opened once: the engine plays on a device
+    SDL_AudioDeviceID m_dev = 0; // 0 while asleep
+    // Held from Lock to Unlock and by the sleeper while it closes the
+    // device, so that the device a lock was taken on is the one released.
+    mutable std::recursive_mutex m_devMutex;
+    std::counting_semaphore<> m_silence { 0 };
+    int m_nLockDepth = 0;
+    std::atomic<bool> m_bSilenceSignalled { false };
+    std::atomic<bool> m_bQuit { false };
+    std::thread m_sleeper;
     std::vector<Voice> m_vVoices;
     MusicSource* m_pMusic = nullptr;
     EndNotifier* m_pNotifier = nullptr;
@@ -86,13 +112,13 @@ private:
 // the audio thread reads happen inside one.
 class AudioLock {
 public:
-    explicit AudioLock(const AudioEngine& engine) : m_engine(engine) { m_engine.Lock(); }
+    explicit AudioLock(AudioEngine& engine) : m_engine(engine) { m_engine.Lock(); }
     ~AudioLock() { m_engine.Unlock(); }
     AudioLock(const AudioLock&) = delete;
     AudioLock& operator=(const AudioLock&) = delete;
 
 private:
-    const AudioEngine& m_engine;
+    AudioEngine& m_engine;
 };
 
 } // namespace kov

@@ -1,11 +1,21 @@
 #include "sound/c_dmusic.h"
 
+#include <utility>
+
 #include "sound/c_dsound.h"
-#include "sound/midi_file.h"
 #include "sound/midi_synth.h"
 #include "sound/sound_font.h"
 
 namespace kov {
+
+namespace {
+
+constexpr const char* kTextCreateFailed = "DirectMusicPerformance オブジェクトの作成に失敗しました。";
+constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
+constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
+constexpr const char* kTextResumeFailed = "演奏再開に失敗しました。";
+
+} // namespace
 
 C_DMusic::C_DMusic() = default;
 
@@ -21,14 +31,22 @@ bool C_DMusic::Fail(const char* szText)
     return false;
 }
 
-bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont)
+bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
+                          BackgroundJob::Poster fnPost)
 {
-    m_pPerformance = std::make_unique<MidiSynth>();
-    if (!m_pPerformance->Create())
-        return Fail("DirectMusicPerformance オブジェクトの作成に失敗しました。");
     // The SoundFont is the instrument collection every piece plays with.
-    if (!m_pPerformance->LoadSoundFont(SoundFontPath(strFolder, strSoundFont)))
-        return Fail("DLS コレクションのダウンロードに失敗しました。");
+    m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
+    m_fnPost = std::move(fnPost);
+    // Making a synth's voices and loading the SoundFont are the slow part
+    // of the sound set-up; with a poster they wait for LoadInstruments.
+    m_bDeferred = static_cast<bool>(m_fnPost);
+    if (!m_bDeferred) {
+        m_pPerformance = std::make_unique<MidiSynth>();
+        if (!m_pPerformance->Create())
+            return Fail(kTextCreateFailed);
+        if (!m_pPerformance->LoadSoundFont(m_strSoundFontPath))
+            return Fail(kTextSoundFontFailed);
+    }
     if (pDSound != nullptr) {
         m_pEngine = pDSound->Engine();
         if (m_pEngine == nullptr)
@@ -39,22 +57,33 @@ bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const
             return Fail("デフォルト・ポートの選択に失敗しました。");
         m_pEngine = m_pOwnEngine.get();
     }
-    m_pEngine->SetMusicSource(m_pPerformance.get());
+    if (m_pPerformance)
+        m_pEngine->SetMusicSource(m_pPerformance.get());
     return true;
 }
 
 bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
 {
     MidiPiece piece;
-    if (!m_pPerformance || !ReadMidiFile(strPath, piece)) {
+    if (!HasPerformance() || !ReadMidiFile(strPath, piece)) {
         m_vSegment.emplace_back();
         m_strError = "セグメントのロードに失敗しました。";
         return false;
     }
+    const int nPlays = nRepeats < 0 ? -1 : nRepeats + 1;
     SegmentEntry entry;
-    {
+    if (m_bDeferred && m_bLoadStarted) {
+        // Too late for the loading thread: once it is done, the piece goes
+        // straight into the synth it made, which nothing renders yet.
+        m_load.Wait();
+        entry.nPiece = m_pLoadedSynth ? m_pLoadedSynth->AddPiece(piece, nPlays) : -1;
+    } else if (m_bDeferred) {
+        // Numbered as the loading thread will add them.
+        entry.nPiece = static_cast<int>(m_vDeferred.size());
+        m_vDeferred.push_back({ std::move(piece), nPlays });
+    } else {
         AudioLock lock(*m_pEngine);
-        entry.nPiece = m_pPerformance->AddPiece(piece, nRepeats < 0 ? -1 : nRepeats + 1);
+        entry.nPiece = m_pPerformance->AddPiece(piece, nPlays);
     }
     m_vSegment.push_back(entry);
     if (entry.nPiece < 0) {
@@ -64,9 +93,59 @@ bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
     return true;
 }
 
+void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
+{
+    if (!m_bDeferred || m_bLoadStarted) {
+        fnDone(HasPerformance());
+        return;
+    }
+    // A piece the synth refuses fails the whole music: the entries were
+    // numbered on the promise that every piece goes in.
+    const auto fnJob = [this, vPieces = std::move(m_vDeferred), strPath = m_strSoundFontPath] {
+        auto pSynth = std::make_unique<MidiSynth>();
+        if (!pSynth->Create())
+            return false;
+        for (const DeferredPiece& deferred : vPieces) {
+            if (pSynth->AddPiece(deferred.piece, deferred.nPlays) < 0)
+                return false;
+        }
+        if (!pSynth->LoadSoundFont(strPath))
+            return false;
+        m_pLoadedSynth = std::move(pSynth);
+        return true;
+    };
+    m_vDeferred.clear();
+    m_bLoadStarted = true;
+    m_load.Start(fnJob, m_fnPost, [this, fnDone = std::move(fnDone)](bool bLoaded) {
+        InstrumentsLoaded(bLoaded);
+        fnDone(bLoaded);
+    });
+}
+
+void C_DMusic::InstrumentsLoaded(bool bLoaded)
+{
+    m_bDeferred = false;
+    m_bLoadStarted = false;
+    if (!bLoaded) {
+        Fail(kTextSoundFontFailed);
+        return;
+    }
+    m_pPerformance = std::move(m_pLoadedSynth);
+    m_pEngine->SetMusicSource(m_pPerformance.get());
+    if (m_nPendingStart < 0)
+        return;
+    const int nPiece = m_vSegment[static_cast<size_t>(m_nPendingStart)].nPiece;
+    m_nPendingStart = -1;
+    AudioLock lock(*m_pEngine);
+    if (!m_pPerformance->Restart(nPiece)) {
+        m_strError = kTextPlayFailed;
+        m_nPlaying = 0;
+    }
+}
+
 const C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex) const
 {
-    if (!m_pPerformance || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size())
+    if (!HasPerformance() || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size())
         || m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
         return nullptr;
     return &m_vSegment[static_cast<size_t>(nIndex)];
@@ -77,6 +156,11 @@ bool C_DMusic::PlayMusic(int nIndex)
     const SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
+    if (m_bDeferred) {
+        // Nothing sounds yet, so there is nothing to take over from.
+        m_nPendingStart = nIndex;
+        return Started(nIndex, true, kTextPlayFailed);
+    }
     bool bStarted = true;
     {
         AudioLock lock(*m_pEngine);
@@ -90,7 +174,7 @@ bool C_DMusic::PlayMusic(int nIndex)
             bStarted = m_pPerformance->Restart(pEntry->nPiece);
         }
     }
-    return Started(nIndex, bStarted, "演奏に失敗しました。");
+    return Started(nIndex, bStarted, kTextPlayFailed);
 }
 
 bool C_DMusic::ResumeMusic(int nIndex)
@@ -98,6 +182,11 @@ bool C_DMusic::ResumeMusic(int nIndex)
     const SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
+    if (m_bDeferred) {
+        // A piece that never sounded resumes from its beginning.
+        m_nPendingStart = nIndex;
+        return Started(nIndex, true, kTextResumeFailed);
+    }
     bool bStarted;
     {
         AudioLock lock(*m_pEngine);
@@ -106,7 +195,7 @@ bool C_DMusic::ResumeMusic(int nIndex)
         bStarted = (pEntry->bRestart || !pEntry->bStarted) ? m_pPerformance->Restart(pEntry->nPiece)
                                                            : m_pPerformance->Play(pEntry->nPiece);
     }
-    return Started(nIndex, bStarted, "演奏再開に失敗しました。");
+    return Started(nIndex, bStarted, kTextResumeFailed);
 }
 
 bool C_DMusic::Started(int nIndex, bool bStarted, const char* pszFailure)
@@ -131,9 +220,11 @@ void C_DMusic::MarkRestart(int nIndex)
 
 void C_DMusic::StopMusic()
 {
-    if (!m_pPerformance || m_pEngine == nullptr)
+    if (!HasPerformance() || m_pEngine == nullptr)
         return;
-    {
+    if (m_bDeferred) {
+        m_nPendingStart = -1;
+    } else {
         AudioLock lock(*m_pEngine);
         m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll();
@@ -144,7 +235,7 @@ void C_DMusic::StopMusic()
 int C_DMusic::CurrentTick(int nIndex) const
 {
     const SegmentEntry* pEntry = Playable(nIndex);
-    if (pEntry == nullptr)
+    if (pEntry == nullptr || m_bDeferred)
         return 0;
     AudioLock lock(*m_pEngine);
     return m_pPerformance->Tick(pEntry->nPiece);
@@ -152,6 +243,12 @@ int C_DMusic::CurrentTick(int nIndex) const
 
 void C_DMusic::ReleaseAll()
 {
+    m_load.Wait();
+    m_bDeferred = false;
+    m_bLoadStarted = false;
+    m_vDeferred.clear();
+    m_pLoadedSynth.reset();
+    m_nPendingStart = -1;
     // Once the engine lets go of the synth (under its lock), the audio
     // thread can no longer be inside it, and players and synth may go.
     if (m_pEngine != nullptr) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sound/audio_engine.h"
+#include "sound/background_job.h"
+#include "sound/midi_file.h"
 
 namespace kov {
 
@@ -24,8 +27,16 @@ public:
     // Renders into pDSound's engine when given, else opens a device of its
     // own. strFolder is the sounds folder with its trailing slash; a
     // relative strSoundFont is taken from there, an empty one means the
-    // system's General MIDI SoundFont.
-    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont = {});
+    // system's General MIDI SoundFont. Without fnPost the synth is made and
+    // the SoundFont loaded here; with it, both wait for LoadInstruments.
+    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont = {},
+                    BackgroundJob::Poster fnPost = {});
+    // Call after the LoadMidi calls. With a poster, the synth is made, the
+    // pieces put in and the SoundFont loaded on a thread of their own, and
+    // fnDone learns on the GUI thread whether that worked; until then the
+    // pieces are silent and the last one started begins as soon as they
+    // can. A failure releases the player as a failed Initialize does.
+    void LoadInstruments(std::function<void(bool)> fnDone);
     // Appends one entry in every case, an empty one on failure, so that
     // later pieces keep their music numbers. nRepeats -1 loops for ever.
     bool LoadMidi(const std::string& strPath, int nRepeats);
@@ -47,11 +58,18 @@ private:
         bool bRestart = false;
     };
 
+    struct DeferredPiece {
+        MidiPiece piece;
+        int nPlays = 0;
+    };
+
     bool Fail(const char* szText);
+    bool HasPerformance() const { return m_pPerformance || m_bDeferred; }
     const SegmentEntry* Playable(int nIndex) const;
     // The bookkeeping after a start: the piece is playing and forgets its
     // restart mark, or the start failed with pszFailure.
     bool Started(int nIndex, bool bStarted, const char* pszFailure);
+    void InstrumentsLoaded(bool bLoaded);
 
     std::unique_ptr<AudioEngine> m_pOwnEngine;
     AudioEngine* m_pEngine = nullptr;
@@ -59,6 +77,16 @@ private:
     std::vector<SegmentEntry> m_vSegment;
     int m_nPlaying = 0;
     std::string m_strError;
+    std::string m_strSoundFontPath;
+    BackgroundJob::Poster m_fnPost;
+    // Until the synth is handed over, the cues only note which piece
+    // should sound; the loading thread works on m_pLoadedSynth alone.
+    bool m_bDeferred = false;
+    bool m_bLoadStarted = false;
+    std::vector<DeferredPiece> m_vDeferred;
+    std::unique_ptr<MidiSynth> m_pLoadedSynth;
+    BackgroundJob m_load;
+    int m_nPendingStart = -1;
 };
 
 } // namespace kov

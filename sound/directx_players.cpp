@@ -1,15 +1,17 @@
 #include "sound/directx_players.h"
 
+#include <utility>
+
 namespace kov {
 
 DirectXPlayerPair::DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont,
-                                     AudioOutput output)
+                                     AudioOutput output, BackgroundJob::Poster fnPost)
     : m_pDSound(std::make_unique<C_DSound>())
     , m_pDMusic(std::make_unique<C_DMusic>())
 {
     if (!m_pDSound->Initialize(output))
         m_pDSound.reset();
-    if (!m_pDMusic->Initialize(m_pDSound.get(), strSoundsFolder, strSoundFont))
+    if (!m_pDMusic->Initialize(m_pDSound.get(), strSoundsFolder, strSoundFont, std::move(fnPost)))
         m_pDMusic.reset();
 }
 
@@ -65,6 +67,16 @@ void DirectXPlayerPair::StopMusic()
 {
     if (m_pDMusic)
         m_pDMusic->StopMusic();
+}
+
+// A music player whose SoundFont fails has released itself and plays
+// nothing; the cues stop reaching it once the set-up hears of it.
+void DirectXPlayerPair::LoadInstruments(std::function<void(bool bLoaded)> fnDone)
+{
+    if (m_pDMusic)
+        m_pDMusic->LoadInstruments(std::move(fnDone));
+    else
+        fnDone(false);
 }
 
 AudioEngine* DirectXPlayerPair::Engine() const

@@ -10,9 +10,11 @@ namespace kov {
 
 // The DirectX mode's two players: the effect player first, then the music
 // player sharing its output; a player whose Initialize fails is dropped.
+// With fnPost the music's SoundFont loads in the background.
 class DirectXPlayerPair : public DirectXPlayers {
 public:
-    DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output);
+    DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
+                      BackgroundJob::Poster fnPost = {});
     ~DirectXPlayerPair() override;
 
     bool HasEffectPlayer() const override { return m_pDSound != nullptr; }
@@ -25,6 +27,7 @@ public:
     void ResumeMusic(int nIndex) override;
     void MarkRestart(int nIndex) override;
     void StopMusic() override;
+    void LoadInstruments(std::function<void(bool bLoaded)> fnDone) override;
 
     // The shared output, for tests that pull it (null without an effect
     // player).

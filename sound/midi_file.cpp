@@ -76,6 +76,8 @@ bool FluidSynthTakes(const std::vector<uint8_t>& vBytes)
     fluid_settings_setstr(pSettings.get(), "player.timing-source", "sample");
     fluid_settings_setint(pSettings.get(), "synth.reverb.active", 0);
     fluid_settings_setint(pSettings.get(), "synth.chorus.active", 0);
+    // Voices cost most of a synth's making, and this one sounds no note.
+    fluid_settings_setint(pSettings.get(), "synth.polyphony", 1);
     std::unique_ptr<fluid_synth_t, SynthDeleter> pSynth(new_fluid_synth(pSettings.get()));
     if (!pSynth)
         return false;

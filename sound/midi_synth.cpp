@@ -38,6 +38,10 @@ bool MidiSynth::Create()
     fluid_settings_setint(m_pSettings, "player.reset-synth", 0);
     fluid_settings_setnum(m_pSettings, "synth.sample-rate", AudioEngine::kSampleRate);
     fluid_settings_setnum(m_pSettings, "synth.gain", kGain);
+    // sfload then reads only the preset headers; samples follow the presets
+    // we pin, so memory holds the instruments the four pieces play and no
+    // others, whatever the size of the SoundFont.
+    fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
     m_pSynth = new_fluid_synth(m_pSettings);
     return m_pSynth != nullptr;
 }
@@ -47,7 +51,43 @@ bool MidiSynth::LoadSoundFont(const std::string& strPath)
     if (fluid_synth_sfload(m_pSynth, strPath.c_str(), 1) == FLUID_FAILED)
         return false;
     m_freshChannels.Capture(m_pSynth);
+    // A piece that plays before its first program change, or starts over
+    // on a fresh channel, uses the presets every channel starts with.
+    for (int nChannel = 0; nChannel < fluid_synth_count_midi_channels(m_pSynth); ++nChannel)
+        PinChannelPreset(nChannel);
+    m_bSoundFontLoaded = true;
+    for (const auto& pPiece : m_vPieces)
+        PinPresets(pPiece->vSelects);
     return true;
+}
+
+// The piece's own program changes, replayed on fresh channels, so that
+// FluidSynth resolves bank select mode, drum channel and missing presets
+// exactly as it will while the piece plays. The channels are left as they
+// were.
+void MidiSynth::PinPresets(const std::vector<ProgramSelect>& vSelects)
+{
+    ChannelState current;
+    current.Capture(m_pSynth);
+    m_freshChannels.Restore(m_pSynth);
+    for (const ProgramSelect& select : vSelects) {
+        if (select.nBankMsb >= 0)
+            fluid_synth_cc(m_pSynth, select.nChannel, 0, select.nBankMsb);
+        if (select.nBankLsb >= 0)
+            fluid_synth_cc(m_pSynth, select.nChannel, 32, select.nBankLsb);
+        fluid_synth_program_change(m_pSynth, select.nChannel, select.nProgram);
+        PinChannelPreset(select.nChannel);
+    }
+    current.Restore(m_pSynth);
+}
+
+void MidiSynth::PinChannelPreset(int nChannel)
+{
+    fluid_preset_t* pPreset = fluid_synth_get_channel_preset(m_pSynth, nChannel);
+    if (pPreset == nullptr)
+        return;
+    fluid_synth_pin_preset(m_pSynth, fluid_sfont_get_id(fluid_preset_get_sfont(pPreset)),
+                           fluid_preset_get_banknum(pPreset), fluid_preset_get_num(pPreset));
 }
 
 int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
@@ -55,6 +95,7 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
     auto pPiece = std::make_unique<Piece>();
     pPiece->nDivision = piece.nDivision;
     pPiece->nPlays = nPlays < 1 ? -1 : nPlays;
+    pPiece->vSelects = ScanProgramSelects(piece.vBytes);
     pPiece->pPlayer = new_fluid_player(m_pSynth);
     if (pPiece->pPlayer == nullptr)
         return -1;
@@ -63,6 +104,8 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
         delete_fluid_player(pPiece->pPlayer);
         return -1;
     }
+    if (m_bSoundFontLoaded)
+        PinPresets(pPiece->vSelects);
     m_vPieces.push_back(std::move(pPiece));
     return static_cast<int>(m_vPieces.size()) - 1;
 }
@@ -194,10 +237,30 @@ void MidiSynth::EndPass(int nPiece)
         m_pNotifier->Signal();
 }
 
+bool MidiSynth::IsActive() const
+{
+    return SoundingPiece() >= 0 || m_switch.nTo >= 0 || fluid_synth_get_active_voice_count(m_pSynth) > 0;
+}
+
+bool MidiSynth::NeedsSubBlocks() const
+{
+    if (m_switch.nTo >= 0)
+        return true;
+    for (const auto& pPiece : m_vPieces) {
+        if (pPiece->bRunning && pPiece->nPlays > 0)
+            return true;
+    }
+    return false;
+}
+
+// Each call of FluidSynth's render enters a parallel region whose barrier
+// costs system calls even on one thread, so a buffer with no beat or end to
+// watch for goes in one call; FluidSynth still plays the events at their
+// own 64-frame steps inside it.
 void MidiSynth::Render(int16_t* pOut, int nFrames)
 {
     while (nFrames > 0) {
-        const int nBlock = std::min(nFrames, kSubBlockFrames);
+        const int nBlock = NeedsSubBlocks() ? std::min(nFrames, kSubBlockFrames) : nFrames;
         if (m_switch.nTo >= 0)
             AdvanceSwitch();
         fluid_synth_write_s16(m_pSynth, nBlock, pOut, 0, 2, pOut, 1, 2);

@@ -9,6 +9,7 @@
 #include "sound/audio_engine.h"
 #include "sound/channel_state.h"
 #include "sound/midi_file.h"
+#include "sound/program_scan.h"
 
 namespace kov {
 
@@ -22,6 +23,9 @@ class EndNotifier;
 // Every method but Create and LoadSoundFont is called with the engine's
 // lock held (or from Render itself), as the audio thread reads the same
 // state.
+//
+// Samples load only for the presets the pieces select, and those stay
+// pinned: a program change in the audio thread then never reads the file.
 class MidiSynth : public MusicSource {
 public:
     MidiSynth() = default;
@@ -30,9 +34,12 @@ public:
     MidiSynth& operator=(const MidiSynth&) = delete;
 
     bool Create();
-    // sfload blocks the synth: load before the engine renders it.
+    // sfload blocks the synth: load before the engine renders it. Nothing
+    // else may touch the synth meanwhile, so it may run on a thread of its
+    // own; it pins the presets of the pieces added before it.
     bool LoadSoundFont(const std::string& strPath);
-    // Returns the piece's number, or -1. nPlays below 1 loops for ever.
+    // Returns the piece's number, or -1; pins the presets it selects once
+    // a SoundFont is in. nPlays below 1 loops for ever.
     // FluidSynth loops an endless piece seamlessly itself; a piece played a
     // number of times is ended here as its last pass reaches its length,
     // because the player would only report its end two seconds later.
@@ -53,6 +60,7 @@ public:
     int Tick(int nPiece) const;
 
     void Render(int16_t* pOut, int nFrames) override;
+    bool IsActive() const override;
 
 private:
     struct Piece {
@@ -65,6 +73,7 @@ private:
         bool bEnded = false;
         bool bNotify = false;
         ChannelState channels;
+        std::vector<ProgramSelect> vSelects;
     };
 
     struct Switch {
@@ -76,13 +85,17 @@ private:
 
     Piece& At(int nPiece) const { return *m_vPieces.at(static_cast<size_t>(nPiece)); }
     int SoundingPiece() const;
+    bool NeedsSubBlocks() const;
     bool BeatPassed() const;
     void AdvanceSwitch();
     void NoticeEnds();
     void EndPass(int nPiece);
+    void PinPresets(const std::vector<ProgramSelect>& vSelects);
+    void PinChannelPreset(int nChannel);
 
     fluid_settings_t* m_pSettings = nullptr;
     fluid_synth_t* m_pSynth = nullptr;
+    bool m_bSoundFontLoaded = false;
     ChannelState m_freshChannels;
     std::vector<std::unique_ptr<Piece>> m_vPieces;
     EndNotifier* m_pNotifier = nullptr;

@@ -10,8 +10,8 @@ namespace kov {
 SoundBackEnds RealSoundBackEnds(EndNotifier::Poster fnPost)
 {
     SoundBackEnds backEnds;
-    backEnds.makeDirectX = [](const std::string& strSoundsFolder, const std::string& strSoundFont) {
-        return std::make_unique<DirectXPlayerPair>(strSoundsFolder, strSoundFont, AudioOutput::Device);
+    backEnds.makeDirectX = [fnPost](const std::string& strSoundsFolder, const std::string& strSoundFont) {
+        return std::make_unique<DirectXPlayerPair>(strSoundsFolder, strSoundFont, AudioOutput::Device, fnPost);
     };
     backEnds.makeMedia = [fnPost = std::move(fnPost)](const std::string& strSoundsFolder,
                                                       const std::string& strSoundFont, EndNotifier::Task fnOnEnd) {

@@ -25,6 +25,10 @@ public:
     virtual void ResumeMusic(int nIndex) = 0;
     virtual void MarkRestart(int nIndex) = 0;
     virtual void StopMusic() = 0;
+    // After the LoadMidi calls: the music's instruments may come in the
+    // background, and fnDone learns on the GUI thread whether they did.
+    // Players that load everything at once report at once.
+    virtual void LoadInstruments(std::function<void(bool bLoaded)> fnDone) { fnDone(HasMusicPlayer()); }
 };
 
 // What the cues ask of the five media players in the media-player mode:
@@ -51,8 +55,7 @@ struct SoundBackEnds {
 };
 
 // The real players on the sound card. fnPost queues a task on the GUI
-// thread's event loop; it is called from a thread of the media players'
-// own.
+// thread's event loop; it is called from threads of the players' own.
 SoundBackEnds RealSoundBackEnds(EndNotifier::Poster fnPost);
 
 } // namespace kov

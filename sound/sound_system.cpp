@@ -13,8 +13,10 @@ SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, Sound
 
 SoundSystem::~SoundSystem() = default;
 
-bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter)
+bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter, LateFailure fnLate)
 {
+    m_pPrompter = &prompter;
+    m_fnLate = std::move(fnLate);
     const SoundConfig config = ReadSoundConfig(strProgramFolder + "/sounds/kov_snds.ini");
     m_nSoundStyle = config.nSoundStyle;
     const std::string strSounds = strProgramFolder + "/sounds/";
@@ -48,12 +50,41 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter)
 
     if (!m_menu.bSEEnabled && !m_menu.bBGMEnabled)
         m_menu.bOptionEnabled = false;
-    if (m_nSoundStyle != kSoundSilent && (!m_menu.bSEEnabled || !m_menu.bBGMEnabled)
-        && prompter.Ask(kTextSoundWarning, kTitleSoundWarning, PromptIcon::Warning, PromptButtons::YesNo)
-            == PromptAnswer::No)
+    if (!WarnIfIncomplete())
         return false;
     m_nCurBGM = 0;
+    // Last, so that a player reporting at once finds the set-up done.
+    if (m_pDirectX && bAnyMusic) {
+        m_pDirectX->LoadInstruments([pAlive = std::weak_ptr<bool>(m_pAlive), this](bool bLoaded) {
+            if (pAlive.lock() && !bLoaded)
+                MusicLost();
+        });
+    }
     return true;
+}
+
+bool SoundSystem::WarnIfIncomplete()
+{
+    if (m_bWarned || m_nSoundStyle == kSoundSilent || (m_menu.bSEEnabled && m_menu.bBGMEnabled))
+        return true;
+    m_bWarned = true;
+    return m_pPrompter->Ask(kTextSoundWarning, kTitleSoundWarning, PromptIcon::Warning, PromptButtons::YesNo)
+        != PromptAnswer::No;
+}
+
+// The music turned out unplayable after the window was shown: the menu and
+// the warning become what a failed load at start-up would have made them.
+void SoundSystem::MusicLost()
+{
+    for (int i = 0; i < BGM_NUM; ++i)
+        m_bLoaded[static_cast<size_t>(1 + i)] = 0;
+    m_nCurBGM = 0;
+    m_menu.bBGMChecked = false;
+    m_menu.bBGMEnabled = false;
+    m_menu.bOptionEnabled = m_menu.bSEEnabled;
+    const bool bGoOn = WarnIfIncomplete();
+    if (m_fnLate)
+        m_fnLate(bGoOn);
 }
 
 bool SoundSystem::LoadSlot(int nSlot, const std::string& strPath, bool bMidi)

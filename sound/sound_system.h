@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,10 +41,16 @@ public:
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 
+    // Called on the GUI thread when the music's instruments turn out to be
+    // missing after set-up: the menu has changed, and bGoOn is false when
+    // the player answered No to the warning asked then.
+    using LateFailure = std::function<void(bool bGoOn)>;
+
     // The start-up step: strProgramFolder without a trailing slash. False
     // when the player answered No to the warning, and the game must end
-    // with kTextGameCouldNotStart.
-    bool SetUp(const std::string& strProgramFolder, Prompter& prompter);
+    // with kTextGameCouldNotStart. The music's SoundFont may still be
+    // loading when it returns; fnLate hears if it fails.
+    bool SetUp(const std::string& strProgramFolder, Prompter& prompter, LateFailure fnLate = {});
 
     void PlayBGM(int nBGM, bool bResume) override;
     void StopBGM(bool bKeep) override;
@@ -63,6 +70,9 @@ private:
     static constexpr int kEffectSlot = 0; // then music 1 to 4 in slots 1 to 4
 
     bool LoadSlot(int nSlot, const std::string& strPath, bool bMidi);
+    // The warning, asked at most once; false when answered No.
+    bool WarnIfIncomplete();
+    void MusicLost();
 
     std::uint8_t& m_bMusic;
     std::uint8_t& m_bSoundEffect;
@@ -73,6 +83,9 @@ private:
     std::unique_ptr<DirectXPlayers> m_pDirectX;
     std::unique_ptr<MediaPlayers> m_pMedia;
     SoundMenu m_menu;
+    Prompter* m_pPrompter = nullptr;
+    LateFailure m_fnLate;
+    bool m_bWarned = false;
     // End reports are queued on the event loop; one that arrives after we
     // are gone finds this expired.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);

@@ -147,6 +147,29 @@ TEST_F(PlayWindow, PressingTheStartButtonStartsAndShowsGiveUp)
     EXPECT_EQ(Region(View(), rectInside), ReferenceText(rectInside, 464, 328, "GIVE UP !!", true));
 }
 
+TEST_F(PlayWindow, APressOnAButtonActsWithoutAMoveBeforeIt)
+{
+    // The give-up question took the pointer away: the image saw it leave,
+    // and the press after No comes with no move.
+    const QPoint ptStart(455 + 80, 328 + 15);
+    Send(QEvent::MouseButtonPress, Qt::LeftButton, ptStart);
+    Send(QEvent::MouseButtonRelease, Qt::LeftButton, ptStart);
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsPlaying; }));
+
+    m_prompter.m_answers = {PromptAnswer::No};
+    Main().mnuGameStart->trigger();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Main().imgViewScreen, &leave);
+    ASSERT_EQ(m_prompter.m_asked.size(), 1u);
+
+    m_prompter.m_answers = {PromptAnswer::Yes};
+    Send(QEvent::MouseButtonPress, Qt::LeftButton, ptStart);
+    Send(QEvent::MouseButtonRelease, Qt::LeftButton, ptStart);
+    EXPECT_EQ(m_prompter.m_asked.size(), 2u);
+    EXPECT_TRUE(m_prompter.m_answers.empty());
+    EXPECT_NE(Main().Flow().State(), gsPlaying);
+}
+
 TEST_F(PlayWindow, RightPressOnACoveredCellShowsAFlagThere)
 {
     StartPlaying();

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -58,6 +59,36 @@ TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
     EXPECT_TRUE(window.mnuOptBGM->isChecked());
     EXPECT_TRUE(window.mnuOptSE->isEnabled());
     EXPECT_TRUE(window.mnuOptSE->isChecked());
+}
+
+// The SoundFont loads while the window comes up, so a SoundFont that turns
+// out to be missing is known only after the window is there: then the
+// music items go grey and the warning comes, as it would have at start.
+TEST(SoundAtStart, ASoundFontFailingAfterTheWindowIsUpStillWarns)
+{
+    QTemporaryDir dir;
+    WriteFolderWithRealSounds(dir.path());
+    QFile ini(dir.filePath(QStringLiteral("sounds/kov_snds.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Mode]\nSoundStyle=1\n[Music]\nSoundFont=no-such.sf2\n");
+    ini.close();
+
+    CountingPrompter prompter;
+    prompter.m_answer = PromptAnswer::Yes;
+    TfrmKovMain window(dir.path(), prompter);
+    EXPECT_EQ(prompter.m_nAsked, 0) << "the window waited for the SoundFont";
+    EXPECT_TRUE(window.mnuOptBGM->isEnabled());
+
+    QElapsedTimer waited;
+    waited.start();
+    while (prompter.m_nAsked == 0 && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_EQ(prompter.m_nAsked, 1);
+    EXPECT_EQ(prompter.m_strLastText, kTextSoundWarning);
+    EXPECT_FALSE(window.mnuOptBGM->isEnabled());
+    EXPECT_FALSE(window.mnuOptBGM->isChecked());
+    EXPECT_TRUE(window.mnuOptSE->isEnabled());
+    EXPECT_TRUE(window.mnuOption->isEnabled());
 }
 
 // An effect whose chunk walk once never ended: the window appears, the

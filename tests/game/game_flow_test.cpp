@@ -549,6 +549,62 @@ TEST_F(GameFlowTest, ExitButtonAsksTheWindowToClose)
     EXPECT_EQ(m_log, (EventLog{"Button 2 rest", kCopyExit, "Repaint", "Close"}));
 }
 
+// After a modal window the widget has reported a leave and no move since;
+// the pointer may never have moved over the play screen at all.
+struct UnannouncedPress {
+    const char* szName;
+    bool bLeftFirst;
+    int Y;
+    bool (*pActed)(GameFlowTest&);
+};
+
+void PrintTo(const UnannouncedPress& c, std::ostream* os) { *os << c.szName; }
+
+class UnannouncedPressTest : public GameFlowTest, public testing::WithParamInterface<UnannouncedPress> {};
+
+TEST_P(UnannouncedPressTest, APressOverAButtonActsWithoutAMoveBeforeIt)
+{
+    const UnannouncedPress& c = GetParam();
+    if (c.bLeftFirst) {
+        m_flow.imgViewScreenMouseMove(500, c.Y);
+        m_flow.imgViewScreenMouseMove(-1, -1);
+        ASSERT_EQ(m_flow.HotButton(), sbNone);
+    }
+    m_log.clear();
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, c.Y);
+    EXPECT_TRUE(c.pActed(*this)) << testing::PrintToString(m_log);
+}
+
+bool LevelMoved(GameFlowTest& t) { return t.Geo().m_nLevel == 1; }
+bool GameStarted(GameFlowTest& t) { return t.m_flow.State() == gsStarting; }
+bool CloseAsked(GameFlowTest& t) { return std::count(t.m_log.begin(), t.m_log.end(), "Close") == 1; }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, UnannouncedPressTest,
+                         testing::Values(UnannouncedPress{"LevelUntouched", false, 290, LevelMoved},
+                                         UnannouncedPress{"LevelAfterLeave", true, 290, LevelMoved},
+                                         UnannouncedPress{"StartUntouched", false, 340, GameStarted},
+                                         UnannouncedPress{"StartAfterLeave", true, 340, GameStarted},
+                                         UnannouncedPress{"ExitUntouched", false, 380, CloseAsked},
+                                         UnannouncedPress{"ExitAfterLeave", true, 380, CloseAsked}),
+                         [](const testing::TestParamInfo<UnannouncedPress>& info) { return info.param.szName; });
+
+TEST_F(GameFlowTest, GiveUpAnsweredNoThenAPressWithoutAMoveAsksAgain)
+{
+    m_flow.imgViewScreenMouseMove(500, 340);
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    Tick();
+    ASSERT_EQ(m_flow.State(), gsPlaying);
+    m_prompter.m_answer = PromptAnswer::No;
+    m_flow.mnuGameStartClick();
+    // The question box took the pointer: the widget saw it leave.
+    m_flow.imgViewScreenMouseMove(-1, -1);
+    m_log.clear();
+    m_prompter.m_answer = PromptAnswer::Yes;
+    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "Ask ギブアップしますか？|ギブアップ|?YesNo"), 1);
+    EXPECT_EQ(m_flow.State(), gsResetting);
+}
+
 TEST_F(GameFlowTest, StartButtonStartsAndThenOffersToGiveUp)
 {
     m_flow.imgViewScreenMouseMove(500, 340);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "game/random15.h"
+#include "label_ink.h"
 #include "modal_driver.h"
 #include "recording_prompter.h"
 #include "records/kov_inpt.h"
@@ -174,6 +175,60 @@ TEST_F(NameWindowTest, SecondRecordOffersTheLastNameAndEnterTakesIt)
     }
     ASSERT_EQ(m_Entered.size(), 2u);
     EXPECT_EQ(m_Entered[1].second, "ABC         ");
+}
+
+TEST_F(NameWindowTest, EscapeLeavesTheWindowOpenAndOnlyCancelCancels)
+{
+    bool bOpenAfterEscape = false;
+    ModalDriver driver;
+    driver.Then(Shown(), [&] {
+        Edit()->insert("ABC");
+        // Escape where the player types, and on the window itself.
+        for (QWidget* pTarget : {static_cast<QWidget*>(Edit()), static_cast<QWidget*>(&m_frmInputName)}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(pTarget, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(pTarget, &release);
+        }
+    });
+    driver.Then(
+        [] {
+            // Time for a close that Escape might have queued.
+            QCoreApplication::processEvents();
+            return true;
+        },
+        [&] {
+            bOpenAfterEscape = m_frmInputName.isVisible();
+            Button("btnCancel")->click();
+        });
+    driver.Start();
+    EXPECT_EQ(m_frmInputName.exec(), -1);
+    EXPECT_TRUE(bOpenAfterEscape);
+    EXPECT_EQ(Edit()->text(), "ABC");
+    EXPECT_TRUE(m_Entered.empty());
+}
+
+TEST_F(NameWindowTest, EveryCaptionFitsItsLabelAndTheLinesKeepApart)
+{
+    for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
+        m_frmInputName.m_nRank = nRank;
+        ModalDriver driver;
+        driver.Then(Shown(), [&] {
+            SCOPED_TRACE(nRank);
+            for (const char* pszName : {"lblCongra", "lblRanking", "lblMessage"})
+                kov::test::ExpectFits(m_frmInputName, QLatin1String(pszName));
+            // At least one empty row between one line's ink and the next.
+            const QRect rectCongra = kov::test::InkInWindow(m_frmInputName, QStringLiteral("lblCongra"));
+            const QRect rectRanking = kov::test::InkInWindow(m_frmInputName, QStringLiteral("lblRanking"));
+            const QRect rectMessage = kov::test::InkInWindow(m_frmInputName, QStringLiteral("lblMessage"));
+            EXPECT_LT(rectCongra.bottom() + 1, rectRanking.top());
+            EXPECT_LT(rectRanking.bottom() + 1, rectMessage.top());
+            Button("btnCancel")->click();
+        });
+        driver.Start();
+        EXPECT_EQ(m_frmInputName.exec(), -1);
+        EXPECT_TRUE(driver.Finished());
+    }
 }
 
 TEST_F(NameWindowTest, CancelGivesMinusOneAndStoresThePlace)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "label_ink.h"
 #include "modal_driver.h"
 #include "recording_prompter.h"
 #include "records/kov_inpt.h"
@@ -139,6 +140,22 @@ TEST_F(RecordsWindowTest, FromTheMenuItShowsTheLevelsTable)
     EXPECT_EQ(Caption("lblRecord01"), " 1 ");
     EXPECT_EQ(Caption("lblRecord10Shadow"), "10 ");
     EXPECT_TRUE(m_Prompter.m_Asked.empty());
+}
+
+TEST_F(RecordsWindowTest, EveryTitleAndGameClearFitTheirLabels)
+{
+    for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
+        ModalDriver driver;
+        driver.Then(RecordsShown(), [&] {
+            SCOPED_TRACE(nLevel);
+            kov::test::ExpectFits(m_frmRecords, QStringLiteral("lblTitle"));
+            kov::test::ExpectFits(m_frmRecords, QStringLiteral("lblCongra"));
+            Press(m_frmRecords, "btnClose");
+        });
+        driver.Start();
+        m_frmRecords.ShowFromMenu(nLevel);
+        EXPECT_TRUE(driver.Finished());
+    }
 }
 
 TEST_F(RecordsWindowTest, ShowsRecordsOtherCopiesStored)

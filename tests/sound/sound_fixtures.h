@@ -1,7 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -93,5 +98,41 @@ Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int
 // A note on channel 0 at the start of every beat, held for most of it,
 // after a program change and a channel volume at tick 0.
 Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey, int nVolume = 100);
+
+} // namespace kov::test
+
+namespace kov::test {
+
+// Stands in for the GUI thread's event loop.
+class TaskQueue {
+public:
+    void Post(std::function<void()> task)
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        m_ready.notify_one();
+    }
+    bool RunNext(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_ready.wait_for(lock, timeout, [this] { return !m_tasks.empty(); }))
+            return false;
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        return true;
+    }
+    bool WaitForTask(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_ready.wait_for(lock, timeout, [this] { return !m_tasks.empty(); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::function<void()>> m_tasks;
+};
 
 } // namespace kov::test

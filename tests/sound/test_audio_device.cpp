@@ -1,9 +1,18 @@
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "sound/c_dmusic.h"
 #include "sound/c_dsound.h"
 #include "sound_fixtures.h"
 
@@ -75,6 +84,91 @@ TEST(AudioDeviceSignals, AnOpenDeviceLeavesTermToEndTheProcess)
     }
     EXPECT_TRUE(WIFSIGNALED(nStatus));
     EXPECT_EQ(WTERMSIG(nStatus), SIGTERM);
+}
+
+// Context switches of every thread of this process but the calling one,
+// over nMillis: how often the sound threads woke. A thread that has just
+// closed the device still blocks once more, so the count starts a little
+// later.
+long OtherThreadWakeups(int nMillis)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto fnCount = [] {
+        long nTotal = 0;
+        const std::string strSelf = std::to_string(gettid());
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (task.path().filename() == strSelf)
+                continue;
+            std::ifstream in(task.path() / "status");
+            std::string strKey;
+            while (in >> strKey) {
+                long n = 0;
+                if ((strKey == "voluntary_ctxt_switches:" || strKey == "nonvoluntary_ctxt_switches:") && in >> n)
+                    nTotal += n;
+            }
+        }
+        return nTotal;
+    };
+    const long nBefore = fnCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(nMillis));
+    return fnCount() - nBefore;
+}
+
+bool WaitUntil(const std::function<bool()>& fnDone)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (fnDone())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fnDone();
+}
+
+TEST(SleepingDevice, NothingWakesAtRestAndAnEffectWakesTheDeviceForItsLength)
+{
+    ScopedAudioDriver driver("dummy");
+    TempDir dir;
+    C_DSound player;
+    ASSERT_TRUE(player.Initialize());
+    ASSERT_TRUE(player.LoadWave(dir.Write("e.wav", DeviceFormatWave(std::vector<int16_t>(22050, 3000)))));
+    AudioEngine& engine = *player.Engine();
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "the device never went to sleep";
+    EXPECT_EQ(OtherThreadWakeups(1000), 0);
+
+    ASSERT_TRUE(player.PlayEffect(0));
+    EXPECT_TRUE(engine.IsAwake());
+    EXPECT_GT(OtherThreadWakeups(200), 0) << "the effect is not being mixed";
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "awake after the effect ended";
+    EXPECT_EQ(OtherThreadWakeups(1000), 0);
+    // Asleep, it still plays the next one.
+    ASSERT_TRUE(player.PlayEffect(0));
+    EXPECT_TRUE(engine.IsAwake());
+}
+
+TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
+{
+    ScopedAudioDriver driver("dummy");
+    TempDir dir;
+    C_DSound effects;
+    C_DMusic music;
+    ASSERT_TRUE(effects.Initialize());
+    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    ASSERT_TRUE(music.LoadMidi(dir.Write("a.mid", BeatPiece(96, 250000, 4, 0, 60)), -1));
+    AudioEngine& engine = *effects.Engine();
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsAwake(); }));
+
+    ASSERT_TRUE(music.PlayMusic(0));
+    EXPECT_TRUE(engine.IsAwake());
+    // Past the end of the piece, which loops: the device stays awake.
+    EXPECT_GT(OtherThreadWakeups(1500), 0);
+    EXPECT_TRUE(engine.IsAwake());
+    EXPECT_GT(music.CurrentTick(0), 0);
+
+    music.StopMusic();
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "awake after the music stopped";
+    EXPECT_EQ(OtherThreadWakeups(1000), 0);
+    ASSERT_TRUE(music.ResumeMusic(0));
+    EXPECT_TRUE(engine.IsAwake());
 }
 
 } // namespace

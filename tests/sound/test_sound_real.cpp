@@ -102,37 +102,69 @@ TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
     EXPECT_GT(CountSoundingFrames(Pull(*pPlayers->Engine(), 4096), kDither), 2048) << "the explosion";
 }
 
-// Stands in for the GUI thread's event loop.
-class TaskQueue {
-public:
-    void Post(EndNotifier::Task task)
-    {
-        std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
-        m_ready.notify_one();
-    }
-    bool RunNext(std::chrono::milliseconds timeout)
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_ready.wait_for(lock, timeout, [this] { return !m_tasks.empty(); }))
-            return false;
-        EndNotifier::Task task = std::move(m_tasks.front());
-        m_tasks.pop_front();
-        lock.unlock();
-        task();
-        return true;
-    }
-    bool WaitForTask(std::chrono::milliseconds timeout)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_ready.wait_for(lock, timeout, [this] { return !m_tasks.empty(); });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<EndNotifier::Task> m_tasks;
+struct LateCase {
+    const char* szName;
+    bool bSoundFontLoads;
+    bool bEffectThere;
+    PromptAnswer answer;
+    int nAskedAtSetUp;
+    int nAskedLate;
+    int nLateCalls;
+    bool bGoOn;
 };
+
+class LateSoundFont : public ::testing::TestWithParam<LateCase> {};
+
+// The SoundFont loads after set-up has returned; one that fails then makes
+// the menu and the warning what a failed load at start-up would have.
+TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
+{
+    const LateCase& c = GetParam();
+    ScopedAudioDriver driver("dummy");
+    TempDir dir;
+    WriteSounds(dir, "1");
+    dir.Write("sounds/kov_snds.ini", std::string("[Mode]\nSoundStyle=1\n[Music]\nSoundFont=")
+                                         + (c.bSoundFontLoads ? kSmallSoundFont : "no-such.sf2") + "\n");
+    if (!c.bEffectThere)
+        std::filesystem::remove(dir.Path() / "sounds/effect00.wav");
+    TaskQueue gui;
+    std::uint8_t bMusic = 1, bSoundEffect = 1;
+    RecordingPrompter prompter(c.answer);
+    SoundSystem sound(bMusic, bSoundEffect, RealSoundBackEnds([&gui](EndNotifier::Task task) { gui.Post(task); }));
+    std::vector<bool> vLate;
+    ASSERT_TRUE(sound.SetUp(dir.Path().string(), prompter, [&vLate](bool bGoOn) { vLate.push_back(bGoOn); }));
+    EXPECT_EQ(static_cast<int>(prompter.Asked().size()), c.nAskedAtSetUp);
+    EXPECT_TRUE(sound.Menu().bBGMEnabled) << "music is taken as there until it turns out not to be";
+    sound.PlayBGM(4, false);
+    EXPECT_EQ(sound.CurrentBGM(), 4);
+
+    ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20)));
+    EXPECT_EQ(static_cast<int>(prompter.Asked().size()), c.nAskedAtSetUp + c.nAskedLate);
+    if (c.nAskedLate > 0)
+        EXPECT_EQ(prompter.Asked().back().strText, kTextSoundWarning);
+    ASSERT_EQ(static_cast<int>(vLate.size()), c.nLateCalls);
+    if (c.nLateCalls > 0)
+        EXPECT_EQ(vLate[0], c.bGoOn);
+    EXPECT_EQ(sound.Menu().bBGMEnabled, c.bSoundFontLoads);
+    EXPECT_EQ(sound.Menu().bBGMChecked, c.bSoundFontLoads);
+    EXPECT_EQ(sound.Menu().bOptionEnabled, c.bSoundFontLoads || c.bEffectThere);
+    EXPECT_EQ(sound.CurrentBGM(), c.bSoundFontLoads ? 4 : 0);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(sound.IsLoaded(i), c.bSoundFontLoads);
+    // The music switch still works on what is left.
+    sound.mnuOptBGMClick();
+    sound.PlayBGM(1, false);
+    EXPECT_EQ(sound.CurrentBGM(), c.bSoundFontLoads ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LateSoundFont,
+    ::testing::Values(LateCase { "loads", true, true, PromptAnswer::No, 0, 0, 0, true },
+                      LateCase { "fails_yes", false, true, PromptAnswer::Yes, 0, 1, 1, true },
+                      LateCase { "fails_no", false, true, PromptAnswer::No, 0, 1, 1, false },
+                      // Warned already at set-up for the effect: not again.
+                      LateCase { "fails_after_warning", false, false, PromptAnswer::Yes, 1, 0, 1, true }),
+    [](const auto& info) { return std::string(info.param.szName); });
 
 class RealMediaPlayers : public ::testing::Test {
 protected:

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kov {
+
+// A program change as a piece makes it: on its channel, with the bank
+// selects that piece sent there before it (-1 where it sent none).
+struct ProgramSelect {
+    int nChannel = 0;
+    int nBankMsb = -1;
+    int nBankLsb = -1;
+    int nProgram = 0;
+
+    bool operator==(const ProgramSelect&) const = default;
+};
+
+// Every program change of a standard MIDI file, track by track. The file
+// has passed FluidSynth's own reader already; whatever does not parse here
+// ends the scan of its track, not the program.
+std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf);
+
+} // namespace kov

@@ -1,0 +1,173 @@
+#include "x_session.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace kov::test {
+
+namespace {
+
+constexpr int kStartMs = 10000;
+
+int Field(const QString& strText, const QString& strLabel)
+{
+    const QRegularExpression re(QRegularExpression::escape(strLabel) + QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = re.match(strText);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+XSession::XSession()
+{
+    m_strHome = m_home.path();
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(kStartMs) || !m_xvfb.waitForReadyRead(kStartMs))
+        return;
+    const QString strNumber = QString::fromLatin1(m_xvfb.readAllStandardOutput()).trimmed();
+    if (strNumber.isEmpty())
+        return;
+    m_strDisplay = QStringLiteral(":") + strNumber;
+
+    m_openbox.setProcessEnvironment(Environment(m_strHome));
+    m_openbox.start(QStringLiteral("openbox"), {});
+    QElapsedTimer timer;
+    timer.start();
+    // The window manager is in charge once it has announced itself.
+    while (!Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"))) {
+        if (timer.elapsed() > kStartMs) {
+            m_strDisplay.clear();
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+XSession::~XSession()
+{
+    for (QProcess* pProcess : {&m_openbox, &m_xvfb}) {
+        if (pProcess->state() != QProcess::NotRunning) {
+            pProcess->terminate();
+            if (!pProcess->waitForFinished(5000)) {
+                pProcess->kill();
+                pProcess->waitForFinished(5000);
+            }
+        }
+    }
+}
+
+QProcessEnvironment XSession::Environment(const QString& strHome) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_strDisplay);
+    env.insert(QStringLiteral("HOME"), strHome);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), strHome + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    // The tests look for the game's own Japanese window titles.
+    for (const char* pszName : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QLatin1String(pszName));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    return env;
+}
+
+QString XSession::Tool(const QString& strProgram, const QStringList& args) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(Environment(m_strHome));
+    tool.start(strProgram, args);
+    if (!tool.waitForFinished(kStartMs)) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+unsigned long XSession::WaitForWindow(const QString& strTitle, int nTimeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        // wmctrl -l: id, desktop, host, title.
+        static const QRegularExpression reLine(QStringLiteral("^(0x[0-9a-fA-F]+)\\s+-?\\d+\\s+\\S+ (.*)$"),
+                                               QRegularExpression::MultilineOption);
+        QRegularExpressionMatchIterator it = reLine.globalMatch(Tool(QStringLiteral("wmctrl"), {QStringLiteral("-l")}));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(2) == strTitle)
+                return match.captured(1).toULong(nullptr, 16);
+        }
+        QThread::msleep(50);
+    } while (timer.elapsed() < nTimeoutMs);
+    return 0;
+}
+
+bool XSession::WaitForWindowGone(unsigned long wid, int nTimeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString strId = QStringLiteral("0x%1").arg(wid, 8, 16, QLatin1Char('0'));
+    while (Tool(QStringLiteral("wmctrl"), {QStringLiteral("-l")}).contains(strId)) {
+        if (timer.elapsed() > nTimeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QRect XSession::Frame(unsigned long wid) const
+{
+    const QString strId = QString::number(wid);
+    const QString strExtents = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), strId, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(strExtents);
+    if (!match.hasMatch())
+        return {};
+    const int nLeft = match.captured(1).toInt();
+    const int nRight = match.captured(2).toInt();
+    const int nTop = match.captured(3).toInt();
+    const int nBottom = match.captured(4).toInt();
+    const QString strInfo = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), strId});
+    const QRect rectClient(Field(strInfo, QStringLiteral("Absolute upper-left X")),
+                           Field(strInfo, QStringLiteral("Absolute upper-left Y")), Field(strInfo, QStringLiteral("Width")),
+                           Field(strInfo, QStringLiteral("Height")));
+    return rectClient.adjusted(-nLeft, -nTop, nRight, nBottom);
+}
+
+QRect XSession::SettledFrame(unsigned long wid) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    QRect rectLast;
+    int nSame = 0;
+    while (timer.elapsed() < kStartMs) {
+        const QRect rect = Frame(wid);
+        nSame = (!rect.isEmpty() && rect == rectLast) ? nSame + 1 : 0;
+        // The game may move its window once the frame is known; a frame
+        // that stayed put for half a second has settled.
+        if (nSame >= 5)
+            return rect;
+        rectLast = rect;
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+QRect XSession::WaitForFrame(unsigned long wid, const std::function<bool(const QRect&)>& isWanted) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    QRect rect = SettledFrame(wid);
+    while (!isWanted(rect) && timer.elapsed() < kStartMs) {
+        QThread::msleep(100);
+        rect = Frame(wid);
+    }
+    return rect;
+}
+
+} // namespace kov::test
