@@ -75,7 +75,7 @@ TEST(SoundAtStart, ASoundFontFailingAfterTheWindowIsUpStillWarns)
 
     CountingPrompter prompter;
     prompter.m_answer = PromptAnswer::Yes;
-    TfrmKovMain window(dir.path(), prompter);
+    TfrmKovMain window(test::OneFolder(dir.path()), prompter);
     EXPECT_EQ(prompter.m_nAsked, 0) << "the window waited for the SoundFont";
     EXPECT_TRUE(window.mnuOptBGM->isEnabled());
 
