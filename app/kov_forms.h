@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QString>
 
+#include "app/game_folders.h"
 #include "app/kov_main.h"
 #include "dialogs/kov_dlog.h"
 #include "records/kov_inpt.h"
@@ -18,7 +19,7 @@ class Prompter;
 // The name entry window is made before the records window, which asks
 // through it.
 struct KovForms {
-    KovForms(const QString& strProgramFolder, Prompter& prompter);
+    KovForms(const GameFolders& folders, Prompter& prompter);
 
     QIcon m_icon;
     TfrmKovMain frmKovMain;
@@ -27,7 +28,8 @@ struct KovForms {
     TdlgMessage dlgMessage;
 };
 
-// The program's icon from the pics folder; an empty icon when it is absent.
-QIcon LoadProgramIcon(const QString& strProgramFolder);
+// The program's icon in every size found for the data folder; an empty icon
+// when there is none.
+QIcon LoadProgramIcon(const QString& strDataFolder);
 
 } // namespace kov

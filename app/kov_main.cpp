@@ -11,6 +11,7 @@
 
 #include "app/view_screen_widget.h"
 #include "dialogs/kov_dlog.h"
+#include "dialogs/shown_text.h"
 #include "dialogs/version_notice.h"
 #include "game/game_texts.h"
 #include "records/kov_recs.h"
@@ -24,10 +25,10 @@ namespace {
 const char* const kLevelObjectNames[kLevelCount] = {"mnuLevelVeryEasy", "mnuLevelEasy",      "mnuLevelNormal",
                                                     "mnuLevelHard",     "mnuLevelVeryHard", "mnuLevelFinalHard"};
 
-constexpr const char* kTextCloseQuestion = "KOVARINE を終了します！";
-constexpr const char* kTitleClose = "終了";
-constexpr const char* kTextLevelUp = "レベルアップしました！更に苦しんでね☆";
-constexpr const char* kTitleLevelUp = "KOVARINE - レベルアップ";
+constexpr const char* kTextCloseQuestion = UiText("KOVARINE を終了します！");
+constexpr const char* kTitleClose = UiText("終了");
+constexpr const char* kTextLevelUp = UiText("レベルアップしました！更に苦しんでね☆");
+constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
 
 template <typename T>
 T* Named(T* pObject, const char* pszName)
@@ -50,16 +51,16 @@ MouseButton ToMouseButton(Qt::MouseButton button)
 
 } // namespace
 
-TfrmKovMain::TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent)
+TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget* pParent)
     // A fixed-size window offers no maximise action, only the system
     // menu, minimise and close.
     : QMainWindow(pParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
-      m_lock(strProgramFolder.toStdString()),
-      m_save((strProgramFolder + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
+      m_lock(folders.strRecords.toStdString()),
+      m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
       m_prompter(prompter),
-      m_strProgramFolder(strProgramFolder)
+      m_strDataFolder(folders.strData)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
     CreateMenus();
@@ -89,16 +90,17 @@ void TfrmKovMain::CreateMenus()
 {
     QMenuBar* mnuKovMenu = Named(menuBar(), "mnuKovMenu");
 
-    mnuGame = Named(mnuKovMenu->addMenu(QStringLiteral("ゲーム(&G)")), "mnuGame");
-    mnuGameStart = Named(mnuGame->addAction(QString::fromUtf8(kTextStartItem)), "mnuGameStart");
+    mnuGame = Named(mnuKovMenu->addMenu(tr("ゲーム(&G)")), "mnuGame");
+    mnuGameStart = Named(mnuGame->addAction(ShownText(kTextStartItem)), "mnuGameStart");
     Named(mnuGame->addSeparator(), "mnuGameBar1");
-    mnuGameExit = Named(mnuGame->addAction(QStringLiteral("終了(&X)")), "mnuGameExit");
+    mnuGameExit = Named(mnuGame->addAction(tr("終了(&X)")), "mnuGameExit");
 
-    mnuLevel = Named(mnuKovMenu->addMenu(QStringLiteral("レベル(&L)")), "mnuLevel");
+    mnuLevel = Named(mnuKovMenu->addMenu(tr("レベル(&L)")), "mnuLevel");
     auto* pLevelGroup = new QActionGroup(this);
     pLevelGroup->setExclusive(true);
     for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        QAction* pItem = Named(mnuLevel->addAction(QString::fromLatin1(kLevelMenuCaption[static_cast<std::size_t>(nLevel)])), kLevelObjectNames[nLevel]);
+        QAction* pItem = Named(mnuLevel->addAction(ShownText(kLevelMenuCaption[static_cast<std::size_t>(nLevel)])),
+                               kLevelObjectNames[nLevel]);
         pItem->setCheckable(true);
         pLevelGroup->addAction(pItem);
         mnuLevelItems[static_cast<std::size_t>(nLevel)] = pItem;
@@ -106,16 +108,16 @@ void TfrmKovMain::CreateMenus()
     mnuLevelItems[kDefaultLevel]->setChecked(true);
 
     // Records and the version notice sit on the bar itself and act at once.
-    mnuRecords = Named(mnuKovMenu->addAction(QStringLiteral("記録(&R)...")), "mnuRecords");
+    mnuRecords = Named(mnuKovMenu->addAction(tr("記録(&R)...")), "mnuRecords");
     mnuRecords->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    mnuOption = Named(mnuKovMenu->addMenu(QStringLiteral("サウンド(&S)")), "mnuOption");
-    mnuOptBGM = Named(mnuOption->addAction(QStringLiteral("BGM(&M)")), "mnuOptBGM");
+    mnuOption = Named(mnuKovMenu->addMenu(tr("サウンド(&S)")), "mnuOption");
+    mnuOptBGM = Named(mnuOption->addAction(tr("BGM(&M)")), "mnuOptBGM");
     mnuOptBGM->setCheckable(true);
-    mnuOptSE = Named(mnuOption->addAction(QStringLiteral("効果音(&S)")), "mnuOptSE");
+    mnuOptSE = Named(mnuOption->addAction(tr("効果音(&S)")), "mnuOptSE");
     mnuOptSE->setCheckable(true);
 
-    mnuVersion = Named(mnuKovMenu->addAction(QStringLiteral("バージョン情報(&V)...")), "mnuVersion");
+    mnuVersion = Named(mnuKovMenu->addAction(tr("バージョン情報(&V)...")), "mnuVersion");
 }
 
 void TfrmKovMain::CreateViewScreen()
@@ -166,9 +168,10 @@ void TfrmKovMain::FormCreate()
     // 1. One seed per run; the mine laying and the default records draw
     //    from this generator.
     m_rng.Seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    // 2. The program folder came from the caller: the binary's own folder.
+    // 2. The folders came from the caller: data beside the binary or
+    //    installed, records in the player's own data folder.
     // 3. Pictures.
-    switch (m_pictures.LoadPictures(m_strProgramFolder)) {
+    switch (m_pictures.LoadPictures(m_strDataFolder)) {
     case PictureLoad::Loaded:
         break;
     case PictureLoad::NoMemory:
@@ -217,7 +220,7 @@ void TfrmKovMain::SetUpSound()
         if (!bGoOn)
             FatalError(kTextGameCouldNotStart);
     };
-    if (!m_pSound->SetUp(m_strProgramFolder.toStdString(), m_prompter, onLateFailure))
+    if (!m_pSound->SetUp(m_strDataFolder.toStdString(), m_prompter, onLateFailure))
         FatalError(kTextGameCouldNotStart);
     ShowSoundMenu();
 }
@@ -259,7 +262,7 @@ void TfrmKovMain::SetLevelNum(int nLevelNum)
 
 void TfrmKovMain::SetStartCaption(const std::string& strCaption)
 {
-    mnuGameStart->setText(QString::fromStdString(strCaption));
+    mnuGameStart->setText(ShownText(strCaption));
 }
 
 void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
@@ -270,8 +273,8 @@ void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
 
 void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::string& strMessage)
 {
-    m_pMessage->SetTitle(QString::fromStdString(strTitle));
-    m_pMessage->SetMessage(QString::fromStdString(strMessage));
+    m_pMessage->SetTitle(ShownText(strTitle));
+    m_pMessage->SetMessage(ShownText(strMessage));
     m_pMessage->exec();
 }
 
@@ -350,7 +353,7 @@ void TfrmKovMain::SaveSettingsAtClose()
         nFailed = m_save.WriteSave(strMessage);
     }
     if (nFailed != 0)
-        m_prompter.Ask(strMessage, kTitleWarning, PromptIcon::Warning, PromptButtons::Ok);
+        m_prompter.Ask(strMessage, kTitleWriteWarning, PromptIcon::Warning, PromptButtons::Ok);
 }
 
 void TfrmKovMain::FatalError(const std::string& strText)

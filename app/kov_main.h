@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/game_folders.h"
 #include "app/qt_game_timer.h"
 #include "game/game_flow.h"
 #include "game/game_window.h"
@@ -14,6 +15,7 @@
 #include "game/mine_field.h"
 #include "game/prompter.h"
 #include "game/random15.h"
+#include "game/ui_text.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
 #include "render/picture_slots.h"
@@ -30,7 +32,7 @@ class TdlgMessage;
 class TfrmRecords;
 class ViewScreenWidget;
 
-inline constexpr const char* kTitleError = "KOVARINE - エラー";
+inline constexpr const char* kTitleError = UiText("KOVARINE - エラー");
 inline constexpr const char* kSaveFileName = "kov_save.dat";
 
 // The main window: a fixed window whose client area below the menu bar is
@@ -41,10 +43,10 @@ class TfrmKovMain : public QMainWindow, public GameWindow {
     Q_OBJECT
 
 public:
-    // strProgramFolder holds pics/, sounds/ and the save file: the running
-    // binary's folder. Every modal question, the fatal one included, goes
-    // through prompter.
-    TfrmKovMain(const QString& strProgramFolder, Prompter& prompter, QWidget* pParent = nullptr);
+    // The pictures and sounds come from folders.strData, the save file and
+    // its lock live in folders.strRecords. Every modal question, the fatal
+    // one included, goes through prompter.
+    TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget* pParent = nullptr);
     ~TfrmKovMain() override;
 
     // The windows created after this one (they need its pictures and save
@@ -120,7 +122,7 @@ private:
     QAction* mnuVersion = nullptr;
 
     Prompter& m_prompter;
-    QString m_strProgramFolder;
+    QString m_strDataFolder;
     std::unique_ptr<SoundSystem> m_pSound;
     std::unique_ptr<QtGameTimer> m_pTimer;
     std::unique_ptr<GameFlow> m_pFlow;

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "dialogs/shown_text.h"
+
 namespace kov {
 
 namespace {
@@ -52,7 +54,7 @@ PromptAnswer RefusingAnswer(PromptButtons buttons)
 PromptAnswer MessageBoxPrompter::Ask(const std::string& strText, const std::string& strTitle, PromptIcon icon,
                                      PromptButtons buttons)
 {
-    QMessageBox box(IconOf(icon), QString::fromStdString(strTitle), QString::fromStdString(strText),
+    QMessageBox box(IconOf(icon), ShownText(strTitle), ShownText(strText),
                     ButtonsOf(buttons));
     box.exec();
     switch (box.standardButton(box.clickedButton())) {

@@ -4,7 +4,8 @@
 
 namespace kov {
 
-// Asks through a modal QMessageBox with the given title, icon and buttons.
+// Asks through a modal QMessageBox with the given title, icon and buttons,
+// the texts put in the player's language.
 // A box closed without a button (Escape, window close) counts as the
 // refusing answer: Cancel or No, or Ok when Ok is the only button.
 class MessageBoxPrompter : public Prompter {

@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_style.h"
 #include "dialogs/frame_place.h"
+#include "dialogs/shown_text.h"
 #include "game/game_texts.h"
 #include "game/mine_field.h"
 #include "render/colours.h"
@@ -29,7 +30,7 @@ TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
       lblMsg(this, QStringLiteral("lblMsg"), QRect(76, 21, 200, 33), kov::DialogFont(kov::kProportionalFace, 32, true),
              QString::fromUtf8(kTextGameOverMessage), QPoint(1, 0))
 {
-    setWindowTitle(QString::fromUtf8(kTextGameOverTitle));
+    setWindowTitle(kov::ShownText(kov::kTextGameOverTitle));
     setFixedSize(284, 110);
     kov::SetWindowBackground(this, kov::clPanel);
     setFont(kov::DialogFont(kov::kProportionalFace, 12, false));

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/ui_text.h"
+
 namespace kov {
 
 inline constexpr int kLevelCount = 6;
@@ -24,6 +26,7 @@ inline constexpr std::array<const char*, kLevelCount> kLevelButtonText{
     "Very Easy", "E a s y", "Normal", "H a r d", "Very Hard", "Final Hard"};
 // The Level menu's items.
 inline constexpr std::array<const char*, kLevelCount> kLevelMenuCaption{
-    "Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"};
+    UiText("Very Easy(&0)"), UiText("Easy(&1)"),      UiText("Normal(&2)"),
+    UiText("Hard(&3)"),      UiText("VeryHeard(&4)"), UiText("Final Hard(&5)")};
 
 } // namespace kov

@@ -7,6 +7,7 @@
 #include "game/board_geometry.h"
 #include "game/no_guess_laying.h"
 #include "game/random15.h"
+#include "game/ui_text.h"
 
 namespace kov {
 
@@ -69,7 +70,7 @@ public:
 // Called when memory cannot be had; the program's handler does not return.
 using FatalHandler = std::function<void(const std::string& strMessage)>;
 
-inline constexpr const char* kTextOutOfMemory = "メモリ確保に失敗しました！";
+inline constexpr const char* kTextOutOfMemory = UiText("メモリ確保に失敗しました！");
 
 class MineField {
 public:

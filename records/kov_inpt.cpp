@@ -10,6 +10,7 @@
 #include "dialogs/dialog_style.h"
 #include "game/always_assert.h"
 #include "game/prompter.h"
+#include "game/ui_text.h"
 #include "records/entry_name.h"
 #include "records/record_tables.h"
 #include "records/save_file.h"
@@ -45,6 +46,13 @@ QFont LabelFont(int nPixelSize)
 
 } // namespace
 
+namespace {
+
+constexpr const char* kTextNoName = UiText("名前を入力してください！");
+constexpr const char* kTitleInputError = UiText("入力エラー");
+
+} // namespace
+
 TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_save(save),
@@ -56,7 +64,7 @@ TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const
       lblMessage(this, QStringLiteral("lblMessage"), QRect(12, 64, 232, 27), LabelFont(27),
                  QStringLiteral("Input Your Name ! "))
 {
-    setWindowTitle(QStringLiteral("KOVARINE  -  名前入力"));
+    setWindowTitle(tr("KOVARINE  -  名前入力"));
     setWindowIcon(icon);
     setFixedSize(372, 149);
     kov::SetWindowBackground(this, kov::clPanel);
@@ -122,7 +130,7 @@ void TfrmInputName::btnEntryClick()
     // no name at all rather than reaching the file half converted.
     const std::string strName = kov::Utf8ToSjis(edtName->text().toStdString()).value_or(std::string());
     if (kov::IsBlankName(strName)) {
-        m_prompter.Ask("名前を入力してください！", "入力エラー", kov::PromptIcon::Error, kov::PromptButtons::Ok);
+        m_prompter.Ask(kov::kTextNoName, kov::kTitleInputError, kov::PromptIcon::Error, kov::PromptButtons::Ok);
         edtName->setFocus();
         return;
     }

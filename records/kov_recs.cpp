@@ -11,6 +11,7 @@
 #include "game/game_texts.h"
 #include "game/level_table.h"
 #include "game/prompter.h"
+#include "game/ui_text.h"
 #include "records/kov_inpt.h"
 #include "records/record_store.h"
 #include "records/save_file.h"
@@ -56,6 +57,12 @@ void AddBevel(QWidget* pParent, int y)
 
 } // namespace
 
+namespace {
+
+constexpr const char* kTitleRankChange = UiText("KOVARINE - 順位変更");
+
+} // namespace
+
 TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter& prompter,
                          TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -70,7 +77,7 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
       lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
                 QStringLiteral("Game Clear !! "))
 {
-    setWindowTitle(QStringLiteral("KOVARINE  -  記録"));
+    setWindowTitle(tr("KOVARINE  -  記録"));
     setWindowIcon(icon);
     setFixedSize(398, 421);
     kov::SetWindowBackground(this, kov::clPanel);
@@ -220,11 +227,11 @@ void TfrmRecords::AskNameAndStore()
     const kov::StoreResult result =
         kov::StoreNewRecord(m_save, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
     if (result.bWriteFailed) {
-        m_prompter.Ask(result.strWriteMessage, kov::kTitleWarning, kov::PromptIcon::Warning, kov::PromptButtons::Ok);
+        m_prompter.Ask(result.strWriteMessage, kov::kTitleWriteWarning, kov::PromptIcon::Warning, kov::PromptButtons::Ok);
     }
     ShowRows();
     if (!result.strRankChange.empty()) {
-        m_prompter.Ask(result.strRankChange, "KOVARINE - 順位変更", kov::PromptIcon::Information,
+        m_prompter.Ask(result.strRankChange, kov::kTitleRankChange, kov::PromptIcon::Information,
                        kov::PromptButtons::Ok);
     }
 }

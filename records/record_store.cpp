@@ -1,7 +1,8 @@
 #include "records/record_store.h"
 
-#include <cstdio>
+#include <string>
 
+#include "game/ui_text.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
 
@@ -9,15 +10,29 @@ namespace kov {
 
 namespace {
 
+constexpr const char* kTextRankLost = UiText("他の人が記録を出したため、順位が、\n10 位より下になってしまいました。");
+constexpr const char* kTextRankMoved = UiText("他の人が記録を出したため、順位が、\n%1 位から %2 位に変わりました。");
+
+void FillIn(std::string& strText, const std::string& strMarker, int nValue)
+{
+    const std::size_t nAt = strText.find(strMarker);
+    if (nAt != std::string::npos)
+        strText.replace(nAt, strMarker.size(), std::to_string(nValue));
+}
+
+// The ranks go into the sentence, so it is put in the player's language here
+// rather than where it is shown. Numbered markers, not a printf format: a
+// translation may order them as its language needs, and one that drops a
+// marker loses a number, never the program.
 std::string RankChangeText(int nOldRank, int nRank)
 {
     if (nRank >= kRankCount) {
-        return "他の人が記録を出したため、順位が、\n10 位より下になってしまいました。";
+        return Translated(kTextRankLost);
     }
-    char szText[160];
-    std::snprintf(szText, sizeof szText, "他の人が記録を出したため、順位が、\n%d 位から %d 位に変わりました。",
-                  nOldRank + 1, nRank + 1);
-    return szText;
+    std::string strText = Translated(kTextRankMoved);
+    FillIn(strText, "%1", nOldRank + 1);
+    FillIn(strText, "%2", nRank + 1);
+    return strText;
 }
 
 } // namespace

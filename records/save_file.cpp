@@ -8,16 +8,17 @@
 #include <utility>
 
 #include "game/random15.h"
+#include "game/ui_text.h"
 #include "records/save_layout.h"
 
 namespace kov {
 
 namespace {
 
-constexpr const char* kReadFailed = "ファイル読み込みに失敗しました！";
-constexpr const char* kCreateFailed = "ファイル作成に失敗しました！";
-constexpr const char* kWriteFailed = "ファイル書き込みに失敗しました！";
-constexpr const char* kNotSaveFile = "は、セーブファイルではありません！";
+constexpr const char* kReadFailed = UiText("ファイル読み込みに失敗しました！");
+constexpr const char* kCreateFailed = UiText("ファイル作成に失敗しました！");
+constexpr const char* kWriteFailed = UiText("ファイル書き込みに失敗しました！");
+constexpr const char* kNotSaveFile = UiText("は、セーブファイルではありません！");
 
 class FileHandle {
 public:
@@ -208,7 +209,9 @@ int SaveFile::TakeSave(std::span<const std::uint8_t> bytes, std::string& strMess
 {
     const std::optional<SaveImage> image = DecodeSave(bytes);
     if (!image) {
-        strMessage = "\"" + m_strSaveFile + "\" " + kNotSaveFile;
+        // The path goes in the middle of the sentence, so the sentence is put in
+        // the player's language here rather than where it is shown.
+        strMessage = "\"" + m_strSaveFile + "\" " + Translated(kNotSaveFile);
         return 1;
     }
     m_records = image->m_records;

@@ -42,7 +42,7 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         return;
     }
     bench::NullPrompter prompter;
-    KovForms forms(dir.path(), prompter);
+    KovForms forms(GameFolders{dir.path(), dir.path()}, prompter);
     TfrmKovMain& main = forms.frmKovMain;
     main.show();
     QApplication::processEvents();

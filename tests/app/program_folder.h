@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 
+#include "app/game_folders.h"
 #include "picture_fixture.h"
 
 namespace kov::test {
@@ -17,6 +18,13 @@ inline void WriteProgramFolder(const QString& strFolder)
     QFile ini(strFolder + QStringLiteral("/sounds/kov_snds.ini"));
     if (ini.open(QIODevice::WriteOnly))
         ini.write("[Mode]\nSoundStyle=0\n");
+}
+
+// The window tests keep the save file with the data, in their one temporary
+// folder; where the game puts them when it runs has tests of its own.
+inline GameFolders OneFolder(const QString& strFolder)
+{
+    return GameFolders{strFolder, strFolder};
 }
 
 } // namespace kov::test

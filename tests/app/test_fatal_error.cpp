@@ -8,6 +8,7 @@
 
 #include "app/kov_main.h"
 #include "picture_fixture.h"
+#include "program_folder.h"
 
 namespace kov {
 namespace {
@@ -56,7 +57,7 @@ TEST_P(FatalStart, MissingPictureEndsTheProgramWithStatusMinusOne)
         test::WritePictures(dir.path(), folder.pszLeaveOut);
     EchoPrompter prompter(dir);
     // Error icon (2) with an OK button (0), then exit status -1, seen as 255.
-    EXPECT_EXIT(TfrmKovMain(dir.path(), prompter), testing::ExitedWithCode(255),
+    EXPECT_EXIT(TfrmKovMain(test::OneFolder(dir.path()), prompter), testing::ExitedWithCode(255),
                 "\\[KOVARINE - エラー\\] イメージ読み込みに失敗しました！ icon 2 buttons 0");
 }
 
@@ -76,7 +77,7 @@ TEST(FatalStartOther, SaveFileThatIsNotOneEndsTheProgram)
     file.close();
     EchoPrompter prompter(dir);
     // The child runs in a folder of its own, so only the file name is known.
-    EXPECT_EXIT(TfrmKovMain(dir.path(), prompter), testing::ExitedWithCode(255),
+    EXPECT_EXIT(TfrmKovMain(test::OneFolder(dir.path()), prompter), testing::ExitedWithCode(255),
                 "\\[KOVARINE - エラー\\] \"/[^\"]*/kov_save.dat\" は、セーブファイルではありません！ icon 2");
 }
 
@@ -87,7 +88,7 @@ TEST(FatalStartOther, NoToTheSoundWarningEndsTheProgram)
     // Pictures but no sounds folder: the default mode finds no sound at all.
     test::WritePictures(dir.path());
     EchoPrompter prompter(dir);
-    EXPECT_EXIT(TfrmKovMain(dir.path(), prompter), testing::ExitedWithCode(255),
+    EXPECT_EXIT(TfrmKovMain(test::OneFolder(dir.path()), prompter), testing::ExitedWithCode(255),
                 "KOVARINE - 警告.*\\[KOVARINE - エラー\\] ゲームが開始できませんでした！ icon 2 buttons 0");
 }
 

@@ -38,7 +38,7 @@ protected:
     static void TearDownTestSuite() { s_pDir.reset(); }
 
     NoQuestions m_prompter;
-    TfrmKovMain m_window{s_pDir->path(), m_prompter};
+    TfrmKovMain m_window{test::OneFolder(s_pDir->path()), m_prompter};
     static std::unique_ptr<QTemporaryDir> s_pDir;
 };
 
@@ -206,17 +206,19 @@ TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
               (std::vector<Seen>{{Qt::LeftButton, QPoint(221, 218)}, {Qt::RightButton, QPoint(631, 433)}}));
 }
 
-TEST(ProgramIcon, ComesFromThePicsFolderForAllFourWindows)
+TEST(ProgramIcon, ComesFromTheIconsBesideTheDataForAllFourWindows)
 {
     QTemporaryDir dir;
     test::WriteProgramFolder(dir.path());
     NoQuestions prompter;
     {
-        KovForms forms(dir.path(), prompter);
+        KovForms forms(test::OneFolder(dir.path()), prompter);
         EXPECT_TRUE(forms.frmKovMain.windowIcon().isNull());
     }
-    ASSERT_TRUE(test::MakeLogo().save(dir.path() + QStringLiteral("/pics/kovarine.png"), "PNG"));
-    KovForms forms(dir.path(), prompter);
+    const QString strIcons = dir.path() + QStringLiteral("/icons/hicolor/16x16/apps");
+    ASSERT_TRUE(QDir().mkpath(strIcons));
+    ASSERT_TRUE(test::MakeLogo().save(strIcons + QStringLiteral("/org.kovarine.Kovarine.png"), "PNG"));
+    KovForms forms(test::OneFolder(dir.path()), prompter);
     const QWidget* windows[] = {&forms.frmKovMain, &forms.frmRecords, &forms.frmInputName, &forms.dlgMessage};
     for (const QWidget* pWindow : windows)
         EXPECT_FALSE(pWindow->windowIcon().isNull()) << pWindow->metaObject()->className();

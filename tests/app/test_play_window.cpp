@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         test::WriteProgramFolder(m_dir.path());
-        m_pForms = std::make_unique<KovForms>(m_dir.path(), m_prompter);
+        m_pForms = std::make_unique<KovForms>(test::OneFolder(m_dir.path()), m_prompter);
         Main().show();
         QApplication::processEvents();
     }
@@ -231,7 +231,7 @@ TEST_F(PlayWindow, ConfirmedCloseSavesOnlyWhenASettingChanged)
     // The next run opens on that level; closing it unchanged writes nothing
     // (a save replaces the file, so its inode would change).
     m_pForms.reset();
-    m_pForms = std::make_unique<KovForms>(m_dir.path(), m_prompter);
+    m_pForms = std::make_unique<KovForms>(test::OneFolder(m_dir.path()), m_prompter);
     EXPECT_EQ(Main().Field().Geometry().m_nLevel, 0);
     const ino_t inodeBefore = InodeOf(strSave);
     m_prompter.m_answers = {PromptAnswer::Ok};
@@ -357,7 +357,7 @@ TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)
     QueuedAnswers prompter;
     prompter.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok};
     {
-        KovForms forms(dir.path(), prompter);
+        KovForms forms(test::OneFolder(dir.path()), prompter);
         ASSERT_EQ(prompter.m_asked.size(), 1u);
         EXPECT_EQ(prompter.m_asked[0], "レベルアップしました！更に苦しんでね☆");
         EXPECT_TRUE(forms.frmKovMain.LevelItem(5).isVisible());
@@ -367,7 +367,7 @@ TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)
 
     prompter.m_asked.clear();
     prompter.m_answers = {PromptAnswer::Ok};
-    KovForms forms(dir.path(), prompter);
+    KovForms forms(test::OneFolder(dir.path()), prompter);
     EXPECT_TRUE(prompter.m_asked.empty());
     EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 6);
     EXPECT_TRUE(forms.frmKovMain.close());
@@ -378,7 +378,7 @@ TEST(FinalHardUnlock, StaysLockedOnADefaultTable)
     QTemporaryDir dir;
     test::WriteProgramFolder(dir.path());
     QueuedAnswers prompter;
-    KovForms forms(dir.path(), prompter);
+    KovForms forms(test::OneFolder(dir.path()), prompter);
     EXPECT_TRUE(prompter.m_asked.empty());
     EXPECT_FALSE(forms.frmKovMain.LevelItem(5).isVisible());
     EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 5);

@@ -16,6 +16,7 @@
 #include "app/kov_main.h"
 #include "named_child.h"
 #include "picture_fixture.h"
+#include "program_folder.h"
 
 namespace kov {
 namespace {
@@ -52,7 +53,7 @@ TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
     QTemporaryDir dir;
     WriteFolderWithRealSounds(dir.path());
     CountingPrompter prompter;
-    TfrmKovMain window(dir.path(), prompter);
+    TfrmKovMain window(test::OneFolder(dir.path()), prompter);
     EXPECT_EQ(prompter.m_nAsked, 0);
     EXPECT_TRUE(test::NamedChild<QMenu>(window, "mnuOption").isEnabled());
     EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptBGM").isEnabled());
@@ -75,7 +76,7 @@ TEST(SoundAtStart, ASoundFontFailingAfterTheWindowIsUpStillWarns)
 
     CountingPrompter prompter;
     prompter.m_answer = PromptAnswer::Yes;
-    TfrmKovMain window(dir.path(), prompter);
+    TfrmKovMain window(test::OneFolder(dir.path()), prompter);
     EXPECT_EQ(prompter.m_nAsked, 0) << "the window waited for the SoundFont";
     EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptBGM").isEnabled());
 
@@ -107,7 +108,7 @@ TEST(SoundAtStart, EffectWithAWrappingChunkSizeIsWarnedAbout)
     prompter.m_answer = PromptAnswer::Yes;
 
     alarm(30); // a walk that loops ends the test here
-    TfrmKovMain window(dir.path(), prompter);
+    TfrmKovMain window(test::OneFolder(dir.path()), prompter);
     alarm(0);
 
     EXPECT_EQ(prompter.m_nAsked, 1);
@@ -127,7 +128,7 @@ TEST(SoundAtStart, WithoutADeviceTheWarningIsAskedAndNoEndsTheProgram)
             QTemporaryDir dir;
             WriteFolderWithRealSounds(dir.path());
             CountingPrompter prompter;
-            TfrmKovMain window(dir.path(), prompter);
+            TfrmKovMain window(test::OneFolder(dir.path()), prompter);
         },
         testing::ExitedWithCode(255),
         "\\[KOVARINE - 警告\\] サウンドが一部または全て演奏できません。\n"

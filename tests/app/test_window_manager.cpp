@@ -28,9 +28,9 @@ using test::XSession;
 
 // Where the game keeps its save file, given the folder it runs from and
 // the home the test gave it.
-QString SaveFileOf(const QString& strProgramFolder, const QString& /*strHome*/)
+QString SaveFileOf(const QString& /*strProgramFolder*/, const QString& strHome)
 {
-    return strProgramFolder + QStringLiteral("/kov_save.dat");
+    return strHome + QStringLiteral("/.local/share/kovarine/kov_save.dat");
 }
 
 struct FileState {

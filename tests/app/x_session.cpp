@@ -69,6 +69,10 @@ QProcessEnvironment XSession::Environment(const QString& strHome) const
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome + QStringLiteral("/.config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    // The tests look for the game's own Japanese window titles.
+    for (const char* pszName : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QLatin1String(pszName));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
     return env;
 }
 

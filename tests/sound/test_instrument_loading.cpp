@@ -31,11 +31,13 @@ namespace {
 
 Bytes Track(const Bytes& vEvents)
 {
-    Bytes v = { 'M', 'T', 'r', 'k' };
     const auto n = static_cast<uint32_t>(vEvents.size());
-    v.insert(v.end(), { static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
-                        static_cast<uint8_t>(n) });
-    v.insert(v.end(), vEvents.begin(), vEvents.end());
+    Bytes v = { 'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
+                static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n) };
+    // Sized first and then filled: GCC 12 takes an insert at the end of
+    // this short vector for an out-of-bounds copy (-Warray-bounds).
+    v.resize(8 + vEvents.size());
+    std::copy(vEvents.begin(), vEvents.end(), v.begin() + 8);
     return v;
 }
 

@@ -1,20 +1,25 @@
 // Draws the game's pictures: the six cell sheets, the title, the logo and
-// the window icon. The files are then read back from disk and checked
-// against the game's own point-to-cell arithmetic; a run that writes a
-// faulty sheet fails.
+// the program icon at every size of the desktop's theme. The files are
+// then read back from disk and checked against the game's own point-to-cell
+// arithmetic; a run that writes a faulty sheet fails.
 //
 //   kov_artgen <pics-folder> [preview-folder]   draw, then check
 //   kov_artgen --check <pics-folder>            check the files only
+//
+// The icons go to icons/ beside the pics folder, as the data folder holds
+// them.
 
 #include "game/level_table.h"
 
 #include "board_preview.h"
 #include "cell_sheet.h"
 #include "hex_shape.h"
+#include "icon_art.h"
 #include "sheet_check.h"
 #include "title_art.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -54,6 +59,40 @@ bool FitsRoom(const QImage& image, const char* pszName, int nMaxWidth, int nMaxH
     return false;
 }
 
+QDir DataFolder(const QDir& pics)
+{
+    return QDir(pics.absoluteFilePath(".."));
+}
+
+bool GenerateIcons(const QDir& data)
+{
+    for (const int nSize : kIconSizes) {
+        const QString strPath = data.filePath(IconPath(nSize));
+        QDir().mkpath(QFileInfo(strPath).path());
+        if (!Save(BuildIcon(nSize), strPath))
+            return false;
+    }
+    return true;
+}
+
+bool CheckIcons(const QDir& data)
+{
+    bool bSound = true;
+    for (const int nSize : kIconSizes) {
+        QImage icon;
+        if (!Load(icon, data.filePath(IconPath(nSize)))) {
+            bSound = false;
+            continue;
+        }
+        const QString strFault = CheckIcon(icon, nSize);
+        if (!strFault.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(strFault));
+            bSound = false;
+        }
+    }
+    return bSound;
+}
+
 bool Generate(const QDir& pics)
 {
     std::vector<QImage> sheets;
@@ -73,7 +112,7 @@ bool Generate(const QDir& pics)
     // sizes that fit their rooms.
     return Save(BuildTitle(sheets[4], LevelGeometry(4)), pics.filePath("title.bmp"))
         && Save(BuildLogo(sheets[5], LevelGeometry(5)), pics.filePath("logo.bmp"))
-        && Save(BuildIcon(), pics.filePath("kovarine.png"));
+        && GenerateIcons(DataFolder(pics));
 }
 
 bool Check(const QDir& pics)
@@ -98,11 +137,9 @@ bool Check(const QDir& pics)
     }
     QImage title;
     QImage logo;
-    QImage icon;
     bSound = Load(title, pics.filePath("title.bmp")) && FitsRoom(title, "title", 178, 89) && bSound;
     bSound = Load(logo, pics.filePath("logo.bmp")) && FitsRoom(logo, "logo", 179, 16) && bSound;
-    bSound = Load(icon, pics.filePath("kovarine.png")) && FitsRoom(icon, "icon", kIconSize, kIconSize) && bSound;
-    return bSound;
+    return CheckIcons(DataFolder(pics)) && bSound;
 }
 
 void WritePreviews(const QDir& pics, const QString& strFolder)

@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
-
 namespace artgen {
 
 namespace {
@@ -102,55 +100,6 @@ QImage BuildLogo(const QImage& sheet, const kov::BoardGeometry& geometry)
     painter.drawText(text.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
     painter.setPen(palette::kTextFace);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
-    return image;
-}
-
-QImage BuildIcon()
-{
-    QImage image(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    const double cx = kIconSize / 2.0;
-    const double cy = kIconSize / 2.0;
-    const double r = kIconSize / 2.0 - 1.5;
-    const double ry = r * std::sqrt(3.0) / 2.0;
-    const QPolygonF outer({{cx - r, cy}, {cx - r / 2, cy - ry}, {cx + r / 2, cy - ry},
-                           {cx + r, cy}, {cx + r / 2, cy + ry}, {cx - r / 2, cy + ry}});
-    const double rim = r * 0.16;
-    const double ri = r - rim;
-    const double riy = ri * std::sqrt(3.0) / 2.0;
-    const QPolygonF inner({{cx - ri, cy}, {cx - ri / 2, cy - riy}, {cx + ri / 2, cy - riy},
-                           {cx + ri, cy}, {cx + ri / 2, cy + riy}, {cx - ri / 2, cy + riy}});
-
-    // Rim facets lit from the upper left, as on the covered cells.
-    const QColor facets[6] = {
-        palette::kRaisedLight,                                  // upper left
-        palette::kRaisedLight,                                  // top
-        QColor(118, 150, 206),                                  // upper right
-        palette::kRaisedShade,                                  // lower right
-        palette::kRaisedShade,                                  // bottom
-        QColor(150, 182, 232),                                  // lower left
-    };
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 6; ++i) {
-        painter.setBrush(facets[i]);
-        painter.drawPolygon(QPolygonF({outer[i], outer[(i + 1) % 6], inner[(i + 1) % 6], inner[i]}));
-    }
-    QLinearGradient face(0, cy - riy, 0, cy + riy);
-    face.setColorAt(0, palette::kRaisedTop);
-    face.setColorAt(1, palette::kRaisedBottom);
-    painter.setBrush(face);
-    painter.drawPolygon(inner);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(palette::kOutline, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.drawPolygon(outer);
-
-    painter.translate(cx, cy);
-    const double unit = riy * 0.95;
-    painter.scale(unit, unit);
-    PaintSymbol(painter, Symbol::Mine, 0);
     return image;
 }
 

@@ -10,7 +10,6 @@ inline constexpr int kTitleWidth = 178;
 inline constexpr int kTitleHeight = 76;
 inline constexpr int kLogoWidth = 179;
 inline constexpr int kLogoHeight = 16;
-inline constexpr int kIconSize = 64;
 
 // The panel's title: the game's name over a short row of board cells,
 // drawn from the given level's sheet so that it shows the real cells.
@@ -18,8 +17,5 @@ QImage BuildTitle(const QImage& sheet, const kov::BoardGeometry& geometry);
 
 // The credit line at the foot of the panel, led by one small cell.
 QImage BuildLogo(const QImage& sheet, const kov::BoardGeometry& geometry);
-
-// The window icon: a raised hex cell with a mine, on transparency.
-QImage BuildIcon();
 
 } // namespace artgen

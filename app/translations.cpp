@@ -1,0 +1,43 @@
+#include "app/translations.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include "game/ui_text.h"
+
+namespace kov {
+
+namespace {
+
+// lupdate files the texts marked with UiText under their namespace.
+constexpr const char* kTextContext = "kov";
+
+std::string TranslateGameText(const std::string& strSource)
+{
+    return QCoreApplication::translate(kTextContext, strSource.c_str()).toStdString();
+}
+
+} // namespace
+
+bool PrefersJapanese(const QLocale& locale)
+{
+    // uiLanguages follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG in the order
+    // the desktop gives them; the first is the one the player reads best.
+    const QStringList languages = locale.uiLanguages();
+    return !languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Japanese;
+}
+
+void InstallTranslations(const QLocale& locale)
+{
+    static QTranslator s_english;
+    QCoreApplication::removeTranslator(&s_english);
+    SetTextTranslator(TranslateGameText);
+    if (PrefersJapanese(locale))
+        return;
+    // The translation is built into the program; should it be missing, the
+    // game stays in its own language rather than refusing to start.
+    if (s_english.load(QStringLiteral(":/i18n/kovarine_en.qm")))
+        QCoreApplication::installTranslator(&s_english);
+}
+
+} // namespace kov

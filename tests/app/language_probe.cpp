@@ -1,0 +1,83 @@
+// Plays a player who reads what the game shows in the language its locale
+// chose: prints the menus, then asks to exit (and refuses), starts a game
+// and asks to give up (and refuses), printing each box as it comes. The
+// language test runs it with LANG set, as a desktop session would.
+//
+//   kov_language_probe <program-folder>
+// One line per text: "menu", "item" or "box" (title, then text), separated
+// by tabs, line breaks written as \n.
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/kov_forms.h"
+#include "app/message_box_prompter.h"
+#include "app/translations.h"
+#include "named_child.h"
+
+namespace {
+
+void Print(const char* pszKind, const QStringList& texts)
+{
+    QString strLine = QLatin1String(pszKind);
+    for (QString strText : texts)
+        strLine += QLatin1Char('\t') + strText.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    std::printf("%s\n", strLine.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void PrintMenus(const QMenuBar& bar)
+{
+    for (const QAction* pEntry : bar.actions()) {
+        Print("menu", {pEntry->text()});
+        if (!pEntry->menu())
+            continue;
+        for (const QAction* pItem : pEntry->menu()->actions())
+            Print("item", {pItem->isSeparator() ? QStringLiteral("-") : pItem->text()});
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kov_language_probe <program-folder>\n");
+        return 2;
+    }
+    kov::InstallTranslations(QLocale::system());
+    const QString strFolder = QString::fromLocal8Bit(argv[1]);
+
+    // Every box is read and refused from inside its own loop.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Print("box", {pBox->windowTitle(), pBox->text()});
+            pBox->reject();
+        }
+    });
+    answer.start(5);
+
+    kov::MessageBoxPrompter prompter;
+    kov::KovForms forms(kov::GameFolders{strFolder, strFolder}, prompter);
+    kov::TfrmKovMain& main = forms.frmKovMain;
+    main.show();
+    PrintMenus(*main.menuBar());
+
+    main.close();
+    main.Flow().mnuGameStartClick();
+    QElapsedTimer clock;
+    clock.start();
+    while (main.Flow().State() != kov::gsPlaying && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    Print("item", {kov::test::NamedChild<QAction>(main, "mnuGameStart").text()});
+    main.Flow().mnuGameStartClick();
+    return main.Flow().State() == kov::gsPlaying ? 0 : 1;
+}

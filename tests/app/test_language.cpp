@@ -1,0 +1,147 @@
+#include <ostream>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include "app/translations.h"
+#include "program_folder.h"
+
+namespace kov {
+namespace {
+
+// What a player reads, in the probe's order: the menus, the exit question,
+// the start item turned give-up item, the give-up question.
+const std::vector<const char*> kJapanese = {
+    "menu\tゲーム(&G)", "item\tスタート(&S)", "item\t-", "item\t終了(&X)",
+    "menu\tレベル(&L)", "item\tVery Easy(&0)", "item\tEasy(&1)", "item\tNormal(&2)", "item\tHard(&3)",
+    "item\tVeryHeard(&4)", "item\tFinal Hard(&5)",
+    "menu\t記録(&R)...",
+    "menu\tサウンド(&S)", "item\tBGM(&M)", "item\t効果音(&S)",
+    "menu\tバージョン情報(&V)...",
+    "box\t終了\tKOVARINE を終了します！",
+    "item\tギブアップ(&G)",
+    "box\tギブアップ\tギブアップしますか？",
+};
+const std::vector<const char*> kEnglish = {
+    "menu\t&Game", "item\t&Start", "item\t-", "item\tE&xit",
+    "menu\t&Level", "item\t&0 Very Easy", "item\t&1 Easy", "item\t&2 Normal", "item\t&3 Hard",
+    "item\t&4 Very Hard", "item\t&5 Final Hard",
+    "menu\t&Records...",
+    "menu\t&Sound", "item\t&Music", "item\t&Sound Effects",
+    "menu\t&Version...",
+    "box\tExit\tExit KOVARINE?",
+    "item\t&Give Up",
+    "box\tGive Up\tGive up?",
+};
+
+struct LanguageCase {
+    const char* pszLang;
+    const char* pszLanguage; // LANGUAGE, the desktop's list of languages; null when unset
+    const std::vector<const char*>* pExpected;
+};
+
+void PrintTo(const LanguageCase& language, std::ostream* pOut)
+{
+    *pOut << language.pszLang << " LANGUAGE=" << (language.pszLanguage ? language.pszLanguage : "(unset)");
+}
+
+class PlayerLanguage : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(PlayerLanguage, MenusAndQuestionsFollowTheDesktopsLanguage)
+{
+    const LanguageCase language = GetParam();
+    QTemporaryDir dir;
+    test::WriteProgramFolder(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* pszName : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QLatin1String(pszName));
+    env.insert(QStringLiteral("LANG"), QLatin1String(language.pszLang));
+    if (language.pszLanguage)
+        env.insert(QStringLiteral("LANGUAGE"), QLatin1String(language.pszLanguage));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kov_language_probe"), {dir.path()});
+    ASSERT_TRUE(probe.waitForFinished(30000)) << probe.errorString().toStdString();
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<std::string> seen;
+    for (const QString& strLine : lines)
+        seen.push_back(strLine.toStdString());
+    const std::vector<std::string> expected(language.pExpected->begin(), language.pExpected->end());
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, PlayerLanguage,
+    testing::Values(LanguageCase{"en_US.UTF-8", nullptr, &kEnglish}, LanguageCase{"ja_JP.UTF-8", nullptr, &kJapanese},
+                    // Every language but Japanese reads the English.
+                    LanguageCase{"de_DE.UTF-8", nullptr, &kEnglish},
+                    // The desktop's first language decides, not the locale's.
+                    LanguageCase{"en_US.UTF-8", "ja:en", &kJapanese},
+                    LanguageCase{"ja_JP.UTF-8", "fr:ja", &kEnglish}));
+
+TEST(PlayerLanguageChoice, JapaneseOnlyWhenItComesFirst)
+{
+    EXPECT_TRUE(PrefersJapanese(QLocale(QLocale::Japanese, QLocale::Japan)));
+    EXPECT_FALSE(PrefersJapanese(QLocale(QLocale::English, QLocale::UnitedStates)));
+    EXPECT_FALSE(PrefersJapanese(QLocale(QLocale::Chinese, QLocale::China)));
+    EXPECT_FALSE(PrefersJapanese(QLocale::c()));
+}
+
+// The accelerator of a menu text: the character after a single '&'.
+QChar AcceleratorOf(const QString& strText)
+{
+    for (qsizetype i = 0; i + 1 < strText.size(); ++i) {
+        if (strText[i] == QLatin1Char('&') && strText[i + 1] != QLatin1Char('&'))
+            return strText[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+TEST(EnglishTranslation, EveryTextIsTranslatedKeepingItsAcceleratorAndMarkers)
+{
+    QFile ts(QStringLiteral(KOV_SOURCE_DIR "/translations/kovarine_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    QString strSource;
+    int nMessages = 0;
+    const QRegularExpression markers(QStringLiteral("%\\d"));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            strSource = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            SCOPED_TRACE(strSource.toStdString());
+            ++nMessages;
+            const QString strType = xml.attributes().value(QStringLiteral("type")).toString();
+            const QString strText = xml.readElementText();
+            EXPECT_TRUE(strType.isEmpty()) << strType.toStdString();
+            EXPECT_FALSE(strText.isEmpty());
+            EXPECT_EQ(AcceleratorOf(strText), AcceleratorOf(strSource)) << strText.toStdString();
+            QStringList sourceMarkers;
+            QStringList textMarkers;
+            for (const auto& match : markers.globalMatch(strSource))
+                sourceMarkers << match.captured();
+            for (const auto& match : markers.globalMatch(strText))
+                textMarkers << match.captured();
+            sourceMarkers.sort();
+            textMarkers.sort();
+            EXPECT_EQ(textMarkers, sourceMarkers) << strText.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(nMessages, 40);
+}
+
+} // namespace
+} // namespace kov
