@@ -13,9 +13,9 @@ namespace {
 
 void DescribeOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(QStringLiteral(
-        "A minesweeper on one large hexagon of small hexagonal cells.\n"
-        "Records are kept in $XDG_DATA_HOME/kovarine (~/.local/share/kovarine)."));
+    parser.setApplicationDescription(
+        QStringLiteral("A minesweeper on one large hexagon of small hexagonal cells.\n"
+                       "Records are kept in $XDG_DATA_HOME/kovarine (~/.local/share/kovarine)."));
     parser.addHelpOption();
     parser.addVersionOption();
 }

@@ -22,7 +22,7 @@ namespace kov {
 
 namespace {
 
-const char* const kLevelObjectNames[kLevelCount] = {"mnuLevelVeryEasy", "mnuLevelEasy",      "mnuLevelNormal",
+const char* const kLevelObjectNames[kLevelCount] = {"mnuLevelVeryEasy", "mnuLevelEasy",     "mnuLevelNormal",
                                                     "mnuLevelHard",     "mnuLevelVeryHard", "mnuLevelFinalHard"};
 
 constexpr const char* kTextCloseQuestion = UiText("KOVARINE を終了します！");
@@ -59,19 +59,18 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
       m_lock(folders.strRecords.toStdString()),
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
-      m_prompter(prompter),
-      m_strDataFolder(folders.strData)
+      m_prompter(prompter), m_strDataFolder(folders.strData)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
     CreateMenus();
     CreateViewScreen();
     // Media players report the end of a piece from a thread of their own;
     // the report is handled here, on the GUI thread.
-    m_pSound = std::make_unique<SoundSystem>(
-        m_save.m_Settings[settings::bMusic], m_save.m_Settings[settings::bSoundEffect],
-        RealSoundBackEnds([this](EndNotifier::Task task) {
-            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
-        }));
+    m_pSound =
+        std::make_unique<SoundSystem>(m_save.m_Settings[settings::bMusic], m_save.m_Settings[settings::bSoundEffect],
+                                      RealSoundBackEnds([this](EndNotifier::Task task) {
+                                          QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+                                      }));
     m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
     m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
     ConnectHandlers();
@@ -260,10 +259,7 @@ void TfrmKovMain::SetLevelNum(int nLevelNum)
     mnuLevelItems[kLevelCount - 1]->setVisible(nLevelNum == kLevelCount);
 }
 
-void TfrmKovMain::SetStartCaption(const std::string& strCaption)
-{
-    mnuGameStart->setText(ShownText(strCaption));
-}
+void TfrmKovMain::SetStartCaption(const std::string& strCaption) { mnuGameStart->setText(ShownText(strCaption)); }
 
 void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
 {
@@ -278,15 +274,9 @@ void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::stri
     m_pMessage->exec();
 }
 
-void TfrmKovMain::ShowWinRecords(int nLevel, int nTime)
-{
-    m_pRecords->ShowAfterWin(nLevel, nTime);
-}
+void TfrmKovMain::ShowWinRecords(int nLevel, int nTime) { m_pRecords->ShowAfterWin(nLevel, nTime); }
 
-void TfrmKovMain::RequestClose()
-{
-    close();
-}
+void TfrmKovMain::RequestClose() { close(); }
 
 void TfrmKovMain::LevelChanged(int nLevel)
 {
@@ -295,10 +285,7 @@ void TfrmKovMain::LevelChanged(int nLevel)
     mnuLevelItems[static_cast<std::size_t>(nLevel)]->setChecked(true);
 }
 
-void TfrmKovMain::mnuRecordsClick()
-{
-    m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel);
-}
+void TfrmKovMain::mnuRecordsClick() { m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel); }
 
 void TfrmKovMain::mnuVersionClick()
 {

@@ -54,8 +54,7 @@ PromptAnswer RefusingAnswer(PromptButtons buttons)
 PromptAnswer MessageBoxPrompter::Ask(const std::string& strText, const std::string& strTitle, PromptIcon icon,
                                      PromptButtons buttons)
 {
-    QMessageBox box(IconOf(icon), ShownText(strTitle), ShownText(strText),
-                    ButtonsOf(buttons));
+    QMessageBox box(IconOf(icon), ShownText(strTitle), ShownText(strText), ButtonsOf(buttons));
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:

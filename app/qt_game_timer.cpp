@@ -15,19 +15,10 @@ std::uint32_t QtGameTimer::GetTickCount()
     return static_cast<std::uint32_t>(m_clock.elapsed());
 }
 
-void QtGameTimer::Start(int nIntervalMs)
-{
-    Timer1.start(nIntervalMs);
-}
+void QtGameTimer::Start(int nIntervalMs) { Timer1.start(nIntervalMs); }
 
-void QtGameTimer::Stop()
-{
-    Timer1.stop();
-}
+void QtGameTimer::Stop() { Timer1.stop(); }
 
-bool QtGameTimer::IsRunning() const
-{
-    return Timer1.isActive();
-}
+bool QtGameTimer::IsRunning() const { return Timer1.isActive(); }
 
 } // namespace kov

@@ -6,8 +6,7 @@
 
 namespace kov {
 
-ViewScreenWidget::ViewScreenWidget(const QImage& imgView, QWidget* pParent)
-    : QWidget(pParent), m_imgView(imgView)
+ViewScreenWidget::ViewScreenWidget(const QImage& imgView, QWidget* pParent) : QWidget(pParent), m_imgView(imgView)
 {
     setFixedSize(imgView.size());
     setMouseTracking(true);
@@ -26,10 +25,7 @@ void ViewScreenWidget::mousePressEvent(QMouseEvent* pEvent)
     emit mousePressed(pEvent->button(), pEvent->position().toPoint());
 }
 
-void ViewScreenWidget::mouseMoveEvent(QMouseEvent* pEvent)
-{
-    emit mouseMoved(pEvent->position().toPoint());
-}
+void ViewScreenWidget::mouseMoveEvent(QMouseEvent* pEvent) { emit mouseMoved(pEvent->position().toPoint()); }
 
 void ViewScreenWidget::mouseReleaseEvent(QMouseEvent* pEvent)
 {

@@ -10,10 +10,7 @@ namespace kov {
 
 namespace {
 
-bool FrameKnown(const QWidget& window)
-{
-    return window.frameGeometry().size() != window.size();
-}
+bool FrameKnown(const QWidget& window) { return window.frameGeometry().size() != window.size(); }
 
 // How long after a showing the window manager's frame is waited for: it
 // comes within a few event rounds, later on a busy machine, and without a
@@ -104,7 +101,8 @@ void MoveFrameTo(QWidget& window, QPoint pt)
 QPoint CentreOn(const QWidget& window, QSize sizeOuter)
 {
     const QRect rect = window.frameGeometry();
-    return {rect.left() + (rect.width() - sizeOuter.width()) / 2, rect.top() + (rect.height() - sizeOuter.height()) / 2};
+    return {rect.left() + (rect.width() - sizeOuter.width()) / 2,
+            rect.top() + (rect.height() - sizeOuter.height()) / 2};
 }
 
 void PlaceFrame(QWidget& window, const FramePlacer& placer)

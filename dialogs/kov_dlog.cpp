@@ -23,8 +23,7 @@ constexpr int kIconHeight = 43;
 } // namespace
 
 TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
-    : QDialog(pMainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_pMainWindow(pMainWindow),
+    : QDialog(pMainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pMainWindow(pMainWindow),
       // Shadowed one pixel to the right only, unlike the play screen's
       // diagonal shadow.
       lblMsg(this, QStringLiteral("lblMsg"), QRect(76, 21, 200, 33), kov::DialogFont(kov::kProportionalFace, 32, true),
@@ -46,15 +45,9 @@ TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
     FormCreate(sheetLevel0);
 }
 
-void TdlgMessage::SetTitle(const QString& strTitle)
-{
-    setWindowTitle(strTitle);
-}
+void TdlgMessage::SetTitle(const QString& strTitle) { setWindowTitle(strTitle); }
 
-void TdlgMessage::SetMessage(const QString& strMessage)
-{
-    lblMsg.SetCaption(strMessage);
-}
+void TdlgMessage::SetMessage(const QString& strMessage) { lblMsg.SetCaption(strMessage); }
 
 void TdlgMessage::FormCreate(const QImage& sheetLevel0)
 {

@@ -45,8 +45,7 @@ LabelPair::LabelPair(QWidget* pParent, const QString& strName, const QRect& rect
                      const QString& strCaption, QPoint ptShadowOffset)
     : m_pShadow(MakeLabel(pParent, strName + QStringLiteral("Shadow"), rectFront.translated(ptShadowOffset), font,
                           strCaption, clTextShadow)),
-      m_pFront(MakeLabel(pParent, strName, rectFront, font, strCaption, clTextFace)),
-      m_fontDesign(font)
+      m_pFront(MakeLabel(pParent, strName, rectFront, font, strCaption, clTextFace)), m_fontDesign(font)
 {
     SetCaption(strCaption);
 }

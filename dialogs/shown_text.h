@@ -9,9 +9,6 @@
 namespace kov {
 
 // A game text in the player's language, ready for a widget.
-inline QString ShownText(const std::string& strSource)
-{
-    return QString::fromStdString(Translated(strSource));
-}
+inline QString ShownText(const std::string& strSource) { return QString::fromStdString(Translated(strSource)); }
 
 } // namespace kov

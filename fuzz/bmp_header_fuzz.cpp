@@ -35,8 +35,8 @@ bool Holds(const uint8_t* pHeader, size_t nHeaderBytes, uint64_t nFileSize)
     const Wide nHeight = bCore ? Le(pHeader + 20, 2) : nMagnitude(Le(pHeader + 22, 4));
     const Wide nBits = Le(pHeader + (bCore ? 24 : 28), 2);
     const uint64_t nCompression = bCore ? 0 : Le(pHeader + 30, 4);
-    const Wide nPixels = nCompression == 0 || nCompression == 3 ? (nWidth * nBits + 31) / 32 * 4 * nHeight
-                                                                : Wide { Le(pHeader + 34, 4) };
+    const Wide nPixels =
+        nCompression == 0 || nCompression == 3 ? (nWidth * nBits + 31) / 32 * 4 * nHeight : Wide{Le(pHeader + 34, 4)};
     return nOffset + nPixels <= nFileSize;
 }
 

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     ini.Read(in);
 
     static const char* const kLookups[][2] = {
-        { "Mode", "SoundStyle" }, { "Effect", "SE_00" }, { "Music", "BGM_00" },
-        { "Music", "BGM_01" },    { "Music", "BGM_02" }, { "Music", "BGM_03" },
+        {"Mode", "SoundStyle"}, {"Effect", "SE_00"}, {"Music", "BGM_00"},
+        {"Music", "BGM_01"},    {"Music", "BGM_02"}, {"Music", "BGM_03"},
     };
     for (const auto& lookup : kLookups) {
         const std::string strSection = lookup[0];

@@ -25,10 +25,7 @@ bool Accepts(const uint8_t* pData, size_t nSize)
     return nSize >= kov::kSaveFileBytes && std::memcmp(pData, kov::kSaveMagic, kov::kMagicBytes) == 0;
 }
 
-bool SameTables(const kov::RecordTables& a, const kov::RecordTables& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameTables(const kov::RecordTables& a, const kov::RecordTables& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
@@ -68,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             }
         }
         // Settings are taken at start-up only, byte for byte.
-        FUZZ_CHECK(bInitial ? std::memcmp(save.m_Settings.data(), pData + kov::kSettingsOffset, kov::kSettingsBytes) == 0
-                            : save.m_Settings == settingsBefore);
+        FUZZ_CHECK(bInitial
+                       ? std::memcmp(save.m_Settings.data(), pData + kov::kSettingsOffset, kov::kSettingsBytes) == 0
+                       : save.m_Settings == settingsBefore);
         FUZZ_CHECK(!save.SettingsChanged());
 
         // What the writer would put on disk loads back as the same tables.

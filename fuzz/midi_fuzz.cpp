@@ -14,7 +14,7 @@ namespace {
 // FluidSynth reports every damaged file on stderr; thousands a second
 // would drown the fuzzer's own output.
 const bool g_bQuiet = [] {
-    for (const int nLevel : { FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG })
+    for (const int nLevel : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(nLevel, nullptr, nullptr);
     return true;
 }();

@@ -23,8 +23,7 @@ void BoardGeometry::SetLevel(int nLevel, int nLevelNum)
 {
     // The text names the main window's field, as the program has always
     // reported this programming error.
-    AssertAlways(nLevel >= 0 && nLevel < nLevelNum, "nLevel >= 0 && nLevel < m_nLevelNum",
-                 "kov_main");
+    AssertAlways(nLevel >= 0 && nLevel < nLevelNum, "nLevel >= 0 && nLevel < m_nLevelNum", "kov_main");
 
     m_nLevel = nLevel;
     m_nRadius = kLevelRadius[static_cast<std::size_t>(nLevel)];
@@ -61,9 +60,8 @@ CellKind BoardGeometry::ClassifyCell(int j, int k) const
 
 CellRect BoardGeometry::SpriteRect(int j, int k) const
 {
-    return {j * m_nCellStep + m_nOriginX,
-            k * m_nCellStep + m_nOriginY + (IsOddColumn(j) ? m_nHalfHeight : 0), m_nCellWidth,
-            m_nCellHeight};
+    return {j * m_nCellStep + m_nOriginX, k * m_nCellStep + m_nOriginY + (IsOddColumn(j) ? m_nHalfHeight : 0),
+            m_nCellWidth, m_nCellHeight};
 }
 
 std::array<int, 6> BoardGeometry::NeighbourOffsets(int j) const

@@ -18,10 +18,9 @@ int IntervalOf(GameState state)
 
 } // namespace
 
-GameFlow::GameFlow(MineField& field, GameScreen& screen, GameWindow& window, GameTimer& timer,
-                   SoundCues& sound, Prompter& prompter)
-    : m_field(field), m_screen(screen), m_window(window), m_timer(timer), m_sound(sound),
-      m_prompter(prompter)
+GameFlow::GameFlow(MineField& field, GameScreen& screen, GameWindow& window, GameTimer& timer, SoundCues& sound,
+                   Prompter& prompter)
+    : m_field(field), m_screen(screen), m_window(window), m_timer(timer), m_sound(sound), m_prompter(prompter)
 {
 }
 
@@ -197,8 +196,7 @@ void GameFlow::PressButton(MouseButton button)
     m_screen.RepaintView();
     if (nButton == sbLevel) {
         const int nLevel = m_field.Geometry().m_nLevel;
-        ChangeLevel(button == mbLeft ? (nLevel + 1) % m_nLevelNum
-                                     : (nLevel + m_nLevelNum - 1) % m_nLevelNum);
+        ChangeLevel(button == mbLeft ? (nLevel + 1) % m_nLevelNum : (nLevel + m_nLevelNum - 1) % m_nLevelNum);
     } else if (nButton == sbStart && button == mbLeft) {
         mnuGameStartClick();
     } else if (nButton == sbExit && button == mbLeft) {
@@ -279,8 +277,7 @@ void GameFlow::mnuGameStartClick()
         StartGame();
     } else if (m_nGameState == gsPlaying) {
         const bool bGoOn = RunPaused([this] {
-            const bool bGiveUp = m_prompter.Ask(kTextGiveUpQuestion, kTextGiveUpTitle,
-                                                PromptIcon::Question,
+            const bool bGiveUp = m_prompter.Ask(kTextGiveUpQuestion, kTextGiveUpTitle, PromptIcon::Question,
                                                 PromptButtons::YesNo) == PromptAnswer::Yes;
             if (!bGiveUp) {
                 m_screen.DrawButton(sbStart, ButtonLook::Rest);

@@ -35,8 +35,8 @@ inline constexpr std::uint32_t kLateWinTime = 5999990;
 // The main window forwards its events here and implements the interfaces.
 class GameFlow {
 public:
-    GameFlow(MineField& field, GameScreen& screen, GameWindow& window, GameTimer& timer,
-             SoundCues& sound, Prompter& prompter);
+    GameFlow(MineField& field, GameScreen& screen, GameWindow& window, GameTimer& timer, SoundCues& sound,
+             Prompter& prompter);
 
     // 5 while the last level is locked, else 6 (the default).
     void SetLevelNum(int nLevelNum) { m_nLevelNum = nLevelNum; }

@@ -24,8 +24,7 @@ std::optional<Deduction> FindHint(const MineField& field)
     solver.Deduce();
 
     const std::vector<Deduction>& claims = solver.Deductions();
-    const auto safe = std::find_if(claims.begin(), claims.end(),
-                                   [](const Deduction& d) { return !d.bMine; });
+    const auto safe = std::find_if(claims.begin(), claims.end(), [](const Deduction& d) { return !d.bMine; });
     if (safe != claims.end()) {
         return *safe;
     }

@@ -13,16 +13,10 @@ namespace {
 
 // The centre and its six neighbours: a game starts by opening the centre, so
 // these never hold a mine.
-bool IsCentralCell(int j, int k)
-{
-    return (j >= -1 && j <= 1 && k >= -1 && k <= 0) || (j == 0 && k == 1);
-}
+bool IsCentralCell(int j, int k) { return (j >= -1 && j <= 1 && k >= -1 && k <= 0) || (j == 0 && k == 1); }
 
 // The covered, flag and second-mark columns follow each other as the states do.
-int MarkColumn(CellState state)
-{
-    return scCovered + static_cast<int>(state);
-}
+int MarkColumn(CellState state) { return scCovered + static_cast<int>(state); }
 
 } // namespace
 
@@ -77,8 +71,7 @@ NoGuessOutcome MineField::NewNoGuessBoard()
 
 void MineField::LayBoard(const std::vector<int>& pool)
 {
-    AssertAlways(pool.size() == static_cast<std::size_t>(PoolSize()),
-                 "pool.size() == PoolSize()", "mine_field");
+    AssertAlways(pool.size() == static_cast<std::size_t>(PoolSize()), "pool.size() == PoolSize()", "mine_field");
     m_painter.BeginBoardScreen(m_geo);
     std::fill(m_pBoard.begin(), m_pBoard.end(), 0);
 

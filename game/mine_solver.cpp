@@ -15,9 +15,7 @@ MineSolver::MineSolver(const BoardGeometry& geo)
     m_unknownAround.assign(nSize, 0);
     m_queued.assign(nSize, false);
 
-    auto isInterior = [&geo](int q) {
-        return geo.ClassifyCell(geo.ColumnOf(q), geo.RowOf(q)) == CellKind::Interior;
-    };
+    auto isInterior = [&geo](int q) { return geo.ClassifyCell(geo.ColumnOf(q), geo.RowOf(q)) == CellKind::Interior; };
     for (int q = 0; q < geo.m_nBoardSize; ++q) {
         if (!isInterior(q)) {
             continue;

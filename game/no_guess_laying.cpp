@@ -11,10 +11,7 @@ namespace kov {
 
 namespace {
 
-std::size_t Slot(int nIndex)
-{
-    return static_cast<std::size_t>(nIndex);
-}
+std::size_t Slot(int nIndex) { return static_cast<std::size_t>(nIndex); }
 
 // One draw's layout, the solver playing it, and the moves that mend it.
 class Mender {
@@ -52,8 +49,7 @@ private:
 };
 
 Mender::Mender(const BoardGeometry& geo, Random15& rng)
-    : m_geo(geo), m_rng(rng), m_solver(geo), m_mine(Slot(geo.m_nBoardSize), false),
-      m_count(Slot(geo.m_nBoardSize), 0)
+    : m_geo(geo), m_rng(rng), m_solver(geo), m_mine(Slot(geo.m_nBoardSize), false), m_count(Slot(geo.m_nBoardSize), 0)
 {
     const int nCentre = geo.CenterIndex();
     const std::array<int, 6>& central = m_solver.NeighboursOf(nCentre);
@@ -160,8 +156,7 @@ bool Mender::MendOnce(int& nMoves)
     std::vector<int> unseen;
     std::vector<int> seen;
     for (const int q : m_solver.InteriorCells()) {
-        if (m_solver.IsUnknown(q) && m_mine[Slot(q)] == bOtherEndMine &&
-            !IsAround(q, mending.nNumber)) {
+        if (m_solver.IsUnknown(q) && m_mine[Slot(q)] == bOtherEndMine && !IsAround(q, mending.nNumber)) {
             (IsInSight(q) ? seen : unseen).push_back(q);
         }
     }
@@ -193,8 +188,7 @@ bool Mender::IsAround(int nCell, int nNumber) const
 bool Mender::IsInSight(int nCell) const
 {
     const std::array<int, 6>& around = m_solver.NeighboursOf(nCell);
-    return std::any_of(around.begin(), around.end(),
-                       [this](int n) { return n >= 0 && m_solver.IsOpen(n); });
+    return std::any_of(around.begin(), around.end(), [this](int n) { return n >= 0 && m_solver.IsOpen(n); });
 }
 
 void Mender::MoveMine(int nFrom, int nTo)

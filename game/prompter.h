@@ -14,8 +14,8 @@ enum class PromptAnswer { Ok, Cancel, Yes, No };
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    virtual PromptAnswer Ask(const std::string& strText, const std::string& strTitle,
-                             PromptIcon icon, PromptButtons buttons) = 0;
+    virtual PromptAnswer Ask(const std::string& strText, const std::string& strTitle, PromptIcon icon,
+                             PromptButtons buttons) = 0;
 };
 
 } // namespace kov

@@ -25,8 +25,7 @@ struct ScreenRect {
 constexpr ScreenRect ButtonRect(int nButton)
 {
     const auto i = static_cast<std::size_t>(nButton);
-    return {nButtonLeft[i], nButtonTop[i], nButtonLeft[i] + nButtonWidth[i],
-            nButtonTop[i] + nButtonHeight[i]};
+    return {nButtonLeft[i], nButtonTop[i], nButtonLeft[i] + nButtonWidth[i], nButtonTop[i] + nButtonHeight[i]};
 }
 
 // Index of the screen button under (X, Y), or sbNone. The level button only

@@ -24,7 +24,7 @@ namespace kov {
 namespace {
 
 constexpr std::array<const char*, kov::kRankCount> strRankWord{"1st", "2nd", "3rd", "4th", "5th",
-                                                  "6th", "7th", "8th", "9th", "10th"};
+                                                               "6th", "7th", "8th", "9th", "10th"};
 
 // The field holds twelve bytes of CP932, not twelve characters. Checking
 // the whole text after each change, rather than filtering keys, keeps
@@ -39,10 +39,7 @@ public:
     }
 };
 
-QFont LabelFont(int nPixelSize)
-{
-    return kov::DialogFont(kov::kProportionalFace, nPixelSize, true);
-}
+QFont LabelFont(int nPixelSize) { return kov::DialogFont(kov::kProportionalFace, nPixelSize, true); }
 
 } // namespace
 
@@ -55,10 +52,8 @@ constexpr const char* kTitleInputError = UiText("入力エラー");
 
 TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_save(save),
-      m_prompter(prompter),
-      lblCongra(this, QStringLiteral("lblCongra"), QRect(12, 4, 266, 33), LabelFont(32),
-                QStringLiteral("Congraturations !! ")),
+      m_save(save), m_prompter(prompter), lblCongra(this, QStringLiteral("lblCongra"), QRect(12, 4, 266, 33),
+                                                    LabelFont(32), QStringLiteral("Congraturations !! ")),
       lblRanking(this, QStringLiteral("lblRanking"), QRect(12, 39, 241, 27), LabelFont(27),
                  QStringLiteral("Your Record 1st !!! ")),
       lblMessage(this, QStringLiteral("lblMessage"), QRect(12, 64, 232, 27), LabelFont(27),
@@ -138,10 +133,7 @@ void TfrmInputName::btnEntryClick()
     done(1);
 }
 
-void TfrmInputName::btnCancelClick()
-{
-    done(-1);
-}
+void TfrmInputName::btnCancelClick() { done(-1); }
 
 void TfrmInputName::done(int nResult)
 {

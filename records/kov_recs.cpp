@@ -37,15 +37,9 @@ QString RecordsTitle(int nLevel)
     return QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(kov::kLevelName[static_cast<std::size_t>(nLevel)]));
 }
 
-QFont ProportionalFont(int nPixelSize)
-{
-    return kov::DialogFont(kov::kProportionalFace, nPixelSize, true);
-}
+QFont ProportionalFont(int nPixelSize) { return kov::DialogFont(kov::kProportionalFace, nPixelSize, true); }
 
-QFont RowFont()
-{
-    return kov::DialogFont(kov::kFixedFace, 27, true);
-}
+QFont RowFont() { return kov::DialogFont(kov::kFixedFace, 27, true); }
 
 void AddBevel(QWidget* pParent, int y)
 {
@@ -63,15 +57,11 @@ constexpr const char* kTitleRankChange = UiText("KOVARINE - 順位変更");
 
 } // namespace
 
-TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter& prompter,
-                         TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent)
+TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter& prompter, TfrmInputName& frmInputName,
+                         const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
-      m_save(save),
-      m_lock(lock),
-      m_prompter(prompter),
-      m_frmInputName(frmInputName),
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_save(save), m_lock(lock), m_prompter(prompter), m_frmInputName(frmInputName),
       lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29), ProportionalFont(29),
                RecordsTitle(kov::kDefaultLevel)),
       lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
@@ -90,11 +80,11 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
         // The rank numbers never change; the parent keeps their labels.
         kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, 27), RowFont(),
                        QStringLiteral("%1 ").arg(nRow, 2));
-        m_rowLabels.push_back(RowLabels{
-            kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, 27), RowFont(),
-                           QStringLiteral("------------ ")),
-            kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, 27), RowFont(),
-                           QStringLiteral("99:59:99 "))});
+        m_rowLabels.push_back(
+            RowLabels{kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, 27), RowFont(),
+                                     QStringLiteral("------------ ")),
+                      kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, 27), RowFont(),
+                                     QStringLiteral("99:59:99 "))});
     }
     lblCongra.SetVisible(false);
     AddBevel(this, 40);
@@ -201,8 +191,7 @@ void TfrmRecords::ShowRows()
     for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
         m_rowLabels[nRank].lblRecName.SetCaption(
             QString::fromStdString(kov::SjisToUtf8(m_rows.m_strRowName[nRank]) + " "));
-        m_rowLabels[nRank].lblRecTime.SetCaption(
-            QString::fromStdString(kov::FormatRecTime(m_rows.m_nRowTime[nRank])));
+        m_rowLabels[nRank].lblRecTime.SetCaption(QString::fromStdString(kov::FormatRecTime(m_rows.m_nRowTime[nRank])));
     }
 }
 
@@ -224,10 +213,10 @@ void TfrmRecords::AskNameAndStore()
 
     // No dialog may be open while the lock is held, so both messages wait
     // until the store step has let it go.
-    const kov::StoreResult result =
-        kov::StoreNewRecord(m_save, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
+    const kov::StoreResult result = kov::StoreNewRecord(m_save, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
     if (result.bWriteFailed) {
-        m_prompter.Ask(result.strWriteMessage, kov::kTitleWriteWarning, kov::PromptIcon::Warning, kov::PromptButtons::Ok);
+        m_prompter.Ask(result.strWriteMessage, kov::kTitleWriteWarning, kov::PromptIcon::Warning,
+                       kov::PromptButtons::Ok);
     }
     ShowRows();
     if (!result.strRankChange.empty()) {
@@ -236,10 +225,7 @@ void TfrmRecords::AskNameAndStore()
     }
 }
 
-void TfrmRecords::btnCloseClick()
-{
-    done(1);
-}
+void TfrmRecords::btnCloseClick() { done(1); }
 
 void TfrmRecords::done(int nResult)
 {

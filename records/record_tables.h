@@ -17,8 +17,7 @@ inline constexpr std::int32_t kMaxRecTime = 5999999;
 
 // Best time of the default table and, for levels 0..4, the bar the
 // second-best time must beat to open the last level.
-inline constexpr std::array<std::int32_t, kLevelCount> kParTime{
-    39150, 62480, 109230, 211360, 485090, 1087740};
+inline constexpr std::array<std::int32_t, kLevelCount> kParTime{39150, 62480, 109230, 211360, 485090, 1087740};
 
 // The ten best times of every level with their holders. The two arrays are
 // laid out exactly like the name and time areas of the save file, so each

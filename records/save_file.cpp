@@ -180,8 +180,7 @@ bool WriteInPlace(int hFile, const SaveBytes& bytes)
 
 } // namespace
 
-SaveFile::SaveFile(std::string strSaveFile, Random15& random)
-    : m_strSaveFile(std::move(strSaveFile)), m_random(random)
+SaveFile::SaveFile(std::string strSaveFile, Random15& random) : m_strSaveFile(std::move(strSaveFile)), m_random(random)
 {
 }
 

@@ -11,15 +11,9 @@ constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kPlainRgb = 0;
 constexpr std::uint32_t kBitFields = 3;
 
-std::uint32_t ReadLe16(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
-}
+std::uint32_t ReadLe16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | (p[1] << 8)); }
 
-std::uint32_t ReadLe32(const std::uint8_t* p)
-{
-    return ReadLe16(p) | (ReadLe16(p + 2) << 16);
-}
+std::uint32_t ReadLe32(const std::uint8_t* p) { return ReadLe16(p) | (ReadLe16(p + 2) << 16); }
 
 } // namespace
 

@@ -18,10 +18,10 @@ bool LoadBitmap(const QString& strPath, QImage& image)
         return false;
     std::array<char, kBmpHeaderBytes> header{};
     const qint64 nHeaderBytes = file.peek(header.data(), static_cast<qint64>(header.size()));
-    if (nHeaderBytes < 0
-        || !HoldsAllPixelData(reinterpret_cast<const std::uint8_t*>(header.data()),
-                              static_cast<std::size_t>(nHeaderBytes), static_cast<std::uint64_t>(file.size()))
-        || !image.loadFromData(file.readAll(), "BMP"))
+    if (nHeaderBytes < 0 ||
+        !HoldsAllPixelData(reinterpret_cast<const std::uint8_t*>(header.data()), static_cast<std::size_t>(nHeaderBytes),
+                           static_cast<std::uint64_t>(file.size())) ||
+        !image.loadFromData(file.readAll(), "BMP"))
         return false;
     // Paint tools save sheets indexed; the raster operations of cell
     // drawing need every pixel as plain 32-bit colour.

@@ -81,8 +81,7 @@ void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const
 
 ScreenCanvas::ScreenCanvas()
     : imgMainScreen(kClientWidth, kClientHeight, QImage::Format_RGB32),
-      m_imgView(kClientWidth, kClientHeight, QImage::Format_RGB32),
-      m_fontFixed(ScreenFont(false)),
+      m_imgView(kClientWidth, kClientHeight, QImage::Format_RGB32), m_fontFixed(ScreenFont(false)),
       m_fontProportional(ScreenFont(true))
 {
     imgMainScreen.fill(Qt::black);
@@ -125,8 +124,7 @@ void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bPr
     painter.drawText(x, nBaseline, strText);
 }
 
-void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint ptDest,
-                        QPainter::CompositionMode mode)
+void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode)
 {
     QPainter painter(&imgMainScreen);
     BlitClipped(painter, source, rectSource, ptDest, mode);
@@ -148,10 +146,7 @@ void ScreenCanvas::CopyToView(const QRect& rect)
         m_onViewChanged(rectOnScreen, false);
 }
 
-void ScreenCanvas::PresentScreen()
-{
-    CopyToView(imgMainScreen.rect());
-}
+void ScreenCanvas::PresentScreen() { CopyToView(imgMainScreen.rect()); }
 
 void ScreenCanvas::RepaintViewAtOnce()
 {

@@ -20,10 +20,7 @@ inline QRect RectLTRB(int nLeft, int nTop, int nRight, int nBottom)
     return {nLeft, nTop, nRight - nLeft, nBottom - nTop};
 }
 
-inline QRect ToQRect(const ScreenRect& rect)
-{
-    return RectLTRB(rect.nLeft, rect.nTop, rect.nRight, rect.nBottom);
-}
+inline QRect ToQRect(const ScreenRect& rect) { return RectLTRB(rect.nLeft, rect.nTop, rect.nRight, rect.nBottom); }
 
 // Every text of the play screen is 22 points at 96 dots per inch. It is set
 // in pixels so that the screen's DPI cannot push a text out of its area.

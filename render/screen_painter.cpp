@@ -34,22 +34,13 @@ const QString kTextStart = QStringLiteral("S T A R T !!");
 const QString kTextGiveUp = QStringLiteral("GIVE UP !!");
 const QString kTextExit = QStringLiteral(" E  X  I  T");
 
-QString RestText(int nRestNum, int nMineNum)
-{
-    return QString::asprintf("%4d/%3d", nRestNum, nMineNum);
-}
+QString RestText(int nRestNum, int nMineNum) { return QString::asprintf("%4d/%3d", nRestNum, nMineNum); }
 
 } // namespace
 
-QRect ClockArea()
-{
-    return RectLTRB(484, 124, 626, 154);
-}
+QRect ClockArea() { return RectLTRB(484, 124, 626, 154); }
 
-QRect RestArea()
-{
-    return RectLTRB(484, 192, 626, 222);
-}
+QRect RestArea() { return RectLTRB(484, 192, 626, 222); }
 
 ScreenPainter::ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures)
     : m_canvas(canvas), m_pictures(pictures)
@@ -100,20 +91,11 @@ void ScreenPainter::ShowClock(const std::string& strClock)
     m_canvas.CopyToView(ClockArea());
 }
 
-void ScreenPainter::CopyToView(const ScreenRect& rect)
-{
-    m_canvas.CopyToView(ToQRect(rect));
-}
+void ScreenPainter::CopyToView(const ScreenRect& rect) { m_canvas.CopyToView(ToQRect(rect)); }
 
-void ScreenPainter::PresentScreen()
-{
-    m_canvas.PresentScreen();
-}
+void ScreenPainter::PresentScreen() { m_canvas.PresentScreen(); }
 
-void ScreenPainter::RepaintView()
-{
-    m_canvas.RepaintViewAtOnce();
-}
+void ScreenPainter::RepaintView() { m_canvas.RepaintViewAtOnce(); }
 
 void ScreenPainter::DrawGiveUpFace()
 {

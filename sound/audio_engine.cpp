@@ -9,10 +9,7 @@
 
 namespace kov {
 
-AudioEngine::~AudioEngine()
-{
-    CloseDevice();
-}
+AudioEngine::~AudioEngine() { CloseDevice(); }
 
 AudioOpen AudioEngine::OpenDevice()
 {
@@ -37,7 +34,7 @@ AudioOpen AudioEngine::OpenDevice()
 
 bool AudioEngine::OpenStream()
 {
-    SDL_AudioSpec want {};
+    SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;

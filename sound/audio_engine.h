@@ -91,15 +91,15 @@ private:
     void CloseDevice();
     void SleepWhenSilent();
 
-    bool m_bDevice = false; // opened once: the engine plays on a device
+    bool m_bDevice = false;      // opened once: the engine plays on a device
     SDL_AudioDeviceID m_dev = 0; // 0 while asleep
     // Held from Lock to Unlock and by the sleeper while it closes the
     // device, so that the device a lock was taken on is the one released.
     mutable std::recursive_mutex m_devMutex;
-    std::counting_semaphore<> m_silence { 0 };
+    std::counting_semaphore<> m_silence{0};
     int m_nLockDepth = 0;
-    std::atomic<bool> m_bSilenceSignalled { false };
-    std::atomic<bool> m_bQuit { false };
+    std::atomic<bool> m_bSilenceSignalled{false};
+    std::atomic<bool> m_bQuit{false};
     std::thread m_sleeper;
     std::vector<Voice> m_vVoices;
     MusicSource* m_pMusic = nullptr;

@@ -19,10 +19,7 @@ constexpr const char* kTextResumeFailed = "演奏再開に失敗しました。"
 
 C_DMusic::C_DMusic() = default;
 
-C_DMusic::~C_DMusic()
-{
-    ReleaseAll();
-}
+C_DMusic::~C_DMusic() { ReleaseAll(); }
 
 bool C_DMusic::Fail(const char* szText)
 {
@@ -80,7 +77,7 @@ bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
     } else if (m_bDeferred) {
         // Numbered as the loading thread will add them.
         entry.nPiece = static_cast<int>(m_vDeferred.size());
-        m_vDeferred.push_back({ std::move(piece), nPlays });
+        m_vDeferred.push_back({std::move(piece), nPlays});
     } else {
         AudioLock lock(*m_pEngine);
         entry.nPiece = m_pPerformance->AddPiece(piece, nPlays);
@@ -145,8 +142,8 @@ void C_DMusic::InstrumentsLoaded(bool bLoaded)
 
 const C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex) const
 {
-    if (!HasPerformance() || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size())
-        || m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
+    if (!HasPerformance() || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size()) ||
+        m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
         return nullptr;
     return &m_vSegment[static_cast<size_t>(nIndex)];
 }

@@ -14,10 +14,7 @@ constexpr const char* kTextBufferFailed = "セカンダリ・バッファの作�
 
 } // namespace
 
-C_DSound::~C_DSound()
-{
-    ReleaseAll();
-}
+C_DSound::~C_DSound() { ReleaseAll(); }
 
 bool C_DSound::Initialize(AudioOutput output)
 {

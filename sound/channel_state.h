@@ -20,7 +20,7 @@ private:
     static constexpr int kControllers = 128;
 
     struct Channel {
-        std::array<int, kControllers> cc {};
+        std::array<int, kControllers> cc{};
         int nSoundFont = 0;
         int nBank = 0;
         int nProgram = 0;
@@ -28,7 +28,7 @@ private:
         int nPitchWheelSens = 0;
     };
 
-    std::array<Channel, kChannels> m_channels {};
+    std::array<Channel, kChannels> m_channels{};
 };
 
 } // namespace kov

@@ -6,8 +6,7 @@ namespace kov {
 
 DirectXPlayerPair::DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont,
                                      AudioOutput output, BackgroundJob::Poster fnPost)
-    : m_pDSound(std::make_unique<C_DSound>())
-    , m_pDMusic(std::make_unique<C_DMusic>())
+    : m_pDSound(std::make_unique<C_DSound>()), m_pDMusic(std::make_unique<C_DMusic>())
 {
     if (!m_pDSound->Initialize(output))
         m_pDSound.reset();
@@ -23,10 +22,7 @@ DirectXPlayerPair::~DirectXPlayerPair()
     m_pDSound.reset();
 }
 
-bool DirectXPlayerPair::LoadWave(const std::string& strPath)
-{
-    return m_pDSound && m_pDSound->LoadWave(strPath);
-}
+bool DirectXPlayerPair::LoadWave(const std::string& strPath) { return m_pDSound && m_pDSound->LoadWave(strPath); }
 
 bool DirectXPlayerPair::LoadMidi(const std::string& strPath, int nRepeats)
 {
@@ -79,9 +75,6 @@ void DirectXPlayerPair::LoadInstruments(std::function<void(bool bLoaded)> fnDone
         fnDone(false);
 }
 
-AudioEngine* DirectXPlayerPair::Engine() const
-{
-    return m_pDSound ? m_pDSound->Engine() : nullptr;
-}
+AudioEngine* DirectXPlayerPair::Engine() const { return m_pDSound ? m_pDSound->Engine() : nullptr; }
 
 } // namespace kov

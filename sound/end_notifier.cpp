@@ -5,9 +5,7 @@
 namespace kov {
 
 EndNotifier::EndNotifier(Poster fnPost, Task fnOnEnd)
-    : m_fnPost(std::move(fnPost))
-    , m_fnOnEnd(std::move(fnOnEnd))
-    , m_thread([this] { Run(); })
+    : m_fnPost(std::move(fnPost)), m_fnOnEnd(std::move(fnOnEnd)), m_thread([this] { Run(); })
 {
 }
 
@@ -18,10 +16,7 @@ EndNotifier::~EndNotifier()
     m_thread.join();
 }
 
-void EndNotifier::Signal() noexcept
-{
-    m_sem.release();
-}
+void EndNotifier::Signal() noexcept { m_sem.release(); }
 
 void EndNotifier::Run()
 {

@@ -28,8 +28,8 @@ private:
 
     Poster m_fnPost;
     Task m_fnOnEnd;
-    std::counting_semaphore<> m_sem { 0 };
-    std::atomic<bool> m_bQuit { false };
+    std::counting_semaphore<> m_sem{0};
+    std::atomic<bool> m_bQuit{false};
     std::thread m_thread;
 };
 

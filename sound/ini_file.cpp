@@ -24,7 +24,7 @@ std::string Trim(const std::string& str)
     const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
     const auto first = std::find_if_not(str.begin(), str.end(), isSpace);
     const auto last = std::find_if_not(str.rbegin(), str.rend(), isSpace).base();
-    return first < last ? std::string(first, last) : std::string {};
+    return first < last ? std::string(first, last) : std::string{};
 }
 
 std::string Unquote(const std::string& str)

@@ -10,8 +10,8 @@
 
 namespace kov {
 
-MediaPlayerSet::MediaPlayerSet(const std::string& strSoundsFolder, const std::string& strSoundFont,
-                               AudioOutput output, EndNotifier::Poster fnPost, EndNotifier::Task fnOnEnd)
+MediaPlayerSet::MediaPlayerSet(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
+                               EndNotifier::Poster fnPost, EndNotifier::Task fnOnEnd)
     : m_notifier(std::move(fnPost), std::move(fnOnEnd))
 {
     // The SoundFont loads before the engine renders the synth.

@@ -11,7 +11,7 @@ namespace kov {
 
 namespace {
 
-constexpr size_t kHeaderSize = 14; // "MThd", length, format, tracks, division
+constexpr size_t kHeaderSize = 14;     // "MThd", length, format, tracks, division
 constexpr size_t kChunkHeaderSize = 8; // id, length
 constexpr int kTrialFrames = 64;
 
@@ -27,7 +27,7 @@ struct PlayerDeleter {
 
 uint32_t ReadBe32(const uint8_t* p)
 {
-    return (uint32_t { p[0] } << 24) | (uint32_t { p[1] } << 16) | (uint32_t { p[2] } << 8) | p[3];
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
 int DivisionFromHeader(const std::vector<uint8_t>& v)
@@ -84,15 +84,15 @@ bool FluidSynthTakes(const std::vector<uint8_t>& vBytes)
     std::unique_ptr<fluid_player_t, PlayerDeleter> pPlayer(new_fluid_player(pSynth.get()));
     // The events go nowhere: the trial synth has no instruments to play.
     const auto dropEvent = [](void*, fluid_midi_event_t*) { return FLUID_OK; };
-    if (!pPlayer || fluid_player_add_mem(pPlayer.get(), vBytes.data(), vBytes.size()) != FLUID_OK
-        || fluid_player_set_playback_callback(pPlayer.get(), dropEvent, nullptr) != FLUID_OK
-        || fluid_player_play(pPlayer.get()) != FLUID_OK)
+    if (!pPlayer || fluid_player_add_mem(pPlayer.get(), vBytes.data(), vBytes.size()) != FLUID_OK ||
+        fluid_player_set_playback_callback(pPlayer.get(), dropEvent, nullptr) != FLUID_OK ||
+        fluid_player_play(pPlayer.get()) != FLUID_OK)
         return false;
     int16_t buffer[kTrialFrames * 2];
     fluid_synth_write_s16(pSynth.get(), kTrialFrames, buffer, 0, 2, buffer, 1, 2);
     // A file that fails to load stops the player at once.
-    const bool bTaken = fluid_player_get_status(pPlayer.get()) == FLUID_PLAYER_PLAYING
-        && fluid_player_get_total_ticks(pPlayer.get()) > 0;
+    const bool bTaken = fluid_player_get_status(pPlayer.get()) == FLUID_PLAYER_PLAYING &&
+                        fluid_player_get_total_ticks(pPlayer.get()) > 0;
     fluid_player_stop(pPlayer.get());
     return bTaken;
 }

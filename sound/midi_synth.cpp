@@ -99,8 +99,8 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
     pPiece->pPlayer = new_fluid_player(m_pSynth);
     if (pPiece->pPlayer == nullptr)
         return -1;
-    if (fluid_player_add_mem(pPiece->pPlayer, piece.vBytes.data(), piece.vBytes.size()) != FLUID_OK
-        || fluid_player_set_loop(pPiece->pPlayer, pPiece->nPlays < 0 ? -1 : 1) != FLUID_OK) {
+    if (fluid_player_add_mem(pPiece->pPlayer, piece.vBytes.data(), piece.vBytes.size()) != FLUID_OK ||
+        fluid_player_set_loop(pPiece->pPlayer, pPiece->nPlays < 0 ? -1 : 1) != FLUID_OK) {
         delete_fluid_player(pPiece->pPlayer);
         return -1;
     }
@@ -139,10 +139,7 @@ bool MidiSynth::Rewind(int nPiece)
     return fluid_player_seek(piece.pPlayer, 0) == FLUID_OK;
 }
 
-bool MidiSynth::Restart(int nPiece)
-{
-    return Rewind(nPiece) && Play(nPiece);
-}
+bool MidiSynth::Restart(int nPiece) { return Rewind(nPiece) && Play(nPiece); }
 
 void MidiSynth::Stop(int nPiece)
 {
@@ -173,10 +170,7 @@ void MidiSynth::SwitchAtNextBeat(int nPiece)
     m_switch.nTo = nPiece;
 }
 
-int MidiSynth::Tick(int nPiece) const
-{
-    return fluid_player_get_current_tick(At(nPiece).pPlayer);
-}
+int MidiSynth::Tick(int nPiece) const { return fluid_player_get_current_tick(At(nPiece).pPlayer); }
 
 int MidiSynth::SoundingPiece() const
 {
@@ -211,7 +205,7 @@ void MidiSynth::AdvanceSwitch()
         return;
     }
     Restart(m_switch.nTo);
-    m_switch = Switch {};
+    m_switch = Switch{};
 }
 
 void MidiSynth::NoticeEnds()

@@ -56,7 +56,7 @@ public:
     // What sounds now ends at its next beat, its notes released, and
     // nPiece starts from its beginning.
     void SwitchAtNextBeat(int nPiece);
-    void CancelSwitch() { m_switch = Switch {}; }
+    void CancelSwitch() { m_switch = Switch{}; }
     int Tick(int nPiece) const;
 
     void Render(int16_t* pOut, int nFrames) override;
@@ -66,8 +66,8 @@ private:
     struct Piece {
         fluid_player_t* pPlayer = nullptr;
         int nDivision = 0;
-        int nPlays = 0;       // -1: for ever
-        int nPassesLeft = 0;  // of a piece played a number of times
+        int nPlays = 0;      // -1: for ever
+        int nPassesLeft = 0; // of a piece played a number of times
         bool bRunning = false;
         bool bAtStart = true; // rewound, ended or never played
         bool bEnded = false;

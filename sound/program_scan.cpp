@@ -52,7 +52,7 @@ private:
 
 uint32_t Be32(const std::vector<uint8_t>& v, size_t n)
 {
-    return (uint32_t { v[n] } << 24) | (uint32_t { v[n + 1] } << 16) | (uint32_t { v[n + 2] } << 8) | v[n + 3];
+    return (uint32_t{v[n]} << 24) | (uint32_t{v[n + 1]} << 16) | (uint32_t{v[n + 2]} << 8) | v[n + 3];
 }
 
 struct BankState {
@@ -100,7 +100,7 @@ void ScanTrack(Reader in, std::array<BankState, kChannels>& banks, std::vector<P
             banks[static_cast<size_t>(nChannel)].nLsb = nData2;
         else if (nKind == 0xC0) {
             const BankState& bank = banks[static_cast<size_t>(nChannel)];
-            vOut.push_back(ProgramSelect { nChannel, bank.nMsb, bank.nLsb, nData1 });
+            vOut.push_back(ProgramSelect{nChannel, bank.nMsb, bank.nLsb, nData1});
         }
     }
 }
@@ -110,7 +110,7 @@ void ScanTrack(Reader in, std::array<BankState, kChannels>& banks, std::vector<P
 std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf)
 {
     std::vector<ProgramSelect> vOut;
-    std::array<BankState, kChannels> banks {};
+    std::array<BankState, kChannels> banks{};
     size_t nPos = 0;
     while (vSmf.size() - nPos >= 8) {
         const uint32_t nLength = Be32(vSmf, nPos + 4);

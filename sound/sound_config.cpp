@@ -26,9 +26,11 @@ SoundConfig ReadSoundConfig(const std::string& strIniPath)
     const int nStyle = ini.GetInt("Mode", "SoundStyle", kSoundDirectX);
     config.nSoundStyle = (nStyle == kSoundSilent || nStyle == kSoundMediaPlayers) ? nStyle : kSoundDirectX;
     for (int i = 0; i < SE_NUM; ++i)
-        config.strEffect[static_cast<size_t>(i)] = ini.GetString("Effect", Numbered("SE_%02d", i), Numbered("effect%02d", i));
+        config.strEffect[static_cast<size_t>(i)] =
+            ini.GetString("Effect", Numbered("SE_%02d", i), Numbered("effect%02d", i));
     for (int i = 0; i < BGM_NUM; ++i)
-        config.strMusic[static_cast<size_t>(i)] = ini.GetString("Music", Numbered("BGM_%02d", i), Numbered("music%02d", i));
+        config.strMusic[static_cast<size_t>(i)] =
+            ini.GetString("Music", Numbered("BGM_%02d", i), Numbered("music%02d", i));
     config.strSoundFont = ini.GetString("Music", "SoundFont", "");
     return config;
 }

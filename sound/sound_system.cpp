@@ -5,9 +5,7 @@
 namespace kov {
 
 SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, SoundBackEnds backEnds)
-    : m_bMusic(bMusic)
-    , m_bSoundEffect(bSoundEffect)
-    , m_backEnds(std::move(backEnds))
+    : m_bMusic(bMusic), m_bSoundEffect(bSoundEffect), m_backEnds(std::move(backEnds))
 {
 }
 
@@ -23,11 +21,10 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
     if (m_nSoundStyle == kSoundDirectX) {
         m_pDirectX = m_backEnds.makeDirectX(strSounds, config.strSoundFont);
     } else if (m_nSoundStyle == kSoundMediaPlayers) {
-        m_pMedia = m_backEnds.makeMedia(strSounds, config.strSoundFont,
-                                        [pAlive = std::weak_ptr<bool>(m_pAlive), this] {
-                                            if (pAlive.lock())
-                                                mpMidiBGMxxNotify();
-                                        });
+        m_pMedia = m_backEnds.makeMedia(strSounds, config.strSoundFont, [pAlive = std::weak_ptr<bool>(m_pAlive), this] {
+            if (pAlive.lock())
+                mpMidiBGMxxNotify();
+        });
     }
 
     bool bAnyEffect = false;
@@ -68,8 +65,8 @@ bool SoundSystem::WarnIfIncomplete()
     if (m_bWarned || m_nSoundStyle == kSoundSilent || (m_menu.bSEEnabled && m_menu.bBGMEnabled))
         return true;
     m_bWarned = true;
-    return m_pPrompter->Ask(kTextSoundWarning, kTitleSoundWarning, PromptIcon::Warning, PromptButtons::YesNo)
-        != PromptAnswer::No;
+    return m_pPrompter->Ask(kTextSoundWarning, kTitleSoundWarning, PromptIcon::Warning, PromptButtons::YesNo) !=
+           PromptAnswer::No;
 }
 
 // The music turned out unplayable after the window was shown: the menu and

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "game/prompter.h"
-#include "game/ui_text.h"
 #include "game/sound_cues.h"
+#include "game/ui_text.h"
 #include "sound/sound_back_ends.h"
 #include "sound/sound_config.h"
 
 namespace kov {
 
-inline constexpr const char* kTextSoundWarning = UiText("サウンドが一部または全て演奏できません。\nゲームを開始しますか？");
+inline constexpr const char* kTextSoundWarning =
+    UiText("サウンドが一部または全て演奏できません。\nゲームを開始しますか？");
 inline constexpr const char* kTitleSoundWarning = UiText("KOVARINE - 警告");
 // The fatal message the main window shows when the warning is answered No.
 inline constexpr const char* kTextGameCouldNotStart = UiText("ゲームが開始できませんでした！");
@@ -79,7 +80,7 @@ private:
     SoundBackEnds m_backEnds;
     int m_nSoundStyle = kSoundSilent;
     int m_nCurBGM = 0;
-    std::array<int, SE_NUM + BGM_NUM> m_bLoaded {};
+    std::array<int, SE_NUM + BGM_NUM> m_bLoaded{};
     std::unique_ptr<DirectXPlayers> m_pDirectX;
     std::unique_ptr<MediaPlayers> m_pMedia;
     SoundMenu m_menu;

@@ -18,8 +18,8 @@ constexpr size_t kExtensibleSize = 22; // valid bits, channel mask, sub-format G
 constexpr size_t kSubFormatOffset = 6;
 // Every sub-format GUID of the form xxxxxxxx-0000-0010-8000-00aa00389b71
 // stands for the plain format tag in its first two bytes.
-constexpr uint8_t kSubFormatTail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+constexpr uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // SDL sizes its work buffer by the ratio of the rates: a few bytes at 1 Hz
 // would ask for hundreds of megabytes. No explosion lasts a minute, so a
 // longer effect is refused before anything of its converted size exists.
@@ -44,10 +44,14 @@ std::optional<SDL_AudioFormat> SdlFormat(const WaveFormat& format)
     const std::optional<uint16_t> tag = PlainTag(format);
     if (tag == WAVE_FORMAT_PCM) {
         switch (format.wBitsPerSample) {
-        case 8: return AUDIO_U8;
-        case 16: return AUDIO_S16LSB;
-        case 32: return AUDIO_S32LSB;
-        default: return std::nullopt;
+        case 8:
+            return AUDIO_U8;
+        case 16:
+            return AUDIO_S16LSB;
+        case 32:
+            return AUDIO_S32LSB;
+        default:
+            return std::nullopt;
         }
     }
     if (tag == WAVE_FORMAT_IEEE_FLOAT && format.wBitsPerSample == 32)
@@ -61,8 +65,8 @@ bool ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>&
                            std::vector<int16_t>& vFrames)
 {
     const std::optional<SDL_AudioFormat> sdlFormat = SdlFormat(format);
-    if (!sdlFormat || format.nChannels == 0 || format.nChannels > kMaxChannels || format.nSamplesPerSec == 0
-        || format.nSamplesPerSec > INT_MAX || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
+    if (!sdlFormat || format.nChannels == 0 || format.nChannels > kMaxChannels || format.nSamplesPerSec == 0 ||
+        format.nSamplesPerSec > INT_MAX || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
         return false;
     const size_t nBytes = vSamples.size() / format.nBlockAlign * format.nBlockAlign;
     const uint64_t nFrames = nBytes / format.nBlockAlign;
@@ -72,8 +76,7 @@ bool ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>&
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, *sdlFormat, static_cast<Uint8>(format.nChannels),
                           static_cast<int>(format.nSamplesPerSec), AUDIO_S16SYS, AudioEngine::kChannels,
-                          AudioEngine::kSampleRate)
-        < 0)
+                          AudioEngine::kSampleRate) < 0)
         return false;
     std::vector<uint8_t> vWork(nBytes * static_cast<size_t>(cvt.len_mult));
     std::memcpy(vWork.data(), vSamples.data(), nBytes);
@@ -82,8 +85,8 @@ bool ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>&
     if (SDL_ConvertAudio(&cvt) != 0)
         return false;
 
-    const size_t nSamples = static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t) / AudioEngine::kChannels
-        * AudioEngine::kChannels;
+    const size_t nSamples =
+        static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t) / AudioEngine::kChannels * AudioEngine::kChannels;
     if (nSamples == 0)
         return false;
     vFrames.resize(nSamples);

@@ -13,15 +13,12 @@ constexpr uint32_t kChunkHeaderSize = 8;
 constexpr uint32_t kPcmFormatSize = 16;
 constexpr uint32_t kFormatWithExtraSize = 18;
 
-uint16_t ReadLe16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t ReadLe32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint64_t FileSize(std::FILE* pFile)
@@ -34,8 +31,8 @@ uint64_t FileSize(std::FILE* pFile)
 
 bool ReadAt(std::FILE* pFile, uint64_t nOffset, void* pDest, size_t nBytes)
 {
-    return std::fseek(pFile, static_cast<long>(nOffset), SEEK_SET) == 0
-        && std::fread(pDest, 1, nBytes, pFile) == nBytes;
+    return std::fseek(pFile, static_cast<long>(nOffset), SEEK_SET) == 0 &&
+           std::fread(pDest, 1, nBytes, pFile) == nBytes;
 }
 
 // Walks the sub-chunks between nFrom and nEnd (chunks are padded to an
@@ -55,7 +52,7 @@ bool FindChunk(std::FILE* pFile, uint64_t nFrom, uint64_t nEnd, const char* szId
         }
         // In 32 bits a size near 4 GiB wraps the step to nothing and the
         // walk would stand still on one chunk for ever.
-        nPos += uint64_t { kChunkHeaderSize } + nSize + (nSize & 1u);
+        nPos += uint64_t{kChunkHeaderSize} + nSize + (nSize & 1u);
     }
     return false;
 }
@@ -87,8 +84,7 @@ bool ReadFormatChunk(std::FILE* pFile, const WaveChunk& fmt, WaveFormat& format)
     if (kFormatWithExtraSize + format.cbSize > fmt.nSize)
         return false;
     format.vExtra.resize(format.cbSize);
-    return format.cbSize == 0
-        || ReadAt(pFile, fmt.nOffset + kFormatWithExtraSize, format.vExtra.data(), format.cbSize);
+    return format.cbSize == 0 || ReadAt(pFile, fmt.nOffset + kFormatWithExtraSize, format.vExtra.data(), format.cbSize);
 }
 
 struct FileCloser {
@@ -105,7 +101,7 @@ bool ReadWaveFormat(std::FILE* pFile, WaveFormat& format, WaveChunk& data)
         return false;
     if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
-    const uint64_t nRiffEnd = std::min<uint64_t>(kChunkHeaderSize + uint64_t { ReadLe32(riff + 4) }, nFileSize);
+    const uint64_t nRiffEnd = std::min<uint64_t>(kChunkHeaderSize + uint64_t{ReadLe32(riff + 4)}, nFileSize);
 
     WaveChunk fmt;
     if (!FindChunk(pFile, kRiffHeaderSize, nRiffEnd, "fmt ", fmt) || !ReadFormatChunk(pFile, fmt, format))

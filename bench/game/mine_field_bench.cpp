@@ -42,8 +42,7 @@ void BM_OpenCellFullFlood(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(field.OpenCell(field.Geometry().CenterIndex()));
     }
-    state.counters["opened"] = field.Geometry().m_nCellNum - field.Geometry().m_nMineNum -
-                               field.ClosedNum();
+    state.counters["opened"] = field.Geometry().m_nCellNum - field.Geometry().m_nMineNum - field.ClosedNum();
 }
 BENCHMARK(BM_OpenCellFullFlood)->Unit(benchmark::kMicrosecond);
 

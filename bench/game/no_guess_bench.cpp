@@ -68,10 +68,7 @@ void BM_NewNoGuessBoard(benchmark::State& state)
     state.counters["moves"] = nMoves / nBoards;
     state.counters["failed"] = nFailed;
 }
-BENCHMARK(BM_NewNoGuessBoard)
-    ->DenseRange(0, kLevelCount - 1)
-    ->Iterations(2000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewNoGuessBoard)->DenseRange(0, kLevelCount - 1)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 // What the hint key costs: a Final Hard board with the centre open, the
 // solver built and run over what the player sees.

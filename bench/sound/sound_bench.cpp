@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kSounds = KOV_SOUNDS_DIR;
-constexpr const char* kSoundFonts[] = { "", "/usr/share/sounds/sf2/TimGM6mb.sf2" };
+constexpr const char* kSoundFonts[] = {"", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
 
 double ResidentMegabytes()
 {
@@ -34,9 +34,9 @@ void BM_MixOneSecondOfMusicAndEffect(benchmark::State& state)
 {
     kov::C_DSound effects;
     kov::C_DMusic music;
-    if (!effects.Initialize(kov::AudioOutput::Pulled) || !effects.LoadWave(std::string(kSounds) + "effect00.wav")
-        || !music.Initialize(&effects, kSounds, kSoundFonts[state.range(0)])
-        || !music.LoadMidi(std::string(kSounds) + "music00.mid", -1) || !music.PlayMusic(0)) {
+    if (!effects.Initialize(kov::AudioOutput::Pulled) || !effects.LoadWave(std::string(kSounds) + "effect00.wav") ||
+        !music.Initialize(&effects, kSounds, kSoundFonts[state.range(0)]) ||
+        !music.LoadMidi(std::string(kSounds) + "music00.mid", -1) || !music.PlayMusic(0)) {
         state.SkipWithError("the game's sounds did not load");
         return;
     }

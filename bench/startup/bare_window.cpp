@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
-    for (const char* szMenu : { "Game", "Level", "Sound", "Help" })
+    for (const char* szMenu : {"Game", "Level", "Sound", "Help"})
         window.menuBar()->addMenu(QString::fromLatin1(szMenu))->addAction(QStringLiteral("Item"));
     QImage image(632, 434, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);

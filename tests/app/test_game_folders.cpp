@@ -61,10 +61,7 @@ struct DataCase {
     const char* pszExpected; // relative to the temporary root
 };
 
-void PrintTo(const DataCase& data, std::ostream* pOut)
-{
-    *pOut << data.pszName;
-}
+void PrintTo(const DataCase& data, std::ostream* pOut) { *pOut << data.pszName; }
 
 class DataFolder : public testing::TestWithParam<DataCase> {};
 

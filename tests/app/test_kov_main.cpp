@@ -68,8 +68,7 @@ TEST_F(MainWindow, MenuBarCarriesEveryCaption)
 {
     const std::vector<MenuEntry> expected = {
         {"ゲーム(&G)", {"スタート(&S)", "-", "終了(&X)"}},
-        {"レベル(&L)",
-         {"Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"}},
+        {"レベル(&L)", {"Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"}},
         {"記録(&R)...", {}},
         {"サウンド(&S)", {"BGM(&M)", "効果音(&S)"}},
         {"バージョン情報(&V)...", {}},
@@ -177,11 +176,13 @@ TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
     std::vector<Seen> pressed;
     std::vector<QPoint> moved;
     std::vector<Seen> released;
-    QObject::connect(pView, &ViewScreenWidget::mousePressed,
-                     [&](Qt::MouseButton button, QPoint pt) { pressed.push_back({button, pt}); });
+    QObject::connect(pView, &ViewScreenWidget::mousePressed, [&](Qt::MouseButton button, QPoint pt) {
+        pressed.push_back({button, pt});
+    });
     QObject::connect(pView, &ViewScreenWidget::mouseMoved, [&](QPoint pt) { moved.push_back(pt); });
-    QObject::connect(pView, &ViewScreenWidget::mouseReleased,
-                     [&](Qt::MouseButton button, QPoint pt) { released.push_back({button, pt}); });
+    QObject::connect(pView, &ViewScreenWidget::mouseReleased, [&](Qt::MouseButton button, QPoint pt) {
+        released.push_back({button, pt});
+    });
 
     const MouseCase cases[] = {
         {QEvent::MouseMove, Qt::NoButton, QPoint(500, 340)},
@@ -192,7 +193,8 @@ TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
         {QEvent::MouseButtonPress, Qt::MiddleButton, QPoint(470, 290)},
     };
     for (const MouseCase& mouse : cases) {
-        const Qt::MouseButtons held = mouse.type == QEvent::MouseButtonPress ? Qt::MouseButtons(mouse.button) : Qt::NoButton;
+        const Qt::MouseButtons held =
+            mouse.type == QEvent::MouseButtonPress ? Qt::MouseButtons(mouse.button) : Qt::NoButton;
         QMouseEvent event(mouse.type, QPointF(mouse.pt), pView->mapToGlobal(QPointF(mouse.pt)), mouse.button, held,
                           Qt::NoModifier);
         QApplication::sendEvent(pView, &event);
@@ -202,8 +204,7 @@ TEST_F(MainWindow, ViewHandsOnPressesMovesAndReleasesWithButtonAndPosition)
     EXPECT_EQ(pressed, (std::vector<Seen>{{Qt::LeftButton, QPoint(220, 217)},
                                           {Qt::RightButton, QPoint(5, 6)},
                                           {Qt::MiddleButton, QPoint(470, 290)}}));
-    EXPECT_EQ(released,
-              (std::vector<Seen>{{Qt::LeftButton, QPoint(221, 218)}, {Qt::RightButton, QPoint(631, 433)}}));
+    EXPECT_EQ(released, (std::vector<Seen>{{Qt::LeftButton, QPoint(221, 218)}, {Qt::RightButton, QPoint(631, 433)}}));
 }
 
 TEST(ProgramIcon, ComesFromTheIconsBesideTheDataForAllFourWindows)

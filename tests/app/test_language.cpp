@@ -19,22 +19,42 @@ namespace {
 // What a player reads, in the probe's order: the menus, the exit question,
 // the start item turned give-up item, the give-up question.
 const std::vector<const char*> kJapanese = {
-    "menu\tゲーム(&G)", "item\tスタート(&S)", "item\t-", "item\t終了(&X)",
-    "menu\tレベル(&L)", "item\tVery Easy(&0)", "item\tEasy(&1)", "item\tNormal(&2)", "item\tHard(&3)",
-    "item\tVeryHeard(&4)", "item\tFinal Hard(&5)",
+    "menu\tゲーム(&G)",
+    "item\tスタート(&S)",
+    "item\t-",
+    "item\t終了(&X)",
+    "menu\tレベル(&L)",
+    "item\tVery Easy(&0)",
+    "item\tEasy(&1)",
+    "item\tNormal(&2)",
+    "item\tHard(&3)",
+    "item\tVeryHeard(&4)",
+    "item\tFinal Hard(&5)",
     "menu\t記録(&R)...",
-    "menu\tサウンド(&S)", "item\tBGM(&M)", "item\t効果音(&S)",
+    "menu\tサウンド(&S)",
+    "item\tBGM(&M)",
+    "item\t効果音(&S)",
     "menu\tバージョン情報(&V)...",
     "box\t終了\tKOVARINE を終了します！",
     "item\tギブアップ(&G)",
     "box\tギブアップ\tギブアップしますか？",
 };
 const std::vector<const char*> kEnglish = {
-    "menu\t&Game", "item\t&Start", "item\t-", "item\tE&xit",
-    "menu\t&Level", "item\t&0 Very Easy", "item\t&1 Easy", "item\t&2 Normal", "item\t&3 Hard",
-    "item\t&4 Very Hard", "item\t&5 Final Hard",
+    "menu\t&Game",
+    "item\t&Start",
+    "item\t-",
+    "item\tE&xit",
+    "menu\t&Level",
+    "item\t&0 Very Easy",
+    "item\t&1 Easy",
+    "item\t&2 Normal",
+    "item\t&3 Hard",
+    "item\t&4 Very Hard",
+    "item\t&5 Final Hard",
     "menu\t&Records...",
-    "menu\t&Sound", "item\t&Music", "item\t&Sound Effects",
+    "menu\t&Sound",
+    "item\t&Music",
+    "item\t&Sound Effects",
     "menu\t&Version...",
     "box\tExit\tExit KOVARINE?",
     "item\t&Give Up",
@@ -72,7 +92,8 @@ TEST_P(PlayerLanguage, MenusAndQuestionsFollowTheDesktopsLanguage)
     ASSERT_TRUE(probe.waitForFinished(30000)) << probe.errorString().toStdString();
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
 
-    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     std::vector<std::string> seen;
     for (const QString& strLine : lines)
         seen.push_back(strLine.toStdString());
@@ -80,14 +101,14 @@ TEST_P(PlayerLanguage, MenusAndQuestionsFollowTheDesktopsLanguage)
     EXPECT_EQ(seen, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, PlayerLanguage,
-    testing::Values(LanguageCase{"en_US.UTF-8", nullptr, &kEnglish}, LanguageCase{"ja_JP.UTF-8", nullptr, &kJapanese},
-                    // Every language but Japanese reads the English.
-                    LanguageCase{"de_DE.UTF-8", nullptr, &kEnglish},
-                    // The desktop's first language decides, not the locale's.
-                    LanguageCase{"en_US.UTF-8", "ja:en", &kJapanese},
-                    LanguageCase{"ja_JP.UTF-8", "fr:ja", &kEnglish}));
+INSTANTIATE_TEST_SUITE_P(Locales, PlayerLanguage,
+                         testing::Values(LanguageCase{"en_US.UTF-8", nullptr, &kEnglish},
+                                         LanguageCase{"ja_JP.UTF-8", nullptr, &kJapanese},
+                                         // Every language but Japanese reads the English.
+                                         LanguageCase{"de_DE.UTF-8", nullptr, &kEnglish},
+                                         // The desktop's first language decides, not the locale's.
+                                         LanguageCase{"en_US.UTF-8", "ja:en", &kJapanese},
+                                         LanguageCase{"ja_JP.UTF-8", "fr:ja", &kEnglish}));
 
 TEST(PlayerLanguageChoice, JapaneseOnlyWhenItComesFirst)
 {

@@ -56,23 +56,22 @@ TEST_P(MessageBoxAsk, ShowsTitleTextIconButtonsAndReportsTheAnswer)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MessageBoxAsk,
-    testing::Values(
-        AskCase{PromptIcon::Error, PromptButtons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
-                PromptAnswer::Ok},
-        AskCase{PromptIcon::Warning, PromptButtons::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton,
-                PromptAnswer::Ok},
-        AskCase{PromptIcon::Information, PromptButtons::OkCancel, QMessageBox::Information,
-                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, PromptAnswer::Ok},
-        AskCase{PromptIcon::Information, PromptButtons::OkCancel, QMessageBox::Information,
-                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, PromptAnswer::Cancel},
-        AskCase{PromptIcon::Information, PromptButtons::OkCancel, QMessageBox::Information,
-                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, PromptAnswer::Cancel},
-        AskCase{PromptIcon::Question, PromptButtons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::Yes, PromptAnswer::Yes},
-        AskCase{PromptIcon::Question, PromptButtons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::No, PromptAnswer::No},
-        AskCase{PromptIcon::Question, PromptButtons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::NoButton, PromptAnswer::No}));
+    testing::Values(AskCase{PromptIcon::Error, PromptButtons::Ok, QMessageBox::Critical, QMessageBox::Ok,
+                            QMessageBox::Ok, PromptAnswer::Ok},
+                    AskCase{PromptIcon::Warning, PromptButtons::Ok, QMessageBox::Warning, QMessageBox::Ok,
+                            QMessageBox::NoButton, PromptAnswer::Ok},
+                    AskCase{PromptIcon::Information, PromptButtons::OkCancel, QMessageBox::Information,
+                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, PromptAnswer::Ok},
+                    AskCase{PromptIcon::Information, PromptButtons::OkCancel, QMessageBox::Information,
+                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, PromptAnswer::Cancel},
+                    AskCase{PromptIcon::Information, PromptButtons::OkCancel, QMessageBox::Information,
+                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, PromptAnswer::Cancel},
+                    AskCase{PromptIcon::Question, PromptButtons::YesNo, QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, PromptAnswer::Yes},
+                    AskCase{PromptIcon::Question, PromptButtons::YesNo, QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, PromptAnswer::No},
+                    AskCase{PromptIcon::Question, PromptButtons::YesNo, QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, PromptAnswer::No}));
 
 } // namespace
 } // namespace kov

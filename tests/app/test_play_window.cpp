@@ -9,18 +9,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "app/kov_forms.h"
 #include "app/view_screen_widget.h"
-#include "named_child.h"
 #include "game/game_texts.h"
+#include "named_child.h"
 #include "picture_fixture.h"
 #include "program_folder.h"
 #include "records/save_layout.h"
@@ -66,10 +66,7 @@ bool WaitUntil(const std::function<bool()>& isDone, int nTimeoutMs = 3000)
     return isDone();
 }
 
-QImage Region(const QImage& image, const QRect& rect)
-{
-    return image.copy(rect).convertToFormat(QImage::Format_RGB32);
-}
+QImage Region(const QImage& image, const QRect& rect) { return image.copy(rect).convertToFormat(QImage::Format_RGB32); }
 
 class PlayWindow : public testing::Test {
 protected:

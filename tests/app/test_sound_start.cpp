@@ -100,8 +100,8 @@ TEST(SoundAtStart, EffectWithAWrappingChunkSizeIsWarnedAbout)
     WriteFolderWithRealSounds(dir.path());
     QFile effect(dir.path() + QStringLiteral("/sounds/effect00.wav"));
     ASSERT_TRUE(effect.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const char kRiff[20] = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E',
-                            'J', 'U', 'N', 'K', '\xf8', '\xff', '\xff', '\xff'};
+    const char kRiff[20] = {'R', 'I', 'F', 'F', 12,  0,   0,      0,      'W',    'A',
+                            'V', 'E', 'J', 'U', 'N', 'K', '\xf8', '\xff', '\xff', '\xff'};
     ASSERT_EQ(effect.write(kRiff, sizeof kRiff), 20);
     effect.close();
     CountingPrompter prompter;

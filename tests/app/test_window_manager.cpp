@@ -16,10 +16,7 @@
 #include "records/window_pos.h"
 #include "x_session.h"
 
-inline void PrintTo(const QPoint& pt, std::ostream* pOut)
-{
-    *pOut << "(" << pt.x() << ", " << pt.y() << ")";
-}
+inline void PrintTo(const QPoint& pt, std::ostream* pOut) { *pOut << "(" << pt.x() << ", " << pt.y() << ")"; }
 
 namespace kov {
 namespace {
@@ -101,9 +98,9 @@ public:
         const unsigned long widQuestion = m_session.WaitForWindow(QStringLiteral("終了"));
         if (widQuestion == 0)
             return false;
-        m_session.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                                   QString::number(widQuestion), QStringLiteral("key"),
-                                                   QStringLiteral("Return")});
+        m_session.Tool(QStringLiteral("xdotool"),
+                       {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(widQuestion),
+                        QStringLiteral("key"), QStringLiteral("Return")});
         return m_game.waitForFinished(20000) && m_game.exitStatus() == QProcess::NormalExit && m_game.exitCode() == 0;
     }
 
@@ -183,8 +180,9 @@ TEST_F(WindowManagerTest, AMovedWindowComesBackWhereItWasMoved)
         ASSERT_NE(pRun->Window(), 0u);
         ASSERT_FALSE(s_pSession->SettledFrame(pRun->Window()).isEmpty());
         // Gravity 1 (north-west): the frame's top-left goes to the point.
-        s_pSession->Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), GameRun::Hex(pRun->Window()),
-                                                    QStringLiteral("-e"), QStringLiteral("1,200,150,-1,-1")});
+        s_pSession->Tool(QStringLiteral("wmctrl"),
+                         {QStringLiteral("-i"), QStringLiteral("-r"), GameRun::Hex(pRun->Window()),
+                          QStringLiteral("-e"), QStringLiteral("1,200,150,-1,-1")});
         ASSERT_EQ(s_pSession->SettledFrame(pRun->Window()).topLeft(), ptMoved);
         ASSERT_TRUE(pRun->Close());
     }
@@ -206,9 +204,9 @@ TEST_F(WindowManagerTest, TheVersionNoticeIsCentredOnTheFrameAtEveryShowing)
     ASSERT_FALSE(rectMain.isEmpty());
     for (int nShowing = 1; nShowing <= 2; ++nShowing) {
         SCOPED_TRACE(nShowing);
-        s_pSession->Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                                     QString::number(pRun->Window()), QStringLiteral("key"),
-                                                     QStringLiteral("alt+v")});
+        s_pSession->Tool(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(pRun->Window()),
+                          QStringLiteral("key"), QStringLiteral("alt+v")});
         const unsigned long widNotice = s_pSession->WaitForWindow(QStringLiteral("バージョン情報"));
         ASSERT_NE(widNotice, 0u);
         // The notice may be placed once more when its frame has come.
@@ -220,9 +218,9 @@ TEST_F(WindowManagerTest, TheVersionNoticeIsCentredOnTheFrameAtEveryShowing)
         ASSERT_FALSE(rectNotice.isEmpty());
         EXPECT_EQ(rectNotice.left(), rectMain.left() + (rectMain.width() - rectNotice.width()) / 2);
         EXPECT_EQ(rectNotice.top(), rectMain.top() + (rectMain.height() - rectNotice.height()) / 2);
-        s_pSession->Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                                     QString::number(widNotice), QStringLiteral("key"),
-                                                     QStringLiteral("Return")});
+        s_pSession->Tool(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(widNotice),
+                          QStringLiteral("key"), QStringLiteral("Return")});
         ASSERT_TRUE(s_pSession->WaitForWindowGone(widNotice));
     }
     EXPECT_TRUE(pRun->Close());
@@ -234,8 +232,9 @@ TEST_F(WindowManagerTest, TheFixedMainWindowOffersNoMaximise)
     ASSERT_NE(pRun->Window(), 0u);
     // Motif hints: flags, functions, decorations. Functions: 0x08 minimise,
     // 0x10 maximise, 0x20 close; decorations: 0x20 minimise, 0x40 maximise.
-    const QString strHints = s_pSession->Tool(
-        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(pRun->Window()), QStringLiteral("_MOTIF_WM_HINTS")});
+    const QString strHints =
+        s_pSession->Tool(QStringLiteral("xprop"),
+                         {QStringLiteral("-id"), QString::number(pRun->Window()), QStringLiteral("_MOTIF_WM_HINTS")});
     const QStringList values = strHints.section(QLatin1Char('='), 1).split(QLatin1Char(','));
     ASSERT_GE(values.size(), 3) << strHints.toStdString();
     const unsigned nFunctions = values[1].trimmed().toUInt(nullptr, 16);

@@ -22,9 +22,9 @@ int Field(const QString& strText, const QString& strLabel)
 XSession::XSession()
 {
     m_strHome = m_home.path();
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_xvfb.waitForStarted(kStartMs) || !m_xvfb.waitForReadyRead(kStartMs))
         return;
     const QString strNumber = QString::fromLatin1(m_xvfb.readAllStandardOutput()).trimmed();
@@ -123,7 +123,8 @@ bool XSession::WaitForWindowGone(unsigned long wid, int nTimeoutMs) const
 QRect XSession::Frame(unsigned long wid) const
 {
     const QString strId = QString::number(wid);
-    const QString strExtents = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), strId, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString strExtents =
+        Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), strId, QStringLiteral("_NET_FRAME_EXTENTS")});
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(strExtents);
     if (!match.hasMatch())
@@ -134,8 +135,8 @@ QRect XSession::Frame(unsigned long wid) const
     const int nBottom = match.captured(4).toInt();
     const QString strInfo = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), strId});
     const QRect rectClient(Field(strInfo, QStringLiteral("Absolute upper-left X")),
-                           Field(strInfo, QStringLiteral("Absolute upper-left Y")), Field(strInfo, QStringLiteral("Width")),
-                           Field(strInfo, QStringLiteral("Height")));
+                           Field(strInfo, QStringLiteral("Absolute upper-left Y")),
+                           Field(strInfo, QStringLiteral("Width")), Field(strInfo, QStringLiteral("Height")));
     return rectClient.adjusted(-nLeft, -nTop, nRight, nBottom);
 }
 

@@ -96,8 +96,7 @@ TEST_P(LevelTableTest, EveryInteriorCellCentreMapsBackToItsCell)
             const CellRect r = geo.SpriteRect(j, k);
             int jHit = 99;
             int kHit = 99;
-            const bool bHit = geo.PointToCell(r.nLeft + geo.m_nHalfWidth,
-                                              r.nTop + geo.m_nHalfHeight, jHit, kHit);
+            const bool bHit = geo.PointToCell(r.nLeft + geo.m_nHalfWidth, r.nTop + geo.m_nHalfHeight, jHit, kHit);
             EXPECT_EQ(bHit, geo.ClassifyCell(j, k) == CellKind::Interior) << j << "," << k;
             EXPECT_EQ(std::make_pair(jHit, kHit), std::make_pair(j, k));
         }
@@ -117,8 +116,7 @@ TEST_P(LevelTableTest, EveryHitLiesInsideItsCellsSprite)
                 continue;
             }
             const CellRect r = geo.SpriteRect(j, k);
-            ASSERT_TRUE(X >= r.nLeft && X < r.nLeft + r.nWidth && Y >= r.nTop &&
-                        Y < r.nTop + r.nHeight)
+            ASSERT_TRUE(X >= r.nLeft && X < r.nLeft + r.nWidth && Y >= r.nTop && Y < r.nTop + r.nHeight)
                 << X << "," << Y << " -> " << j << "," << k;
             hitCells.insert({j, k});
         }
@@ -126,16 +124,14 @@ TEST_P(LevelTableTest, EveryHitLiesInsideItsCellsSprite)
     EXPECT_EQ(static_cast<int>(hitCells.size()), geo.m_nCellNum);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllLevels, LevelTableTest,
-    testing::Values(LevelRow{0, "Very Easy", 5, 61, 12, 49, 57, 43, 42, 28, 21, 192, 196, 11},
-                    LevelRow{1, "E a s y", 6, 91, 18, 73, 49, 37, 36, 24, 18, 196, 199, 13},
-                    LevelRow{2, "Normal", 7, 127, 26, 101, 41, 31, 30, 20, 15, 200, 202, 15},
-                    LevelRow{3, "H a r d", 9, 217, 45, 172, 33, 25, 24, 16, 12, 204, 205, 19},
-                    LevelRow{4, "Very Hard", 12, 397, 82, 315, 25, 19, 18, 12, 9, 208, 208, 25},
-                    LevelRow{5, "Final Hard", 18, 919, 191, 728, 17, 13, 12, 8, 6, 212, 211,
-                             37}),
-    [](const auto& info) { return "Level" + std::to_string(info.param.nLevel); });
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelTableTest,
+                         testing::Values(LevelRow{0, "Very Easy", 5, 61, 12, 49, 57, 43, 42, 28, 21, 192, 196, 11},
+                                         LevelRow{1, "E a s y", 6, 91, 18, 73, 49, 37, 36, 24, 18, 196, 199, 13},
+                                         LevelRow{2, "Normal", 7, 127, 26, 101, 41, 31, 30, 20, 15, 200, 202, 15},
+                                         LevelRow{3, "H a r d", 9, 217, 45, 172, 33, 25, 24, 16, 12, 204, 205, 19},
+                                         LevelRow{4, "Very Hard", 12, 397, 82, 315, 25, 19, 18, 12, 9, 208, 208, 25},
+                                         LevelRow{5, "Final Hard", 18, 919, 191, 728, 17, 13, 12, 8, 6, 212, 211, 37}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.nLevel); });
 
 struct PointCase {
     const char* szWhat;
@@ -163,22 +159,21 @@ TEST_P(PointToCellTest, Level0)
 }
 
 // Level 0: origin (192, 196), step 42, cells 57 x 43, slanted strip 14 wide.
-INSTANTIATE_TEST_SUITE_P(
-    Points, PointToCellTest,
-    testing::Values(PointCase{"centre", 220, 217, true, 0, 0},
-                    PointCase{"left vertex of the centre cell", 192, 217, false, 0, 0},
-                    PointCase{"top-left corner of the flat top", 206, 196, false, 0, 0},
-                    PointCase{"horizontal edge below the centre", 220, 238, false, 0, 1},
-                    PointCase{"slanted edge, xIn == e", 199, 207, false, 0, 0},
-                    PointCase{"right of the slanted edge", 200, 207, true, 0, 0},
-                    PointCase{"left of the upper slanted edge", 198, 207, true, -1, -1},
-                    PointCase{"left of the lower slanted edge", 198, 227, true, -1, 0},
-                    PointCase{"odd column, left of its lower slanted edge", 240, 290, true, 0, 2},
-                    PointCase{"centre of column -1 (odd, negative)", 178, 238, true, -1, 0},
-                    PointCase{"centre of column -3, row 2", 94, 322, true, -3, 2},
-                    PointCase{"wall cell (5, 0)", 430, 238, false, 5, 0},
-                    PointCase{"wall cell (0, -5)", 220, 7, false, 0, -5},
-                    PointCase{"outside the hexagon", 10, 10, false, -5, -5}));
+INSTANTIATE_TEST_SUITE_P(Points, PointToCellTest,
+                         testing::Values(PointCase{"centre", 220, 217, true, 0, 0},
+                                         PointCase{"left vertex of the centre cell", 192, 217, false, 0, 0},
+                                         PointCase{"top-left corner of the flat top", 206, 196, false, 0, 0},
+                                         PointCase{"horizontal edge below the centre", 220, 238, false, 0, 1},
+                                         PointCase{"slanted edge, xIn == e", 199, 207, false, 0, 0},
+                                         PointCase{"right of the slanted edge", 200, 207, true, 0, 0},
+                                         PointCase{"left of the upper slanted edge", 198, 207, true, -1, -1},
+                                         PointCase{"left of the lower slanted edge", 198, 227, true, -1, 0},
+                                         PointCase{"odd column, left of its lower slanted edge", 240, 290, true, 0, 2},
+                                         PointCase{"centre of column -1 (odd, negative)", 178, 238, true, -1, 0},
+                                         PointCase{"centre of column -3, row 2", 94, 322, true, -3, 2},
+                                         PointCase{"wall cell (5, 0)", 430, 238, false, 5, 0},
+                                         PointCase{"wall cell (0, -5)", 220, 7, false, 0, -5},
+                                         PointCase{"outside the hexagon", 10, 10, false, -5, -5}));
 
 TEST(BoardGeometry, NeighbourOffsetsFollowColumnParity)
 {
@@ -197,8 +192,7 @@ TEST(BoardGeometry, NeighboursTouchOnTheScreenClockwiseFromUpperLeft)
     geo.SetLevel(3, kLevelCount);
     const int s = geo.m_nCellStep;
     const int h = geo.m_nHalfHeight;
-    const std::array<std::pair<int, int>, 6> expectedShift{
-        {{-s, -h}, {0, -s}, {s, -h}, {s, h}, {0, s}, {-s, h}}};
+    const std::array<std::pair<int, int>, 6> expectedShift{{{-s, -h}, {0, -s}, {s, -h}, {s, h}, {0, s}, {-s, h}}};
     const int N = geo.m_nRadius;
     for (int k = -N; k <= N; ++k) {
         for (int j = -N; j <= N; ++j) {
@@ -241,8 +235,7 @@ TEST_P(BoardGeometryDeathTest, LevelOutOfRangeStopsTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, BoardGeometryDeathTest,
-                         testing::Values(std::make_pair(-1, 6), std::make_pair(5, 5),
-                                         std::make_pair(6, 6)));
+                         testing::Values(std::make_pair(-1, 6), std::make_pair(5, 5), std::make_pair(6, 6)));
 
 } // namespace
 } // namespace kov

@@ -60,8 +60,7 @@ public:
     }
     void DrawCell(int j, int k, int nColumn) override
     {
-        m_log.push_back("Cell " + std::to_string(j) + "," + std::to_string(k) + " " +
-                        std::to_string(nColumn));
+        m_log.push_back("Cell " + std::to_string(j) + "," + std::to_string(k) + " " + std::to_string(nColumn));
     }
     void FinishBoardScreen(int, int) override { m_log.push_back("FinishBoard"); }
     void DrawRest(int nRestNum, int nMineNum) override
@@ -100,14 +99,8 @@ private:
 class RecordingWindow : public GameWindow {
 public:
     explicit RecordingWindow(EventLog& log) : m_log(log) {}
-    void SetStartCaption(const std::string& strCaption) override
-    {
-        m_log.push_back("Caption " + strCaption);
-    }
-    void EnableLevelAndRecords(bool bEnable) override
-    {
-        m_log.push_back(bEnable ? "Menus on" : "Menus off");
-    }
+    void SetStartCaption(const std::string& strCaption) override { m_log.push_back("Caption " + strCaption); }
+    void EnableLevelAndRecords(bool bEnable) override { m_log.push_back(bEnable ? "Menus on" : "Menus off"); }
     void ShowMessageDialog(const std::string& strTitle, const std::string& strMessage) override
     {
         m_log.push_back("Message " + strTitle + "|" + strMessage);

@@ -156,8 +156,8 @@ TEST_P(StartClickTest, LeftClickAnywhereInsideStartsAtTheCentre)
     Click(mbLeft, GetParam());
 
     EXPECT_EQ(m_field.Board(), reference.Board());
-    EXPECT_EQ(Events(), (EventLog{"Repaint", "StopBGM", "Caption " + std::string(kTextGiveUpItem),
-                                  "Menus off", "GiveUpFace", "Button 0 hidden", "Present"}));
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "StopBGM", "Caption " + std::string(kTextGiveUpItem), "Menus off",
+                                  "GiveUpFace", "Button 0 hidden", "Present"}));
     EXPECT_EQ(m_flow.State(), gsStarting);
     EXPECT_TRUE(m_timer.IsRunning());
     EXPECT_EQ(m_timer.m_nInterval, 1);
@@ -175,8 +175,7 @@ TEST_P(StartClickTest, LeftClickAnywhereInsideStartsAtTheCentre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, StartClickTest,
-                         testing::Values(Cell{0, 0}, Cell{4, -2}, Cell{-4, 1}, Cell{0, 4},
-                                         Cell{-3, -3}, Cell{1, 0}));
+                         testing::Values(Cell{0, 0}, Cell{4, -2}, Cell{-4, 1}, Cell{0, 4}, Cell{-3, -3}, Cell{1, 0}));
 
 // Points that are no cell at level 0: two edges of the centre cell, a
 // horizontal edge, a wall cell, outside the hexagon, the side panel.
@@ -194,31 +193,34 @@ struct StateCase {
 
 auto AllStates()
 {
-    return testing::Values(
-        StateCase{"Idle", [](GameFlowTest&) {}, gsIdle, 0},
-        StateCase{"Starting", [](GameFlowTest& t) { t.Click(mbLeft, {0, 0}); }, gsStarting, 1},
-        StateCase{"Playing", [](GameFlowTest& t) { t.StartPlaying(); }, gsPlaying, 50},
-        StateCase{"Won",
-                  [](GameFlowTest& t) {
-                      t.StartPlaying();
-                      t.WinAt(2000);
-                  },
-                  gsWon, 50},
-        StateCase{"LostBetweenTicks",
-                  [](GameFlowTest& t) {
-                      t.StartPlaying();
-                      t.Lose();
-                      t.Tick();
-                  },
-                  gsLost, 50},
-        StateCase{"Resetting",
-                  [](GameFlowTest& t) {
-                      t.StartPlaying();
-                      t.Lose();
-                      t.Tick();
-                      t.Tick();
-                  },
-                  gsResetting, 1});
+    return testing::Values(StateCase{"Idle", [](GameFlowTest&) {}, gsIdle, 0},
+                           StateCase{"Starting",
+                                     [](GameFlowTest& t) {
+                                         t.Click(mbLeft, {0, 0});
+                                     },
+                                     gsStarting, 1},
+                           StateCase{"Playing", [](GameFlowTest& t) { t.StartPlaying(); }, gsPlaying, 50},
+                           StateCase{"Won",
+                                     [](GameFlowTest& t) {
+                                         t.StartPlaying();
+                                         t.WinAt(2000);
+                                     },
+                                     gsWon, 50},
+                           StateCase{"LostBetweenTicks",
+                                     [](GameFlowTest& t) {
+                                         t.StartPlaying();
+                                         t.Lose();
+                                         t.Tick();
+                                     },
+                                     gsLost, 50},
+                           StateCase{"Resetting",
+                                     [](GameFlowTest& t) {
+                                         t.StartPlaying();
+                                         t.Lose();
+                                         t.Tick();
+                                         t.Tick();
+                                     },
+                                     gsResetting, 1});
 }
 
 std::string StateName(const testing::TestParamInfo<StateCase>& info) { return info.param.szName; }
@@ -257,8 +259,8 @@ TEST_F(GameFlowTest, LosingClickRevealsAndTwoTicksLaterAnnouncesGameOver)
     EXPECT_EQ(Events(), (EventLog{"Repaint", "PlaySE 1", "StopBGM", "Present", "Present"}));
     EXPECT_EQ(CellsDrawnWith(scOpenedMine), 1);
     EXPECT_EQ(CellsDrawnWith(scRevealedMine), static_cast<int>(mines.size()) - 1);
-    EXPECT_LT(IndexOf("StopBGM"), IndexOf("Cell " + std::to_string(mines.back().first) + "," +
-                                          std::to_string(mines.back().second) + " 8"));
+    EXPECT_LT(IndexOf("StopBGM"),
+              IndexOf("Cell " + std::to_string(mines.back().first) + "," + std::to_string(mines.back().second) + " 8"));
     EXPECT_EQ(m_timer.m_nInterval, 50);
 
     m_log.clear();
@@ -269,11 +271,9 @@ TEST_F(GameFlowTest, LosingClickRevealsAndTwoTicksLaterAnnouncesGameOver)
 
     m_log.clear();
     Tick();
-    const std::string strGameOver =
-        std::string("Message ") + "ゲーム\u3000オーバー" + "|" + "Game Over !! ";
-    EXPECT_EQ(Events(), (EventLog{"PlayBGM 3", strGameOver, "StopBGM",
-                                  "Caption " + std::string(kTextStartItem), "Menus on", "StopBGM",
-                                  "BeginBoard", "FinishBoard", "Present"}));
+    const std::string strGameOver = std::string("Message ") + "ゲーム\u3000オーバー" + "|" + "Game Over !! ";
+    EXPECT_EQ(Events(), (EventLog{"PlayBGM 3", strGameOver, "StopBGM", "Caption " + std::string(kTextStartItem),
+                                  "Menus on", "StopBGM", "BeginBoard", "FinishBoard", "Present"}));
     EXPECT_EQ(m_flow.State(), gsResetting);
     EXPECT_EQ(m_timer.m_nInterval, 1);
     EXPECT_TRUE(CellsWhere([](int v) { return v >= cvFlag && v < cvWall; }).empty());
@@ -296,11 +296,10 @@ TEST_F(GameFlowTest, TimeOverAtOneHundredMinutes)
 
     m_log.clear();
     Tick();
-    const std::string strTimeOver =
-        std::string("Message ") + "タイム\u3000オーバー" + "|" + "Time Over !! ";
+    const std::string strTimeOver = std::string("Message ") + "タイム\u3000オーバー" + "|" + "Time Over !! ";
     EXPECT_EQ(Events(), (EventLog{"ShowClock **:**.**", "PlaySE 1", "StopBGM", "Present", strTimeOver,
-                                  "Caption " + std::string(kTextStartItem), "Menus on", "StopBGM",
-                                  "BeginBoard", "FinishBoard", "Present"}));
+                                  "Caption " + std::string(kTextStartItem), "Menus on", "StopBGM", "BeginBoard",
+                                  "FinishBoard", "Present"}));
     EXPECT_EQ(CellsDrawnWith(scRevealedMine), Geo().m_nMineNum);
     EXPECT_LT(IndexOf("Present"), IndexOf(strTimeOver));
     EXPECT_EQ(m_flow.State(), gsResetting);
@@ -310,8 +309,8 @@ TEST_F(GameFlowTest, WinHandsTheExactTimeToTheRecordsTwoTicksLater)
 {
     StartPlaying();
     WinAt(123456);
-    EXPECT_EQ(Events(), (EventLog{"Repaint", "Rest 0/12", "DrawClock 02:03.45", "Present",
-                                  "DrawClock 02:03.45", "Present", "StopBGM"}));
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "Rest 0/12", "DrawClock 02:03.45", "Present", "DrawClock 02:03.45",
+                                  "Present", "StopBGM"}));
     EXPECT_EQ(m_flow.State(), gsWon);
     EXPECT_EQ(m_timer.m_nInterval, 50);
 
@@ -321,8 +320,8 @@ TEST_F(GameFlowTest, WinHandsTheExactTimeToTheRecordsTwoTicksLater)
 
     m_log.clear();
     Tick();
-    EXPECT_EQ(Events(), (EventLog{"Records 0 123456", "StopBGM", "Caption " + std::string(kTextStartItem),
-                                  "Menus on", "StopBGM", "BeginBoard", "FinishBoard", "Present"}));
+    EXPECT_EQ(Events(), (EventLog{"Records 0 123456", "StopBGM", "Caption " + std::string(kTextStartItem), "Menus on",
+                                  "StopBGM", "BeginBoard", "FinishBoard", "Present"}));
     EXPECT_EQ(m_flow.State(), gsResetting);
 }
 
@@ -330,8 +329,8 @@ TEST_F(GameFlowTest, WinAfterTheLimitBeforeTheTickRecordsTheLastTime)
 {
     StartPlaying();
     WinAt(6000500);
-    EXPECT_EQ(Events(), (EventLog{"Repaint", "Rest 0/12", "DrawClock **:**.**", "Present",
-                                  "DrawClock 99:59.99", "Present", "StopBGM"}));
+    EXPECT_EQ(Events(), (EventLog{"Repaint", "Rest 0/12", "DrawClock **:**.**", "Present", "DrawClock 99:59.99",
+                                  "Present", "StopBGM"}));
     Tick();
     m_log.clear();
     Tick();
@@ -372,8 +371,8 @@ TEST_F(GameFlowTest, GiveUpYesLaysANewBoardWithoutRevealing)
     m_log.clear();
     m_flow.mnuGameStartClick();
     const std::string strAsk = "Ask ギブアップしますか？|ギブアップ|?YesNo";
-    EXPECT_EQ(Events(), (EventLog{"Present", strAsk, "Caption " + std::string(kTextStartItem),
-                                  "Menus on", "StopBGM", "BeginBoard", "FinishBoard", "Present"}));
+    EXPECT_EQ(Events(), (EventLog{"Present", strAsk, "Caption " + std::string(kTextStartItem), "Menus on", "StopBGM",
+                                  "BeginBoard", "FinishBoard", "Present"}));
     // The board is hidden during the question, and no mine is ever shown.
     EXPECT_EQ(CellsDrawnWith(scCovered), Geo().m_nCellNum * 2);
     EXPECT_EQ(CellsDrawnWith(scRevealedMine), 0);
@@ -393,8 +392,8 @@ TEST_F(GameFlowTest, GiveUpNoResumesWithTheClockUnchanged)
 
     m_flow.mnuGameStartClick();
 
-    EXPECT_EQ(Events(), (EventLog{"Present", "Ask ギブアップしますか？|ギブアップ|?YesNo", kRestStart,
-                                  "Present", "Present"}));
+    EXPECT_EQ(Events(),
+              (EventLog{"Present", "Ask ギブアップしますか？|ギブアップ|?YesNo", kRestStart, "Present", "Present"}));
     EXPECT_EQ(m_field.Board(), board);
     EXPECT_EQ(m_flow.State(), gsPlaying);
     EXPECT_EQ(m_flow.StartTick(), dwStart + 5000);
@@ -464,10 +463,7 @@ struct LevelCase {
     int nTo;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os)
-{
-    *os << c.nLevelNum << " levels, " << c.nFrom << " -> " << c.nTo;
-}
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.nLevelNum << " levels, " << c.nFrom << " -> " << c.nTo; }
 
 class LevelButtonTest : public GameFlowTest, public testing::WithParamInterface<LevelCase> {};
 
@@ -611,9 +607,9 @@ TEST_F(GameFlowTest, StartButtonStartsAndThenOffersToGiveUp)
     m_log.clear();
     m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
     EXPECT_EQ(m_flow.State(), gsStarting);
-    EXPECT_EQ(Events(), (EventLog{kRestStart, kCopyStart, "Repaint", "StopBGM",
-                                  "Caption " + std::string(kTextGiveUpItem), "Menus off", "GiveUpFace",
-                                  "Button 0 hidden", "Present"}));
+    EXPECT_EQ(Events(),
+              (EventLog{kRestStart, kCopyStart, "Repaint", "StopBGM", "Caption " + std::string(kTextGiveUpItem),
+                        "Menus off", "GiveUpFace", "Button 0 hidden", "Present"}));
     Tick();
     m_log.clear();
     m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
@@ -675,31 +671,29 @@ TEST_P(CueTest, EveryGameEndsWithTheTitleMusic)
 
 INSTANTIATE_TEST_SUITE_P(
     Games, CueTest,
-    testing::Values(
-        CueCase{"Lost", [](GameFlowTest& t) { t.Lose(); },
-                {"StopBGM", "PlayBGM 1", "PlaySE 1", "StopBGM", "StopBGM", "PlayBGM 3", "StopBGM",
-                 "StopBGM", "PlayBGM 4"}},
-        CueCase{"Won", [](GameFlowTest& t) { t.WinAt(5000); },
-                {"StopBGM", "PlayBGM 1", "StopBGM", "PlayBGM 2", "StopBGM", "StopBGM", "PlayBGM 4"}},
-        CueCase{"TimeOver",
-                [](GameFlowTest& t) {
-                    t.m_timer.m_dwNow = t.m_flow.StartTick() + kClockLimit;
-                },
-                {"StopBGM", "PlayBGM 1", "PlaySE 1", "StopBGM", "StopBGM", "PlayBGM 4"}},
-        CueCase{"GivenUp",
-                [](GameFlowTest& t) {
-                    t.m_prompter.m_answer = PromptAnswer::Yes;
-                    t.m_flow.mnuGameStartClick();
-                },
-                {"StopBGM", "PlayBGM 1", "StopBGM", "PlayBGM 4"}}),
+    testing::Values(CueCase{"Lost",
+                            [](GameFlowTest& t) { t.Lose(); },
+                            {"StopBGM", "PlayBGM 1", "PlaySE 1", "StopBGM", "StopBGM", "PlayBGM 3", "StopBGM",
+                             "StopBGM", "PlayBGM 4"}},
+                    CueCase{"Won",
+                            [](GameFlowTest& t) { t.WinAt(5000); },
+                            {"StopBGM", "PlayBGM 1", "StopBGM", "PlayBGM 2", "StopBGM", "StopBGM", "PlayBGM 4"}},
+                    CueCase{"TimeOver",
+                            [](GameFlowTest& t) { t.m_timer.m_dwNow = t.m_flow.StartTick() + kClockLimit; },
+                            {"StopBGM", "PlayBGM 1", "PlaySE 1", "StopBGM", "StopBGM", "PlayBGM 4"}},
+                    CueCase{"GivenUp",
+                            [](GameFlowTest& t) {
+                                t.m_prompter.m_answer = PromptAnswer::Yes;
+                                t.m_flow.mnuGameStartClick();
+                            },
+                            {"StopBGM", "PlayBGM 1", "StopBGM", "PlayBGM 4"}}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST(FormatClock, FormatsMinutesSecondsAndHundredths)
 {
     const std::vector<std::pair<std::uint32_t, std::string>> cases{
-        {0, "00:00.00"},           {9, "00:00.00"},         {10, "00:00.01"},
-        {61234, "01:01.23"},       {599999, "09:59.99"},    {5999999, "99:59.99"},
-        {6000000, "**:**.**"},     {0xFFFFFFFFu, "**:**.**"}};
+        {0, "00:00.00"},      {9, "00:00.00"},       {10, "00:00.01"},      {61234, "01:01.23"},
+        {599999, "09:59.99"}, {5999999, "99:59.99"}, {6000000, "**:**.**"}, {0xFFFFFFFFu, "**:**.**"}};
     for (const auto& [dwTime, strText] : cases) {
         EXPECT_EQ(FormatClock(dwTime), strText) << dwTime;
     }

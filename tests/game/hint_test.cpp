@@ -42,10 +42,7 @@ struct HintCase {
     bool bMine;
 };
 
-void PrintTo(const HintCase& c, std::ostream* os)
-{
-    *os << c.strName;
-}
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.strName; }
 
 const std::set<Cell> kGuessRing{{0, -2}, {2, 0}, {-1, 1}, {-2, -1}};
 // (0,-1) sees three mines on its three covered cells; the others see one
@@ -65,28 +62,10 @@ std::vector<HintCase> HintCases()
         // Believing the flag, (0,-1) would have its one mine and call
         // (0,-2), a mine, safe.
         {"AWrongFlagIsNotBelieved", kGuessRing, true, {{1, -2}}, {}, {}, false},
-        {"ASafeCellComesBeforeAMine",
-         kSafeAfterMinesRing,
-         true,
-         {},
-         {},
-         {{-2, -1}, {-2, 0}, {2, -1}, {2, 0}},
-         false},
+        {"ASafeCellComesBeforeAMine", kSafeAfterMinesRing, true, {}, {}, {{-2, -1}, {-2, 0}, {2, -1}, {2, 0}}, false},
         {"AMineWhenNothingIsSafe", kOnlyMinesRing, true, {}, {}, topThree, true},
-        {"AMineAlreadyFlaggedIsNoHint",
-         kOnlyMinesRing,
-         true,
-         {{0, -2}},
-         {},
-         {{-1, -2}, {1, -2}},
-         true},
-        {"AllProvedMinesFlaggedLeaveNoHint",
-         kOnlyMinesRing,
-         true,
-         {{-1, -2}, {0, -2}, {1, -2}},
-         {},
-         {},
-         false},
+        {"AMineAlreadyFlaggedIsNoHint", kOnlyMinesRing, true, {{0, -2}}, {}, {{-1, -2}, {1, -2}}, true},
+        {"AllProvedMinesFlaggedLeaveNoHint", kOnlyMinesRing, true, {{-1, -2}, {0, -2}, {1, -2}}, {}, {}, false},
         {"ALostGameHasNoHint", kSafeAfterMinesRing, true, {}, {{0, -2}}, {}, false},
     };
 }
@@ -119,8 +98,7 @@ TEST_P(HintTableTest, HintsAProvedCellOrNothing)
     const std::optional<Deduction> hint = FindHint(m_field);
 
     if (c.answers.empty()) {
-        EXPECT_FALSE(hint.has_value()) << CellOf(hint->nIndex).first << ","
-                                       << CellOf(hint->nIndex).second;
+        EXPECT_FALSE(hint.has_value()) << CellOf(hint->nIndex).first << "," << CellOf(hint->nIndex).second;
         return;
     }
     ASSERT_TRUE(hint.has_value());
@@ -130,9 +108,7 @@ TEST_P(HintTableTest, HintsAProvedCellOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, HintTableTest, testing::ValuesIn(HintCases()),
-                         [](const testing::TestParamInfo<HintCase>& info) {
-                             return info.param.strName;
-                         });
+                         [](const testing::TestParamInfo<HintCase>& info) { return info.param.strName; });
 
 // A player who does nothing but follow the hints, after flagging a few
 // safe cells by mistake: every hint must be true, and on a no-guess board

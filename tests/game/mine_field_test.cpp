@@ -29,7 +29,8 @@ protected:
     int Open(Cell c) { return m_field.OpenCell(Geo().Index(c.first, c.second)); }
     int Mark(Cell c) { return m_field.MarkCell(Geo().Index(c.first, c.second)); }
     // The first interior cell (walking order) whose value satisfies the test.
-    template <typename Test> Cell Find(Test test) const
+    template <typename Test>
+    Cell Find(Test test) const
     {
         for (const Cell& c : test::InteriorCells(Geo())) {
             if (test(Value(c))) {
@@ -416,8 +417,7 @@ TEST_P(BoardLookTest, DrawsTheColumnOfEachValueInWalkingOrder)
     for (const Cell& c : test::InteriorCells(Geo())) {
         (Value(c) == cvMine ? mines : safe).push_back(c);
     }
-    safe.erase(std::remove_if(safe.begin(), safe.end(), [&](Cell c) { return Value(c) >= cvOpened; }),
-               safe.end());
+    safe.erase(std::remove_if(safe.begin(), safe.end(), [&](Cell c) { return Value(c) >= cvOpened; }), safe.end());
     ASSERT_GE(mines.size(), 4u);
     ASSERT_GE(safe.size(), 2u);
     Open(mines[0]);

@@ -20,10 +20,7 @@ struct Claim {
     Cell cell;
     bool bMine;
     SolverRule rule;
-    bool operator<(const Claim& o) const
-    {
-        return std::tie(cell, bMine, rule) < std::tie(o.cell, o.bMine, o.rule);
-    }
+    bool operator<(const Claim& o) const { return std::tie(cell, bMine, rule) < std::tie(o.cell, o.bMine, o.rule); }
     bool operator==(const Claim&) const = default;
 };
 
@@ -45,15 +42,9 @@ struct SmallBoard {
     std::vector<Claim> expected;
 };
 
-void PrintTo(const SmallBoard& board, std::ostream* os)
-{
-    *os << board.strName;
-}
+void PrintTo(const SmallBoard& board, std::ostream* os) { *os << board.strName; }
 
-std::vector<Cell> CentralSeven()
-{
-    return {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 0}};
-}
+std::vector<Cell> CentralSeven() { return {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 0}}; }
 
 std::vector<Cell> CentralSevenAnd(std::vector<Cell> more)
 {
@@ -165,18 +156,12 @@ std::vector<SmallBoard> SmallBoards()
          3,
          // The corner hides behind three mines, each proved by a count of
          // its own; with all three flagged none is left for the corner.
-         {{{1, -4}, true, kCount},
-          {{0, -3}, true, kCount},
-          {{-1, -4}, true, kCount},
-          {corner, false, kGlobal}}},
+         {{{1, -4}, true, kCount}, {{0, -3}, true, kCount}, {{-1, -4}, true, kCount}, {corner, false, kGlobal}}},
         {"GlobalFlagsACellNoNumberSees",
          AllBut(geo, cornerPocket),
          cornerPocket,
          4,
-         {{{1, -4}, true, kCount},
-          {{0, -3}, true, kCount},
-          {{-1, -4}, true, kCount},
-          {corner, true, kGlobal}}},
+         {{{1, -4}, true, kCount}, {{0, -3}, true, kCount}, {{-1, -4}, true, kCount}, {corner, true, kGlobal}}},
         {"GuessNeededClaimsNothing",
          CentralSeven(),
          // One mine in sight of each central number, none settled: 18
@@ -230,9 +215,7 @@ TEST_P(SmallBoardTest, ClaimsExactlyWhatItsRulesProve)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, SmallBoardTest, testing::ValuesIn(SmallBoards()),
-                         [](const testing::TestParamInfo<SmallBoard>& info) {
-                             return info.param.strName;
-                         });
+                         [](const testing::TestParamInfo<SmallBoard>& info) { return info.param.strName; });
 
 // Plays seeded boards of one level from the centre opening, opening what
 // it proves safe with the counts the board holds there, and checks every
@@ -259,8 +242,7 @@ TEST_P(SeededBoardTest, NeverCallsAMineSafeOrASafeCellAMine)
         int nMines = 0;
         for (const Deduction& d : solver.Deductions()) {
             ASSERT_EQ(field.Cell(d.nIndex) == cvMine, d.bMine)
-                << "seed " << dwSeed << " cell " << geo.ColumnOf(d.nIndex) << ","
-                << geo.RowOf(d.nIndex);
+                << "seed " << dwSeed << " cell " << geo.ColumnOf(d.nIndex) << "," << geo.RowOf(d.nIndex);
             ++nClaimsByRule[static_cast<int>(d.rule)];
             nMines += d.bMine ? 1 : 0;
         }

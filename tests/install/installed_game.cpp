@@ -1,9 +1,6 @@
 #include "installed_game.h"
 
-void PrintTo(const QString& strText, std::ostream* pOut)
-{
-    *pOut << '"' << strText.toStdString() << '"';
-}
+void PrintTo(const QString& strText, std::ostream* pOut) { *pOut << '"' << strText.toStdString() << '"'; }
 
 void PrintTo(const QStringList& texts, std::ostream* pOut)
 {

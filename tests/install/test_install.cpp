@@ -33,9 +33,10 @@ protected:
         // Everything the game installs is in CMake's default component;
         // naming it keeps this install's manifest apart from the one the
         // package test's install writes into the build folder meanwhile.
-        s_install = test::RunProgram(QStringLiteral("cmake"),
-                                     {QStringLiteral("--install"), QStringLiteral(KOV_BUILD_DIR), QStringLiteral("--prefix"),
-                                      s_pPrefix->path(), QStringLiteral("--component"), QStringLiteral("Unspecified")});
+        s_install =
+            test::RunProgram(QStringLiteral("cmake"),
+                             {QStringLiteral("--install"), QStringLiteral(KOV_BUILD_DIR), QStringLiteral("--prefix"),
+                              s_pPrefix->path(), QStringLiteral("--component"), QStringLiteral("Unspecified")});
     }
     static void TearDownTestSuite() { s_pPrefix.reset(); }
 
@@ -101,7 +102,8 @@ TEST_F(InstalledGame, LaysOutProgramDataDesktopFilesIconsAndManual)
     // No records either: those are the player's, made at the first start.
     EXPECT_FALSE(QFile::exists(Installed(QStringLiteral("share/kovarine/kov_save.dat"))));
     for (const int nSize : test::IconSizes()) {
-        const QImage icon(Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/org.kovarine.Kovarine.png").arg(nSize)));
+        const QImage icon(
+            Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/org.kovarine.Kovarine.png").arg(nSize)));
         EXPECT_EQ(icon.size(), QSize(nSize, nSize)) << nSize;
         EXPECT_TRUE(icon.hasAlphaChannel()) << nSize;
     }
@@ -115,7 +117,8 @@ TEST_F(InstalledGame, DesktopEntryValidatesAndOffersTheGame)
     EXPECT_EQ(check.strOutput.trimmed(), QString());
 
     const QStringList lines = QString::fromUtf8(ReadAll(strEntry)).split(QLatin1Char('\n'));
-    for (const char* pszLine : {"Name=KOVARINE", "Exec=kovarine", "Icon=org.kovarine.Kovarine", "Categories=Game;LogicGame;"})
+    for (const char* pszLine :
+         {"Name=KOVARINE", "Exec=kovarine", "Icon=org.kovarine.Kovarine", "Categories=Game;LogicGame;"})
         EXPECT_TRUE(lines.contains(QLatin1String(pszLine))) << pszLine;
     for (const char* pszKey : {"GenericName=", "GenericName[ja]=", "Comment=", "Comment[ja]=", "Keywords="}) {
         const bool bFound = std::any_of(lines.begin(), lines.end(), [pszKey](const QString& strLine) {
@@ -128,15 +131,15 @@ TEST_F(InstalledGame, DesktopEntryValidatesAndOffersTheGame)
 TEST_F(InstalledGame, AppStreamDataValidatesAndNamesTheEntryAndRelease)
 {
     const QString strData = Installed(QStringLiteral("share/metainfo/org.kovarine.Kovarine.metainfo.xml"));
-    const test::RunResult check = test::RunProgram(QStringLiteral("appstreamcli"), {QStringLiteral("validate"),
-                                                                                    QStringLiteral("--no-net"), strData});
+    const test::RunResult check = test::RunProgram(QStringLiteral("appstreamcli"),
+                                                   {QStringLiteral("validate"), QStringLiteral("--no-net"), strData});
     EXPECT_EQ(check.nExitCode, 0) << check.strOutput.toStdString();
 
     const QString strText = QString::fromUtf8(ReadAll(strData));
-    for (const char* pszPart : {"<id>org.kovarine.Kovarine</id>",
-                                "<launchable type=\"desktop-id\">org.kovarine.Kovarine.desktop</launchable>",
-                                "<release version=\"1.01a\"", "<content_rating type=\"oars-1.1\"",
-                                "<screenshot type=\"default\">"})
+    for (const char* pszPart :
+         {"<id>org.kovarine.Kovarine</id>",
+          "<launchable type=\"desktop-id\">org.kovarine.Kovarine.desktop</launchable>", "<release version=\"1.01a\"",
+          "<content_rating type=\"oars-1.1\"", "<screenshot type=\"default\">"})
         EXPECT_TRUE(strText.contains(QLatin1String(pszPart))) << pszPart;
 }
 
@@ -144,9 +147,9 @@ TEST_F(InstalledGame, ManualPageFormatsCleanly)
 {
     QProcess groff;
     // Plain text, no overstriking, so the page reads as words.
-    groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-P-cbou"),
-                                          QStringLiteral("-ww"),
-                                          Installed(QStringLiteral("share/man/man6/kovarine.6"))});
+    groff.start(QStringLiteral("groff"),
+                {QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-P-cbou"), QStringLiteral("-ww"),
+                 Installed(QStringLiteral("share/man/man6/kovarine.6"))});
     ASSERT_TRUE(groff.waitForFinished(30000));
     EXPECT_EQ(groff.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(groff.readAllStandardError()), QString());

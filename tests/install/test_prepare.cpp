@@ -20,19 +20,23 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         // Readable and writable for the unprivileged user some cases run as.
         ASSERT_TRUE(QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                            QFileDevice::WriteOther | QFileDevice::ExeOther));
+                                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                             QFileDevice::WriteOther | QFileDevice::ExeOther));
         ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("repo/scripts")));
         ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("bin")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(KOV_SOURCE_DIR "/scripts/prepare"), Path("repo/scripts/prepare")));
         for (const char* pszTool : {"bash", "dirname", "cat", "grep", "nproc", "env"})
-            ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(pszTool), Path("bin/") + QLatin1String(pszTool)));
+            ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(pszTool),
+                                    Path("bin/") + QLatin1String(pszTool)));
         // Nothing counts as installed.
         Fake("dpkg-query", "exit 1");
         Fake("cmake", "echo \"cmake $*\" >> \"$KOV_LOG\"");
     }
 
-    QString Path(const char* pszRelative) const { return m_root.path() + QLatin1Char('/') + QLatin1String(pszRelative); }
+    QString Path(const char* pszRelative) const
+    {
+        return m_root.path() + QLatin1Char('/') + QLatin1String(pszRelative);
+    }
 
     void Fake(const char* pszName, const char* pszBody)
     {
@@ -55,7 +59,8 @@ protected:
         if (bAsNobody) {
             arguments.prepend(strProgram);
             arguments = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                    QStringLiteral("--clear-groups")} + arguments;
+                                    QStringLiteral("--clear-groups")} +
+                        arguments;
             strProgram = QStringLiteral("/usr/bin/setpriv");
         }
         return test::RunProgram(strProgram, arguments, env, 60000);
@@ -76,7 +81,8 @@ TEST_F(PrepareScript, WithoutAptGetListsThePackagesAndTheBuildCommandsAndFails)
     EXPECT_EQ(result.nExitCode, 1);
     for (const char* pszPart : {"apt-get is not available", "qt6-base-dev", "qt6-tools-dev", "desktop-file-utils",
                                 "appstream", "cmake -S . -B build -DCMAKE_BUILD_TYPE=Release", "cmake --build build"})
-        EXPECT_TRUE(result.strOutput.contains(QLatin1String(pszPart))) << pszPart << "\n" << result.strOutput.toStdString();
+        EXPECT_TRUE(result.strOutput.contains(QLatin1String(pszPart))) << pszPart << "\n"
+                                                                       << result.strOutput.toStdString();
     EXPECT_EQ(Log(), QString());
 }
 
@@ -104,7 +110,8 @@ TEST_F(PrepareScript, AsAnotherUserInstallsThroughSudo)
     const test::RunResult result = Run(true);
     EXPECT_EQ(result.nExitCode, 0) << result.strOutput.toStdString();
     const QString strLog = Log();
-    EXPECT_TRUE(strLog.startsWith(QLatin1String("sudo env\napt-get as 65534 update\nsudo env\napt-get as 65534 install")))
+    EXPECT_TRUE(
+        strLog.startsWith(QLatin1String("sudo env\napt-get as 65534 update\nsudo env\napt-get as 65534 install")))
         << strLog.toStdString();
     EXPECT_TRUE(strLog.contains(QLatin1String("cmake --build build"))) << strLog.toStdString();
 }

@@ -7,9 +7,9 @@ namespace kov::test {
 
 XDisplay::XDisplay()
 {
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")});
     if (!m_xvfb.waitForStarted(10000))
         return;
     QElapsedTimer clock;
@@ -41,8 +41,8 @@ QStringList XDisplay::WaitForWindows(const QString& strPart, int nTimeoutMs) con
     do {
         QProcess search;
         search.setProcessEnvironment(env);
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--name"), strPart});
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), strPart});
         search.waitForFinished();
         QStringList titles;
         for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {

@@ -67,7 +67,8 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
             m_strPending.erase(0, nEnd + 1);
             return strLine;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return std::nullopt;
         }
@@ -84,10 +85,7 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
     }
 }
 
-void ChildProcess::Kill(int nSignal)
-{
-    kill(m_nPid, nSignal);
-}
+void ChildProcess::Kill(int nSignal) { kill(m_nPid, nSignal); }
 
 int ChildProcess::Wait()
 {
@@ -101,9 +99,6 @@ int ChildProcess::Wait()
     return nStatus;
 }
 
-std::string HelperPath()
-{
-    return KOV_RECORDS_HELPER;
-}
+std::string HelperPath() { return KOV_RECORDS_HELPER; }
 
 } // namespace kov::test

@@ -7,8 +7,8 @@ namespace {
 TEST(EntryName, BlankMeansNoByteAboveThirtyTwo)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"", true},          {"   ", true},      {" \t\n\x1F", true}, {"A", false},
-        {"  A  ", false},    {"\x81\x40", false}, {"\x7F", false},     {std::string("\0A", 2), false},
+        {"", true},       {"   ", true},       {" \t\n\x1F", true}, {"A", false},
+        {"  A  ", false}, {"\x81\x40", false}, {"\x7F", false},     {std::string("\0A", 2), false},
     };
     for (const auto& [strName, bBlank] : cases) {
         EXPECT_EQ(kov::IsBlankName(strName), bBlank) << '"' << strName << '"';

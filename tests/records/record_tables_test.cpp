@@ -184,8 +184,8 @@ TEST(CheckFinalHard, NeedsEverySecondPlaceUnderPar)
 TEST(FormatRecTime, PrintsMinutesSecondsHundredthsAndABlank)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "00:00:00 "},     {5999999, "99:59:99 "}, {39150, "00:39:15 "},
-        {1087740, "18:07:74 "}, {61005, "01:01:00 "}, {3600000, "60:00:00 "},
+        {0, "00:00:00 "},       {5999999, "99:59:99 "}, {39150, "00:39:15 "},
+        {1087740, "18:07:74 "}, {61005, "01:01:00 "},   {3600000, "60:00:00 "},
     };
     for (const auto& [nTime, pszText] : cases) {
         EXPECT_EQ(kov::FormatRecTime(nTime), pszText) << nTime;
@@ -208,9 +208,14 @@ TEST(RecordTables, MakeValidCapsAndSortsRowsWithTheirNames)
     records.MakeValid();
     EXPECT_TRUE(records.IsValid());
 
-    const std::array<std::pair<const char*, int>, kRankCount> level1{{{"r1", 1100}, {"r2", 1200}, {"r3", 1300},
-                                                                      {"r5", 1500}, {"r6", 1600}, {"r7", 1700},
-                                                                      {"r8", 1800}, {"r9", 1900},
+    const std::array<std::pair<const char*, int>, kRankCount> level1{{{"r1", 1100},
+                                                                      {"r2", 1200},
+                                                                      {"r3", 1300},
+                                                                      {"r5", 1500},
+                                                                      {"r6", 1600},
+                                                                      {"r7", 1700},
+                                                                      {"r8", 1800},
+                                                                      {"r9", 1900},
                                                                       {"minus", kov::kMaxRecTime},
                                                                       {"huge", kov::kMaxRecTime}}};
     for (int nRank = 0; nRank < kRankCount; ++nRank) {

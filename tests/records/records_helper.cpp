@@ -17,10 +17,7 @@
 
 namespace {
 
-void Say(const char* pszLine)
-{
-    std::cout << pszLine << std::endl;
-}
+void Say(const char* pszLine) { std::cout << pszLine << std::endl; }
 
 void Log(const std::string& strLogFile, const std::string& strLine)
 {

@@ -233,11 +233,10 @@ TEST_F(RecordsWindowTest, ThirdPlaceIsShownAskedForAfterAPauseAndStored)
 TEST_F(RecordsWindowTest, CancelStoresNothing)
 {
     ModalDriver driver;
-    driver.Then(NameAsked(), [&] { Press(m_frmInputName, "btnCancel"); })
-        .Then(Stored(), [&] {
-            ExpectRows(TableRows(m_table, kLevel));
-            Press(m_frmRecords, "btnClose");
-        });
+    driver.Then(NameAsked(), [&] { Press(m_frmInputName, "btnCancel"); }).Then(Stored(), [&] {
+        ExpectRows(TableRows(m_table, kLevel));
+        Press(m_frmRecords, "btnClose");
+    });
     driver.Start();
     m_frmRecords.ShowAfterWin(kLevel, 100);
     EXPECT_TRUE(driver.Finished());
@@ -317,10 +316,12 @@ int InkWidth(QLabel& label)
 TEST_F(RecordsWindowTest, AmpersandInANameIsShownAsItself)
 {
     ModalDriver driver;
-    driver.Then(NameAsked(), [&] {
-        TypeName("A&B");
-        Press(m_frmInputName, "btnEntry");
-    })
+    driver
+        .Then(NameAsked(),
+              [&] {
+                  TypeName("A&B");
+                  Press(m_frmInputName, "btnEntry");
+              })
         .Then(Stored(), [&] {
             QLabel* pName = Label(RowName(1, "RecName"));
             EXPECT_EQ(pName->text().toStdString(), "A&B          ");
@@ -349,10 +350,13 @@ TEST_F(RecordsWindowTest, ClosedDuringThePauseStillAsksAndStores)
     EXPECT_FALSE(m_frmRecords.isVisible());
 
     ModalDriver naming;
-    naming.Then(NameAsked(), [&] {
-        TypeName("LATE");
-        Press(m_frmInputName, "btnEntry");
-    }).Then(Stored(), [] {});
+    naming
+        .Then(NameAsked(),
+              [&] {
+                  TypeName("LATE");
+                  Press(m_frmInputName, "btnEntry");
+              })
+        .Then(Stored(), [] {});
     naming.Run();
     EXPECT_EQ(kov::test::NameAt(ReadBytes(m_strPath), kLevel, 0), "LATE        ");
 }

@@ -238,9 +238,8 @@ TEST_F(SaveFileTest, WriteThatCannotStartReportsAndKeepsWhatIsThere)
              fs::create_directory(strPath);
          }},
         {"folder removed", m_folder.File("gone/kov_save.dat"), [](const std::string&) {}},
-        {"folder is a file", m_folder.File("plain/kov_save.dat"), [](const std::string& strPath) {
-             WriteBytes(fs::path(strPath).parent_path().string(), std::string("x"));
-         }},
+        {"folder is a file", m_folder.File("plain/kov_save.dat"),
+         [](const std::string& strPath) { WriteBytes(fs::path(strPath).parent_path().string(), std::string("x")); }},
     };
     for (const auto& c : cases) {
         kov::Random15 random;

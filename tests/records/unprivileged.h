@@ -25,10 +25,7 @@ inline Nobody NobodyIds()
     return pUser ? Nobody{pUser->pw_uid, pUser->pw_gid} : Nobody{65534, 65534};
 }
 
-inline bool RunningAsRoot()
-{
-    return geteuid() == 0;
-}
+inline bool RunningAsRoot() { return geteuid() == 0; }
 
 // For a child process only: there is no way back.
 inline bool DropToNobody()

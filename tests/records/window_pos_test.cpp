@@ -81,12 +81,11 @@ TEST(WindowPos, IsKeptOnTheScreen)
     const struct {
         int nStored, nSize, nScreen, nExpected;
     } cases[] = {
-        {1900, 400, 1280, 880},   // flush right
-        {880, 400, 1280, 880},    // exactly fits
-        {881, 400, 1280, 880},    // one pixel over
-        {-8, 400, 1280, 0},
-        {100, 400, 1280, 100},
-        {-50, 2000, 1280, -720},  // wider than the screen: right edge wins
+        {1900, 400, 1280, 880}, // flush right
+        {880, 400, 1280, 880},  // exactly fits
+        {881, 400, 1280, 880},  // one pixel over
+        {-8, 400, 1280, 0},      {100, 400, 1280, 100},
+        {-50, 2000, 1280, -720}, // wider than the screen: right edge wins
         {500, 2000, 1280, -720},
     };
     for (const WindowBytes& w : kWindows) {

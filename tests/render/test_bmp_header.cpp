@@ -68,25 +68,25 @@ std::vector<HeaderCase> Cases()
 {
     const std::uint64_t k855x43x24 = 54 + 2568ull * 43; // 855 * 3 = 2565, padded 2568
     return {
-        { "sheet_exact", InfoHeader(855, 43, 24), k855x43x24, true },
-        { "sheet_one_byte_short", InfoHeader(855, 43, 24), k855x43x24 - 1, false },
-        { "top_down_exact", InfoHeader(855, -43, 24), k855x43x24, true },
-        { "top_down_one_byte_short", InfoHeader(855, -43, 24), k855x43x24 - 1, false },
-        { "one_bit_rows_pad_to_four", InfoHeader(33, 2, 1), 54 + 8 * 2, true },
-        { "one_bit_rows_one_short", InfoHeader(33, 2, 1), 54 + 8 * 2 - 1, false },
-        { "core_header_exact", CoreHeader(10, 3, 8), 26 + 12 * 3, true },
-        { "core_header_short", CoreHeader(10, 3, 8), 26 + 12 * 3 - 1, false },
-        { "compressed_states_its_size", InfoHeader(5000, 5000, 8, 1, 100), 154, true },
-        { "compressed_size_beyond_file", InfoHeader(16, 16, 8, 1, 101), 154, false },
+        {"sheet_exact", InfoHeader(855, 43, 24), k855x43x24, true},
+        {"sheet_one_byte_short", InfoHeader(855, 43, 24), k855x43x24 - 1, false},
+        {"top_down_exact", InfoHeader(855, -43, 24), k855x43x24, true},
+        {"top_down_one_byte_short", InfoHeader(855, -43, 24), k855x43x24 - 1, false},
+        {"one_bit_rows_pad_to_four", InfoHeader(33, 2, 1), 54 + 8 * 2, true},
+        {"one_bit_rows_one_short", InfoHeader(33, 2, 1), 54 + 8 * 2 - 1, false},
+        {"core_header_exact", CoreHeader(10, 3, 8), 26 + 12 * 3, true},
+        {"core_header_short", CoreHeader(10, 3, 8), 26 + 12 * 3 - 1, false},
+        {"compressed_states_its_size", InfoHeader(5000, 5000, 8, 1, 100), 154, true},
+        {"compressed_size_beyond_file", InfoHeader(16, 16, 8, 1, 101), 154, false},
         // width = height = 2^31 - 1 at 32 bits: the product of the three
         // needs 94 bits.
-        { "largest_sizes_32_bit", InfoHeader(0x7fffffff, 0x7fffffff, 32), 54, false },
-        { "largest_sizes_65535_bit", InfoHeader(0x7fffffff, 0x7fffffff, 0xffff), UINT64_MAX / 2, false },
-        { "most_negative_height", InfoHeader(1, INT32_MIN, 32), 54 + 4ull * 0x80000000ull, true },
-        { "most_negative_height_short", InfoHeader(1, INT32_MIN, 32), 54 + 4ull * 0x80000000ull - 1, false },
-        { "no_pixels_at_all", InfoHeader(0, 0x7fffffff, 32), 54, true },
-        { "pixel_offset_beyond_file", InfoHeader(0, 0, 32), 53, false },
-        { "header_cut_short", Cut(InfoHeader(1, 1, 32), 30), 1000, false },
+        {"largest_sizes_32_bit", InfoHeader(0x7fffffff, 0x7fffffff, 32), 54, false},
+        {"largest_sizes_65535_bit", InfoHeader(0x7fffffff, 0x7fffffff, 0xffff), UINT64_MAX / 2, false},
+        {"most_negative_height", InfoHeader(1, INT32_MIN, 32), 54 + 4ull * 0x80000000ull, true},
+        {"most_negative_height_short", InfoHeader(1, INT32_MIN, 32), 54 + 4ull * 0x80000000ull - 1, false},
+        {"no_pixels_at_all", InfoHeader(0, 0x7fffffff, 32), 54, true},
+        {"pixel_offset_beyond_file", InfoHeader(0, 0, 32), 53, false},
+        {"header_cut_short", Cut(InfoHeader(1, 1, 32), 30), 1000, false},
     };
 }
 

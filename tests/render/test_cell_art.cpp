@@ -89,7 +89,8 @@ TEST_P(CellArt, SheetIsLargeEnoughAndFollowsTheMaskConvention)
             if (mask == kWhite)
                 continue;
             for (int c = 0; c < scMask; ++c)
-                ASSERT_EQ(sheet.pixel(c * w + x, y), kWhite) << "column " << c << " outside the shape at " << x << "," << y;
+                ASSERT_EQ(sheet.pixel(c * w + x, y), kWhite)
+                    << "column " << c << " outside the shape at " << x << "," << y;
         }
     }
 }
@@ -118,7 +119,8 @@ TEST_P(CellArt, MaskAndPointToCellAgreeOnEveryPixel)
                 const bool bHit = m_geo.PointToCell(X, Y, jHit, kHit);
                 const bool bMine = jHit == j && kHit == k;
                 if (bHit && bMine) {
-                    ASSERT_TRUE(InMask(j, k, X, Y)) << "cell " << j << "," << k << " misses its pixel " << X << "," << Y;
+                    ASSERT_TRUE(InMask(j, k, X, Y))
+                        << "cell " << j << "," << k << " misses its pixel " << X << "," << Y;
                 }
                 if (InMask(j, k, X, Y)) {
                     ASSERT_FALSE(bHit && !bMine) << "cell " << j << "," << k << " covers " << X << "," << Y
@@ -181,7 +183,7 @@ protected:
     // Mean colour over the cell's shape, as a glance takes it in.
     std::array<double, 3> MeanColour(int nColumn) const
     {
-        std::array<double, 3> sum {};
+        std::array<double, 3> sum{};
         int nPixels = 0;
         ForEachBodyPixel(nColumn, [&](QRgb p) {
             sum[0] += qRed(p);

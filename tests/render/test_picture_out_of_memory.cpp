@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "render/picture_slots.h"
 #include "failing_new.h"
 #include "picture_fixture.h"
+#include "render/picture_slots.h"
 
 namespace kov {
 namespace {

@@ -43,8 +43,8 @@ struct BrokenPicture {
 
 void PrintTo(const BrokenPicture& broken, std::ostream* pOut)
 {
-    static const char* const kDamageNames[] = {"missing", "not a bitmap", "header only", "last byte cut", "empty",
-                                               "huge sizes"};
+    static const char* const kDamageNames[] = {"missing",       "not a bitmap", "header only",
+                                               "last byte cut", "empty",        "huge sizes"};
     *pOut << broken.pszName << " " << kDamageNames[static_cast<int>(broken.damage)];
 }
 

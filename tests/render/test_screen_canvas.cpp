@@ -57,9 +57,8 @@ TEST_P(Bevel, LeavesOutEachLinesEndPointAndTheInside)
 
 INSTANTIATE_TEST_SUITE_P(Rectangles, Bevel,
                          testing::Values(BevelCase{2, 2, 437, 431}, BevelCase{443, 2, 187, 431},
-                                         BevelCase{455, 328, 165, 31}, BevelCase{10, 10, 2, 2},
-                                         BevelCase{20, 20, 1, 1}, BevelCase{-4, -2, 9, 6},
-                                         BevelCase{628, 430, 10, 10}));
+                                         BevelCase{455, 328, 165, 31}, BevelCase{10, 10, 2, 2}, BevelCase{20, 20, 1, 1},
+                                         BevelCase{-4, -2, 9, 6}, BevelCase{628, 430, 10, 10}));
 
 TEST(Bevel, CornersFollowTheLineRule)
 {
@@ -101,16 +100,15 @@ TEST_P(Blit, CopiesOnlyWhatLiesInsideBothImages)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, Blit,
-    testing::Values(BlitCase{QRect(0, 0, 20, 10), QPoint(100, 50)},   // inside
-                    BlitCase{QRect(0, 0, 20, 10), QPoint(-5, -3)},    // past the top-left
-                    BlitCase{QRect(0, 0, 20, 10), QPoint(625, 430)},  // past the bottom-right
-                    BlitCase{QRect(15, 5, 10, 10), QPoint(200, 200)}, // source past its edge
-                    BlitCase{QRect(-4, -6, 10, 10), QPoint(300, 100)},
-                    BlitCase{QRect(30, 0, 10, 10), QPoint(10, 10)},  // source wholly outside
-                    BlitCase{QRect(0, 0, 20, 10), QPoint(700, 10)},  // destination wholly outside
-                    BlitCase{QRect(-100, -100, 300, 300), QPoint(-110, -95)}));
+INSTANTIATE_TEST_SUITE_P(Edges, Blit,
+                         testing::Values(BlitCase{QRect(0, 0, 20, 10), QPoint(100, 50)},   // inside
+                                         BlitCase{QRect(0, 0, 20, 10), QPoint(-5, -3)},    // past the top-left
+                                         BlitCase{QRect(0, 0, 20, 10), QPoint(625, 430)},  // past the bottom-right
+                                         BlitCase{QRect(15, 5, 10, 10), QPoint(200, 200)}, // source past its edge
+                                         BlitCase{QRect(-4, -6, 10, 10), QPoint(300, 100)},
+                                         BlitCase{QRect(30, 0, 10, 10), QPoint(10, 10)}, // source wholly outside
+                                         BlitCase{QRect(0, 0, 20, 10), QPoint(700, 10)}, // destination wholly outside
+                                         BlitCase{QRect(-100, -100, 300, 300), QPoint(-110, -95)}));
 
 struct MaskedCase {
     QRect rectMask;
@@ -147,14 +145,13 @@ TEST_P(MaskedBlit, OrsTheMaskThenAndsThePicture)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, MaskedBlit,
-    testing::Values(MaskedCase{QRect(40, 0, 10, 12), QRect(10, 0, 10, 12), QPoint(200, 100)},
-                    MaskedCase{QRect(40, 0, 10, 12), QRect(10, 0, 10, 12), QPoint(-4, -5)},
-                    MaskedCase{QRect(40, 0, 10, 12), QRect(0, 0, 10, 12), QPoint(627, 428)},
-                    // A sheet narrower and lower than the cells cut from it.
-                    MaskedCase{QRect(55, 5, 10, 12), QRect(20, 0, 10, 12), QPoint(50, 50)},
-                    MaskedCase{QRect(40, 0, 10, 12), QRect(70, 0, 10, 12), QPoint(50, 50)}));
+INSTANTIATE_TEST_SUITE_P(Edges, MaskedBlit,
+                         testing::Values(MaskedCase{QRect(40, 0, 10, 12), QRect(10, 0, 10, 12), QPoint(200, 100)},
+                                         MaskedCase{QRect(40, 0, 10, 12), QRect(10, 0, 10, 12), QPoint(-4, -5)},
+                                         MaskedCase{QRect(40, 0, 10, 12), QRect(0, 0, 10, 12), QPoint(627, 428)},
+                                         // A sheet narrower and lower than the cells cut from it.
+                                         MaskedCase{QRect(55, 5, 10, 12), QRect(20, 0, 10, 12), QPoint(50, 50)},
+                                         MaskedCase{QRect(40, 0, 10, 12), QRect(70, 0, 10, 12), QPoint(50, 50)}));
 
 TEST(CopyToView, CopiesTheClippedRectangleAndReportsIt)
 {
@@ -244,8 +241,9 @@ TEST_P(ShadowText, IsTheFaceOverItsShadowMovedOneRightOneDown)
     // Wider than the advance by the italic slant of the last glyph.
     const QRect rectCell(x, y, metrics.horizontalAdvance(strText) + 4, metrics.height() + 1);
     const QRect rectInk = test::InkBox(screen, screen.rect(), clPanel);
-    EXPECT_TRUE(rectCell.contains(rectInk)) << rectInk.left() << "," << rectInk.top() << " .. " << rectInk.right()
-                                            << "," << rectInk.bottom() << " advance " << metrics.horizontalAdvance(strText);
+    EXPECT_TRUE(rectCell.contains(rectInk))
+        << rectInk.left() << "," << rectInk.top() << " .. " << rectInk.right() << "," << rectInk.bottom() << " advance "
+        << metrics.horizontalAdvance(strText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, ShadowText, testing::Values(false, true));

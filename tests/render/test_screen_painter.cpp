@@ -121,7 +121,8 @@ TEST_P(CompositionAtLevel, ButtonsRestAndTheRestOfThePanelIsBlank)
         for (int x = kPanel.left(); x <= kPanel.right(); ++x) {
             bool bOnButton = false;
             for (int nButton = 0; nButton < kButtonCount; ++nButton) {
-                if (const auto colour = test::BevelPixel(x, y, ToQRect(ButtonRect(nButton)), clBevelDark, clBevelLight)) {
+                if (const auto colour =
+                        test::BevelPixel(x, y, ToQRect(ButtonRect(nButton)), clBevelDark, clBevelLight)) {
                     bOnButton = true;
                     // A descender of the level text may cross the level
                     // button's bottom edge.
@@ -198,8 +199,8 @@ TEST_F(Composition, CellDrawnAgainReplacesItsShapeAndNothingElse)
                 for (int x = 0; x < W; ++x) {
                     const int xIn = x - rect.nLeft;
                     const int yIn = y - rect.nTop;
-                    const QRgb expected = test::InCellShape(nLevel, xIn, yIn) ? test::SpriteColour(nColumn, xIn, yIn)
-                                                                              : noise.pixel(x, y);
+                    const QRgb expected =
+                        test::InCellShape(nLevel, xIn, yIn) ? test::SpriteColour(nColumn, xIn, yIn) : noise.pixel(x, y);
                     ASSERT_EQ(screen.pixel(x, y), expected)
                         << "cell " << cell.j << "," << cell.k << " column " << nColumn << " at " << x << "," << y;
                 }
@@ -343,13 +344,12 @@ TEST_P(ButtonLooks, OnlyTheButtonsFrameIsRedrawn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, ButtonLooks,
-    testing::Values(LookCase{sbLevel, ButtonLook::Hover, clBevelLight, clBevelDark},
-                    LookCase{sbStart, ButtonLook::Hover, clBevelLight, clBevelDark},
-                    LookCase{sbExit, ButtonLook::Hover, clBevelLight, clBevelDark},
-                    LookCase{sbExit, ButtonLook::Rest, clBevelDark, clBevelLight},
-                    LookCase{sbLevel, ButtonLook::Hidden, clPanel, clPanel}));
+INSTANTIATE_TEST_SUITE_P(Looks, ButtonLooks,
+                         testing::Values(LookCase{sbLevel, ButtonLook::Hover, clBevelLight, clBevelDark},
+                                         LookCase{sbStart, ButtonLook::Hover, clBevelLight, clBevelDark},
+                                         LookCase{sbExit, ButtonLook::Hover, clBevelLight, clBevelDark},
+                                         LookCase{sbExit, ButtonLook::Rest, clBevelDark, clBevelLight},
+                                         LookCase{sbLevel, ButtonLook::Hidden, clPanel, clPanel}));
 
 } // namespace
 } // namespace kov

@@ -55,8 +55,7 @@ TEST_P(TextFit, AdvanceEndsInsideItsRoom)
 {
     const PlacedText& placed = GetParam();
     const QFontMetrics metrics(ScreenFont(placed.bProportional));
-    EXPECT_LE(placed.x + metrics.horizontalAdvance(QString::fromUtf8(placed.pszText)),
-              placed.rectRoom.right() + 1);
+    EXPECT_LE(placed.x + metrics.horizontalAdvance(QString::fromUtf8(placed.pszText)), placed.rectRoom.right() + 1);
 }
 
 TEST_P(TextFit, EveryDrawnPixelLiesInItsRoom)
@@ -69,8 +68,7 @@ TEST_P(TextFit, EveryDrawnPixelLiesInItsRoom)
     const QRect rectInk = test::InkBox(canvas.MainScreen(), canvas.MainScreen().rect(), clPanel);
     ASSERT_FALSE(rectInk.isEmpty()) << "nothing was drawn";
     EXPECT_TRUE(placed.rectRoom.contains(rectInk))
-        << "ink " << rectInk.left() << "," << rectInk.top() << " .. " << rectInk.right() << ","
-        << rectInk.bottom();
+        << "ink " << rectInk.left() << "," << rectInk.top() << " .. " << rectInk.right() << "," << rectInk.bottom();
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelTexts, TextFit, testing::ValuesIn(kPlacedTexts));
@@ -89,7 +87,8 @@ TEST(ScreenFonts, AreTheJapaneseGothicFacesInBoldItalic)
         EXPECT_TRUE(info.bold());
         EXPECT_TRUE(info.italic());
         const QFontMetrics metrics(ScreenFont(expected.bProportional));
-        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("WWWW")),
+        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")) ==
+                      metrics.horizontalAdvance(QStringLiteral("WWWW")),
                   expected.bFixedPitch);
     }
 }

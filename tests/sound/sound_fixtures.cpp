@@ -1,7 +1,7 @@
 #include "sound_fixtures.h"
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -65,7 +65,7 @@ Bytes Pcm16(const std::vector<int16_t>& vSamples)
 
 Bytes DeviceFormatWave(const std::vector<int16_t>& vSamples)
 {
-    return Riff("WAVE", { Chunk("fmt ", FormatBody(1, 2, 22050, 16)), Chunk("data", Pcm16(vSamples)) });
+    return Riff("WAVE", {Chunk("fmt ", FormatBody(1, 2, 22050, 16)), Chunk("data", Pcm16(vSamples))});
 }
 
 } // namespace kov::test
@@ -120,12 +120,12 @@ void PutBe(Bytes& v, uint32_t n, int nBytes)
 
 Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int nEndTick)
 {
-    Bytes vTempo = { 0xFF, 0x51, 0x03 };
+    Bytes vTempo = {0xFF, 0x51, 0x03};
     PutBe(vTempo, static_cast<uint32_t>(nMicrosPerBeat), 3);
-    vEvents.insert(vEvents.begin(), MidiEvent { 0, vTempo });
+    vEvents.insert(vEvents.begin(), MidiEvent{0, vTempo});
     std::stable_sort(vEvents.begin(), vEvents.end(),
                      [](const MidiEvent& a, const MidiEvent& b) { return a.nTick < b.nTick; });
-    vEvents.push_back({ nEndTick, { 0xFF, 0x2F, 0x00 } });
+    vEvents.push_back({nEndTick, {0xFF, 0x2F, 0x00}});
 
     Bytes vTrack;
     int nLast = 0;
@@ -135,12 +135,12 @@ Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int
         nLast = e.nTick;
     }
 
-    Bytes v = { 'M', 'T', 'h', 'd' };
+    Bytes v = {'M', 'T', 'h', 'd'};
     PutBe(v, 6, 4);
     PutBe(v, 0, 2);
     PutBe(v, 1, 2);
     PutBe(v, static_cast<uint32_t>(nDivision), 2);
-    v.insert(v.end(), { 'M', 'T', 'r', 'k' });
+    v.insert(v.end(), {'M', 'T', 'r', 'k'});
     PutBe(v, static_cast<uint32_t>(vTrack.size()), 4);
     v.insert(v.end(), vTrack.begin(), vTrack.end());
     return v;
@@ -148,12 +148,12 @@ Bytes Smf(int nDivision, int nMicrosPerBeat, std::vector<MidiEvent> vEvents, int
 
 Bytes BeatPiece(int nDivision, int nMicrosPerBeat, int nBeats, int nProgram, int nKey, int nVolume)
 {
-    std::vector<MidiEvent> vEvents = { { 0, { 0xC0, static_cast<uint8_t>(nProgram) } },
-                                       { 0, { 0xB0, 7, static_cast<uint8_t>(nVolume) } } };
+    std::vector<MidiEvent> vEvents = {{0, {0xC0, static_cast<uint8_t>(nProgram)}},
+                                      {0, {0xB0, 7, static_cast<uint8_t>(nVolume)}}};
     for (int nBeat = 0; nBeat < nBeats; ++nBeat) {
         const int nTick = nBeat * nDivision;
-        vEvents.push_back({ nTick, { 0x90, static_cast<uint8_t>(nKey), 100 } });
-        vEvents.push_back({ nTick + nDivision * 3 / 4, { 0x80, static_cast<uint8_t>(nKey), 0 } });
+        vEvents.push_back({nTick, {0x90, static_cast<uint8_t>(nKey), 100}});
+        vEvents.push_back({nTick + nDivision * 3 / 4, {0x80, static_cast<uint8_t>(nKey), 0}});
     }
     return Smf(nDivision, nMicrosPerBeat, vEvents, nBeats * nDivision);
 }

@@ -38,9 +38,9 @@ TEST_P(AudioDevice, InitializeOpensTheDeviceOrReportsWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioDevice,
-                         ::testing::Values(DeviceCase { "dummy", true, "" },
-                                           DeviceCase { "kov_no_such_driver", false,
-                                                        "DirectSound オブジェクトの作成に失敗しました。" }));
+                         ::testing::Values(DeviceCase{"dummy", true, ""},
+                                           DeviceCase{"kov_no_such_driver", false,
+                                                      "DirectSound オブジェクトの作成に失敗しました。"}));
 
 TEST(AudioDeviceTwice, ASecondPlayerOpensAfterTheFirstIsReleased)
 {

@@ -23,10 +23,7 @@ std::vector<int16_t> Ramp()
     return v;
 }
 
-int FrameNumber(const std::vector<int16_t>& vMix, int nFrame)
-{
-    return vMix[static_cast<size_t>(nFrame) * 2];
-}
+int FrameNumber(const std::vector<int16_t>& vMix, int nFrame) { return vMix[static_cast<size_t>(nFrame) * 2]; }
 
 class EffectPlayer : public ::testing::Test {
 protected:

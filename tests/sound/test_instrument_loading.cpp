@@ -18,8 +18,7 @@ namespace kov {
 // How gtest shows a scanned program change.
 void PrintTo(const ProgramSelect& s, std::ostream* pOut)
 {
-    *pOut << "{ch " << s.nChannel << ", msb " << s.nBankMsb << ", lsb " << s.nBankLsb << ", prog " << s.nProgram
-          << "}";
+    *pOut << "{ch " << s.nChannel << ", msb " << s.nBankMsb << ", lsb " << s.nBankLsb << ", prog " << s.nProgram << "}";
 }
 
 } // namespace kov
@@ -32,8 +31,14 @@ namespace {
 Bytes Track(const Bytes& vEvents)
 {
     const auto n = static_cast<uint32_t>(vEvents.size());
-    Bytes v = { 'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
-                static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n) };
+    Bytes v = {'M',
+               'T',
+               'r',
+               'k',
+               static_cast<uint8_t>(n >> 24),
+               static_cast<uint8_t>(n >> 16),
+               static_cast<uint8_t>(n >> 8),
+               static_cast<uint8_t>(n)};
     // Sized first and then filled: GCC 12 takes an insert at the end of
     // this short vector for an out-of-bounds copy (-Warray-bounds).
     v.resize(8 + vEvents.size());
@@ -43,7 +48,7 @@ Bytes Track(const Bytes& vEvents)
 
 Bytes Format1(const std::vector<Bytes>& vTracks)
 {
-    Bytes v = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<uint8_t>(vTracks.size()), 0, 96 };
+    Bytes v = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<uint8_t>(vTracks.size()), 0, 96};
     for (const Bytes& vTrack : vTracks)
         v.insert(v.end(), vTrack.begin(), vTrack.end());
     return v;
@@ -58,25 +63,22 @@ struct ScanCase {
 TEST(ProgramScan, FindsEveryProgramChangeWithTheBankThenInForce)
 {
     const std::vector<ScanCase> vCases = {
-        { "one track, program only", Smf(96, 500000, { { 0, { 0xC3, 40 } }, { 96, { 0x93, 60, 100 } } }, 192),
-          { { 3, -1, -1, 40 } } },
-        { "bank selects before, on their own channel",
-          Smf(96, 500000,
-              { { 0, { 0xB1, 0, 8 } }, { 0, { 0xB1, 32, 2 } }, { 0, { 0xB2, 0, 1 } }, { 1, { 0xC1, 5 } },
-                { 2, { 0xC9, 25 } } },
-              96),
-          { { 1, 8, 2, 5 }, { 9, -1, -1, 25 } } },
+        {"one track, program only", Smf(96, 500000, {{0, {0xC3, 40}}, {96, {0x93, 60, 100}}}, 192), {{3, -1, -1, 40}}},
+        {"bank selects before, on their own channel",
+         Smf(96, 500000, {{0, {0xB1, 0, 8}}, {0, {0xB1, 32, 2}}, {0, {0xB2, 0, 1}}, {1, {0xC1, 5}}, {2, {0xC9, 25}}},
+             96),
+         {{1, 8, 2, 5}, {9, -1, -1, 25}}},
         // Running status carries a controller into the bank select and a
         // program change into the next one; a meta event and a sysex
         // between them are skipped whole, whatever their bytes look like.
-        { "running status, meta and sysex, two tracks",
-          Format1({ Track({ 0x00, 0xFF, 0x03, 0x02, 0xC0, 0x07, 0x00, 0xB4, 0x07, 0x64, 0x00, 0x00, 0x7F, 0x00, 0xF0,
-                            0x03, 0xC4, 0x01, 0xF7, 0x00, 0xC4, 0x30, 0x10, 0x31, 0x00, 0xFF, 0x2F, 0x00 }),
-                    Track({ 0x00, 0xCF, 0x02, 0x00, 0xFF, 0x2F, 0x00 }) }),
-          { { 4, 127, -1, 48 }, { 4, 127, -1, 49 }, { 15, -1, -1, 2 } } },
-        { "a track cut short ends its own scan only",
-          Format1({ Track({ 0x00, 0xC2, 0x0A, 0x00, 0xFF, 0x01, 0x40 }), Track({ 0x00, 0xC5, 0x0B }) }),
-          { { 2, -1, -1, 10 }, { 5, -1, -1, 11 } } },
+        {"running status, meta and sysex, two tracks",
+         Format1({Track({0x00, 0xFF, 0x03, 0x02, 0xC0, 0x07, 0x00, 0xB4, 0x07, 0x64, 0x00, 0x00, 0x7F, 0x00,
+                         0xF0, 0x03, 0xC4, 0x01, 0xF7, 0x00, 0xC4, 0x30, 0x10, 0x31, 0x00, 0xFF, 0x2F, 0x00}),
+                  Track({0x00, 0xCF, 0x02, 0x00, 0xFF, 0x2F, 0x00})}),
+         {{4, 127, -1, 48}, {4, 127, -1, 49}, {15, -1, -1, 2}}},
+        {"a track cut short ends its own scan only",
+         Format1({Track({0x00, 0xC2, 0x0A, 0x00, 0xFF, 0x01, 0x40}), Track({0x00, 0xC5, 0x0B})}),
+         {{2, -1, -1, 10}, {5, -1, -1, 11}}},
     };
     for (const ScanCase& c : vCases)
         EXPECT_EQ(ScanProgramSelects(c.vSmf), c.vExpected) << c.szName;
@@ -86,10 +88,7 @@ TEST(ProgramScan, FindsEveryProgramChangeWithTheBankThenInForce)
 
 constexpr int kFrames = 64 * 690; // two seconds, in whole render blocks
 
-std::string GameMusic(int n)
-{
-    return std::string(KOV_DATA_DIR) + "/sounds/music0" + std::to_string(n) + ".mid";
-}
+std::string GameMusic(int n) { return std::string(KOV_DATA_DIR) + "/sounds/music0" + std::to_string(n) + ".mid"; }
 
 // Read calls this process has made; reading the count costs reads itself,
 // so the cost of one look is measured and taken off.

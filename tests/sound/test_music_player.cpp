@@ -160,7 +160,8 @@ TEST_F(MusicPlayer, PlayFromTheBeginningAfterAStop)
 // a quiet one has played must sound with its own channel volume again.
 TEST_F(MusicPlayer, AResumedPieceGetsItsOwnControllersBack)
 {
-    ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("quiet.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60, 10)), -1));
+    ASSERT_TRUE(
+        m_music.LoadMidi(m_dir.Write("quiet.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60, 10)), -1));
     ASSERT_TRUE(m_music.PlayMusic(0));
     const int nOwnPeak = Peak(Pull(kBeatFrames * 3 / 2));
     ASSERT_GT(nOwnPeak, 1000);
@@ -239,9 +240,10 @@ Bytes Truncated(Bytes v, size_t nCut)
 // went round for ever inside the load.
 Bytes WalkThatGoesRound()
 {
-    Bytes v { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', ';', 'k', 0, 0, 0, 22, 0, 0xFF, 0x51, 3, 7, 0xA1, 0x20, 0 };
+    Bytes v{'M', 'T', 'h', 'd', 0, 0, 0,  6, 0,    0,    0, 1, 0,    96,   'M',
+            'T', ';', 'k', 0,   0, 0, 22, 0, 0xFF, 0x51, 3, 7, 0xA1, 0x20, 0};
     v.insert(v.end(), 113, 0xFF);
-    for (uint8_t b : std::initializer_list<uint8_t> { 0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xFF, 0x2F, 0, 0xFF, 0x2F, 0 })
+    for (uint8_t b : std::initializer_list<uint8_t>{0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xFF, 0x2F, 0, 0xFF, 0x2F, 0})
         v.push_back(b);
     return v;
 }
@@ -250,7 +252,7 @@ Bytes WalkThatGoesRound()
 Bytes WithChunkBeforeTheTrack(const Bytes& good)
 {
     Bytes v(good.begin(), good.begin() + 14);
-    for (uint8_t b : std::initializer_list<uint8_t> { 'X', 'F', 'I', 'H', 0, 0, 0, 2, 1, 2 })
+    for (uint8_t b : std::initializer_list<uint8_t>{'X', 'F', 'I', 'H', 0, 0, 0, 2, 1, 2})
         v.push_back(b);
     v.insert(v.end(), good.begin() + 14, good.end());
     return v;
@@ -267,19 +269,20 @@ std::vector<MidiCase> MidiCases()
 {
     const Bytes good = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
     return {
-        { "standard_midi_file", good, true },
-        { "text_file", Bytes { 'h', 'e', 'l', 'l', 'o' }, false },
-        { "wave_file", DeviceFormatWave(std::vector<int16_t>(100, 1)), false },
-        { "smpte_division", WithDivisionBytes(good, 0xE7, 0x28), false },
-        { "zero_division", WithDivisionBytes(good, 0, 0), false },
-        { "over_at_once", Smf(kDivision, kMicrosPerBeat, { { 0, { 0x90, 60, 100 } } }, 0), false },
-        { "track_cut_short", Truncated(good, 9), false },
-        { "header_only", Bytes(good.begin(), good.begin() + 14), false },
-        { "chunk_walk_that_goes_round", WalkThatGoesRound(), false },
-        { "other_chunk_before_the_track", WithChunkBeforeTheTrack(good), false },
-        { "track_longer_than_the_file", WithTrackLength(good, 0xFFFFFFF0u), false },
-        { "track_one_byte_longer_than_the_file", WithTrackLength(good, static_cast<uint32_t>(good.size() - 22 + 1)), false },
-        { "track_exactly_to_the_end", WithTrackLength(good, static_cast<uint32_t>(good.size() - 22)), true },
+        {"standard_midi_file", good, true},
+        {"text_file", Bytes{'h', 'e', 'l', 'l', 'o'}, false},
+        {"wave_file", DeviceFormatWave(std::vector<int16_t>(100, 1)), false},
+        {"smpte_division", WithDivisionBytes(good, 0xE7, 0x28), false},
+        {"zero_division", WithDivisionBytes(good, 0, 0), false},
+        {"over_at_once", Smf(kDivision, kMicrosPerBeat, {{0, {0x90, 60, 100}}}, 0), false},
+        {"track_cut_short", Truncated(good, 9), false},
+        {"header_only", Bytes(good.begin(), good.begin() + 14), false},
+        {"chunk_walk_that_goes_round", WalkThatGoesRound(), false},
+        {"other_chunk_before_the_track", WithChunkBeforeTheTrack(good), false},
+        {"track_longer_than_the_file", WithTrackLength(good, 0xFFFFFFF0u), false},
+        {"track_one_byte_longer_than_the_file", WithTrackLength(good, static_cast<uint32_t>(good.size() - 22 + 1)),
+         false},
+        {"track_exactly_to_the_end", WithTrackLength(good, static_cast<uint32_t>(good.size() - 22)), true},
     };
 }
 
@@ -344,14 +347,13 @@ TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MusicPlayerInitTable,
-    ::testing::Values(
-        InitCase { "shared_engine_default_soundfont", "", true, "dummy", true, "" },
-        InitCase { "own_device", kSmallSoundFont, false, "dummy", true, "" },
-        InitCase { "soundfont_in_the_sounds_folder", "gm.sf2", true, "dummy", true, "" },
-        InitCase { "missing_soundfont", "absent.sf2", true, "dummy", false,
-                   "DLS コレクションのダウンロードに失敗しました。" },
-        InitCase { "no_device_of_its_own", kSmallSoundFont, false, "kov_no_such_driver", false,
-                   "デフォルト・ポートの選択に失敗しました。" }),
+    ::testing::Values(InitCase{"shared_engine_default_soundfont", "", true, "dummy", true, ""},
+                      InitCase{"own_device", kSmallSoundFont, false, "dummy", true, ""},
+                      InitCase{"soundfont_in_the_sounds_folder", "gm.sf2", true, "dummy", true, ""},
+                      InitCase{"missing_soundfont", "absent.sf2", true, "dummy", false,
+                               "DLS コレクションのダウンロードに失敗しました。"},
+                      InitCase{"no_device_of_its_own", kSmallSoundFont, false, "kov_no_such_driver", false,
+                               "デフォルト・ポートの選択に失敗しました。"}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 } // namespace

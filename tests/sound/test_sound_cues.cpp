@@ -16,7 +16,7 @@ namespace {
 // will do: the recording back-ends only look whether they exist).
 struct Setting {
     const char* szIni = nullptr;
-    std::vector<std::string> vFiles = { "effect00.wav", "music00.mid", "music01.mid", "music02.mid", "music03.mid" };
+    std::vector<std::string> vFiles = {"effect00.wav", "music00.mid", "music01.mid", "music02.mid", "music03.mid"};
     bool bEffectPlayer = true;
     bool bMusicPlayer = true;
     std::uint8_t bSoundEffect = 1;
@@ -27,14 +27,12 @@ struct Setting {
 class CueHarness {
 public:
     explicit CueHarness(const Setting& setting)
-        : m_bMusic(setting.bMusic)
-        , m_bSoundEffect(setting.bSoundEffect)
-        , m_prompter(setting.answer)
+        : m_bMusic(setting.bMusic), m_bSoundEffect(setting.bSoundEffect), m_prompter(setting.answer)
     {
         if (setting.szIni != nullptr)
             m_dir.Write("sounds/kov_snds.ini", std::string(setting.szIni));
         for (const std::string& strFile : setting.vFiles)
-            m_dir.Write("sounds/" + strFile, Bytes {});
+            m_dir.Write("sounds/" + strFile, Bytes{});
         SoundBackEnds backEnds;
         backEnds.makeDirectX = [this, setting](const std::string&, const std::string&) {
             ++m_nBackEndsMade;
@@ -78,51 +76,116 @@ Setting With(Setting s, void (*fnChange)(Setting&))
 
 std::vector<SetUpCase> SetUpCases()
 {
-    const SoundMenu allOn { true, true, true, true, true };
+    const SoundMenu allOn{true, true, true, true, true};
     return {
-        { "no_ini_everything_loads", {}, 1, allOn, { 1, 1, 1, 1, 1 }, false, true },
-        { "silent_mode", With({}, [](Setting& s) { s.szIni = "[Mode]\nSoundStyle=0\n"; }), 0,
-          { false, false, false, false, false }, { 0, 0, 0, 0, 0 }, false, true },
-        { "media_player_mode", With({}, [](Setting& s) { s.szIni = "[Mode]\nSoundStyle=2\n"; }), 2, allOn,
-          { 1, 1, 1, 1, 1 }, false, true },
-        { "effect_missing_asks", With({}, [](Setting& s) { s.vFiles.erase(s.vFiles.begin()); }), 1,
-          { true, true, true, false, false }, { 0, 1, 1, 1, 1 }, true, true },
-        { "effect_missing_answered_no",
-          With({}, [](Setting& s) {
-              s.vFiles.erase(s.vFiles.begin());
-              s.answer = PromptAnswer::No;
-          }),
-          1, { true, true, true, false, false }, { 0, 1, 1, 1, 1 }, true, false },
-        { "one_music_missing_does_not_ask", With({}, [](Setting& s) { s.vFiles.erase(s.vFiles.begin() + 2); }), 1,
-          allOn, { 1, 1, 0, 1, 1 }, false, true },
-        { "all_music_missing", With({}, [](Setting& s) { s.vFiles = { "effect00.wav" }; }), 1,
-          { true, false, false, true, true }, { 1, 0, 0, 0, 0 }, true, true },
-        { "nothing_loads_disables_the_menu", With({}, [](Setting& s) { s.vFiles.clear(); }), 1,
-          { false, false, false, false, false }, { 0, 0, 0, 0, 0 }, true, true },
-        { "switches_off_stay_unchecked",
-          With({}, [](Setting& s) {
-              s.bMusic = 0;
-              s.bSoundEffect = 0;
-          }),
-          1, { true, true, false, true, false }, { 1, 1, 1, 1, 1 }, false, true },
-        { "switch_byte_other_than_one_is_off", With({}, [](Setting& s) { s.bMusic = 2; }), 1,
-          { true, true, false, true, true }, { 1, 1, 1, 1, 1 }, false, true },
-        { "effect_player_failed", With({}, [](Setting& s) { s.bEffectPlayer = false; }), 1,
-          { true, true, true, false, false }, { 0, 1, 1, 1, 1 }, true, true },
-        { "music_player_failed", With({}, [](Setting& s) { s.bMusicPlayer = false; }), 1,
-          { true, false, false, true, true }, { 1, 0, 0, 0, 0 }, true, true },
-        { "names_from_the_ini",
-          With({}, [](Setting& s) {
-              s.szIni = "[Effect]\nSE_00=boom\n[Music]\nBGM_03=\n";
-              s.vFiles = { "boom.wav", "music00.mid", "music03.mid" };
-          }),
-          1, allOn, { 1, 1, 0, 0, 0 }, false, true },
-        { "media_mode_nothing_loads",
-          With({}, [](Setting& s) {
-              s.szIni = "[Mode]\nSoundStyle=2\n";
-              s.vFiles.clear();
-          }),
-          2, { false, false, false, false, false }, { 0, 0, 0, 0, 0 }, true, true },
+        {"no_ini_everything_loads", {}, 1, allOn, {1, 1, 1, 1, 1}, false, true},
+        {"silent_mode",
+         With({}, [](Setting& s) { s.szIni = "[Mode]\nSoundStyle=0\n"; }),
+         0,
+         {false, false, false, false, false},
+         {0, 0, 0, 0, 0},
+         false,
+         true},
+        {"media_player_mode",
+         With({}, [](Setting& s) { s.szIni = "[Mode]\nSoundStyle=2\n"; }),
+         2,
+         allOn,
+         {1, 1, 1, 1, 1},
+         false,
+         true},
+        {"effect_missing_asks",
+         With({}, [](Setting& s) { s.vFiles.erase(s.vFiles.begin()); }),
+         1,
+         {true, true, true, false, false},
+         {0, 1, 1, 1, 1},
+         true,
+         true},
+        {"effect_missing_answered_no",
+         With({},
+              [](Setting& s) {
+                  s.vFiles.erase(s.vFiles.begin());
+                  s.answer = PromptAnswer::No;
+              }),
+         1,
+         {true, true, true, false, false},
+         {0, 1, 1, 1, 1},
+         true,
+         false},
+        {"one_music_missing_does_not_ask",
+         With({}, [](Setting& s) { s.vFiles.erase(s.vFiles.begin() + 2); }),
+         1,
+         allOn,
+         {1, 1, 0, 1, 1},
+         false,
+         true},
+        {"all_music_missing",
+         With({}, [](Setting& s) { s.vFiles = {"effect00.wav"}; }),
+         1,
+         {true, false, false, true, true},
+         {1, 0, 0, 0, 0},
+         true,
+         true},
+        {"nothing_loads_disables_the_menu",
+         With({}, [](Setting& s) { s.vFiles.clear(); }),
+         1,
+         {false, false, false, false, false},
+         {0, 0, 0, 0, 0},
+         true,
+         true},
+        {"switches_off_stay_unchecked",
+         With({},
+              [](Setting& s) {
+                  s.bMusic = 0;
+                  s.bSoundEffect = 0;
+              }),
+         1,
+         {true, true, false, true, false},
+         {1, 1, 1, 1, 1},
+         false,
+         true},
+        {"switch_byte_other_than_one_is_off",
+         With({}, [](Setting& s) { s.bMusic = 2; }),
+         1,
+         {true, true, false, true, true},
+         {1, 1, 1, 1, 1},
+         false,
+         true},
+        {"effect_player_failed",
+         With({}, [](Setting& s) { s.bEffectPlayer = false; }),
+         1,
+         {true, true, true, false, false},
+         {0, 1, 1, 1, 1},
+         true,
+         true},
+        {"music_player_failed",
+         With({}, [](Setting& s) { s.bMusicPlayer = false; }),
+         1,
+         {true, false, false, true, true},
+         {1, 0, 0, 0, 0},
+         true,
+         true},
+        {"names_from_the_ini",
+         With({},
+              [](Setting& s) {
+                  s.szIni = "[Effect]\nSE_00=boom\n[Music]\nBGM_03=\n";
+                  s.vFiles = {"boom.wav", "music00.mid", "music03.mid"};
+              }),
+         1,
+         allOn,
+         {1, 1, 0, 0, 0},
+         false,
+         true},
+        {"media_mode_nothing_loads",
+         With({},
+              [](Setting& s) {
+                  s.szIni = "[Mode]\nSoundStyle=2\n";
+                  s.vFiles.clear();
+              }),
+         2,
+         {false, false, false, false, false},
+         {0, 0, 0, 0, 0},
+         true,
+         true},
     };
 }
 
@@ -184,15 +247,33 @@ struct CueCase {
 void Perform(SoundSystem& sound, Op op, int n)
 {
     switch (op) {
-    case Op::PlayBGM: sound.PlayBGM(n, false); break;
-    case Op::PlayBGMResume: sound.PlayBGM(n, true); break;
-    case Op::StopBGM: sound.StopBGM(false); break;
-    case Op::StopBGMKeep: sound.StopBGM(true); break;
-    case Op::PlaySE: sound.PlaySE(n); break;
-    case Op::StopSE: sound.StopSE(); break;
-    case Op::ClickBGM: sound.mnuOptBGMClick(); break;
-    case Op::ClickSE: sound.mnuOptSEClick(); break;
-    case Op::Notify: sound.mpMidiBGMxxNotify(); break;
+    case Op::PlayBGM:
+        sound.PlayBGM(n, false);
+        break;
+    case Op::PlayBGMResume:
+        sound.PlayBGM(n, true);
+        break;
+    case Op::StopBGM:
+        sound.StopBGM(false);
+        break;
+    case Op::StopBGMKeep:
+        sound.StopBGM(true);
+        break;
+    case Op::PlaySE:
+        sound.PlaySE(n);
+        break;
+    case Op::StopSE:
+        sound.StopSE();
+        break;
+    case Op::ClickBGM:
+        sound.mnuOptBGMClick();
+        break;
+    case Op::ClickSE:
+        sound.mnuOptSEClick();
+        break;
+    case Op::Notify:
+        sound.mpMidiBGMxxNotify();
+        break;
     }
 }
 
@@ -202,124 +283,124 @@ const char* kMode0 = "[Mode]\nSoundStyle=0\n";
 std::vector<CueCase> CueCases()
 {
     return {
-        { "directx_a_lost_game",
-          nullptr,
-          {
-              { Op::PlayBGM, 4, { "MarkRestart(-1)", "PlayMusic(3)" }, 4 },  // title
-              { Op::StopBGM, 0, { "StopMusic" }, 4 },                        // StartGame
-              { Op::PlayBGM, 1, { "MarkRestart(3)", "PlayMusic(0)" }, 1 },   // clock starts
-              { Op::PlaySE, 1, { "PlayEffect(0)" }, 1 },                     // RevealMines
-              { Op::StopBGM, 0, { "StopMusic" }, 1 },
-              { Op::StopBGM, 0, { "StopMusic" }, 1 },                        // gsLost tick 0
-              { Op::PlayBGM, 3, { "MarkRestart(0)", "PlayMusic(2)" }, 3 },   // gsLost tick 1
-              { Op::StopBGM, 0, { "StopMusic" }, 3 },                        // dialog closed
-              { Op::StopBGM, 0, { "StopMusic" }, 3 },                        // ResetGame
-              { Op::PlayBGM, 4, { "MarkRestart(2)", "PlayMusic(3)" }, 4 },   // gsResetting
-              { Op::StopBGM, 0, { "StopMusic" }, 4 },                        // FormClose
-              { Op::StopSE, 0, { "StopAll" }, 4 },
-          },
-          {} },
-        { "directx_music_off_and_on_resumes",
-          nullptr,
-          {
-              { Op::PlayBGM, 4, { "MarkRestart(-1)", "PlayMusic(3)" }, 4 },
-              { Op::ClickBGM, 0, { "StopMusic" }, 4 },
-              { Op::ClickBGM, 0, { "ResumeMusic(3)" }, 4 },
-          },
-          {} },
-        { "directx_music_turned_on_during_a_game_starts_music_1",
-          nullptr,
-          {
-              { Op::PlayBGM, 4, { "MarkRestart(-1)", "PlayMusic(3)" }, 4 },
-              { Op::ClickBGM, 0, { "StopMusic" }, 4 },
-              { Op::StopBGM, 0, { "StopMusic" }, 4 },
-              { Op::PlayBGM, 1, { "MarkRestart(3)" }, 1 },
-              { Op::ClickBGM, 0, { "ResumeMusic(0)" }, 1 },
-          },
-          {} },
-        { "directx_missing_music_leaves_none_current",
-          nullptr,
-          {
-              { Op::PlayBGM, 1, { "MarkRestart(-1)", "PlayMusic(0)" }, 1 },
-              { Op::StopBGM, 0, { "StopMusic" }, 1 },                        // winning click
-              { Op::PlayBGM, 2, {}, 0 },
-              { Op::StopBGM, 0, {}, 0 },
-              { Op::ClickBGM, 0, {}, 0 },
-              { Op::ClickBGM, 0, {}, 0 },
-          },
-          { "music01.mid" } },
-        { "directx_out_of_range_cues_do_nothing",
-          nullptr,
-          {
-              { Op::PlayBGM, 4, { "MarkRestart(-1)", "PlayMusic(3)" }, 4 },
-              { Op::PlayBGM, 5, {}, 0 },
-              { Op::PlayBGMResume, 0, {}, 0 },
-              { Op::PlaySE, 2, {}, 0 },
-              { Op::PlaySE, 0, {}, 0 },
-          },
-          {} },
-        { "directx_effects_switch",
-          nullptr,
-          {
-              { Op::ClickSE, 0, { "StopAll" }, 0 },
-              { Op::PlaySE, 1, {}, 0 },
-              { Op::ClickSE, 0, {}, 0 },
-              { Op::PlaySE, 1, { "PlayEffect(0)" }, 0 },
-          },
-          {} },
-        { "media_a_won_game",
-          kMode2,
-          {
-              { Op::PlayBGM, 4, { "Rewind(4)", "Play(4,notify)" }, 4 },
-              { Op::StopBGM, 0, { "Stop(4)" }, 0 },
-              { Op::PlayBGM, 1, { "Rewind(1)", "Play(1,notify)" }, 1 },
-              { Op::StopBGM, 0, { "Stop(1)" }, 0 },                          // winning click
-              { Op::PlayBGM, 2, { "Rewind(2)", "Play(2,notify)" }, 2 },
-              { Op::Notify, 0, { "Rewind(2)", "Play(2,notify)" }, 2 },        // loops
-              { Op::StopBGM, 0, { "Stop(2)" }, 0 },
-              { Op::StopBGM, 0, {}, 0 },
-              { Op::Notify, 0, {}, 0 },
-          },
-          {} },
-        { "media_music_off_after_a_forgetting_stop_plays_nothing",
-          kMode2,
-          {
-              { Op::PlayBGM, 4, { "Rewind(4)", "Play(4,notify)" }, 4 },
-              { Op::StopBGM, 0, { "Stop(4)" }, 0 },
-              { Op::ClickBGM, 0, {}, 0 },
-              { Op::ClickBGM, 0, {}, 0 },
-          },
-          {} },
-        { "media_music_off_and_on_resumes_without_rewind",
-          kMode2,
-          {
-              { Op::PlayBGM, 3, { "Rewind(3)", "Play(3,notify)" }, 3 },
-              { Op::ClickBGM, 0, { "Stop(3)" }, 3 },
-              { Op::Notify, 0, {}, 3 },
-              { Op::PlayBGM, 1, { "Rewind(1)" }, 1 },
-              { Op::ClickBGM, 0, { "Play(1,notify)" }, 1 },
-          },
-          {} },
-        { "media_effects",
-          kMode2,
-          {
-              { Op::PlaySE, 1, { "Rewind(0)", "Play(0)" }, 0 },
-              { Op::StopSE, 0, { "Stop(0)" }, 0 },
-              { Op::ClickSE, 0, { "Stop(0)" }, 0 },
-              { Op::PlaySE, 1, { "Rewind(0)" }, 0 },
-          },
-          {} },
-        { "silent_cues_do_nothing",
-          kMode0,
-          {
-              { Op::PlayBGM, 4, {}, 0 },
-              { Op::PlaySE, 1, {}, 0 },
-              { Op::StopBGM, 0, {}, 0 },
-              { Op::StopSE, 0, {}, 0 },
-              { Op::ClickBGM, 0, {}, 0 },
-              { Op::ClickSE, 0, {}, 0 },
-          },
-          {} },
+        {"directx_a_lost_game",
+         nullptr,
+         {
+             {Op::PlayBGM, 4, {"MarkRestart(-1)", "PlayMusic(3)"}, 4}, // title
+             {Op::StopBGM, 0, {"StopMusic"}, 4},                       // StartGame
+             {Op::PlayBGM, 1, {"MarkRestart(3)", "PlayMusic(0)"}, 1},  // clock starts
+             {Op::PlaySE, 1, {"PlayEffect(0)"}, 1},                    // RevealMines
+             {Op::StopBGM, 0, {"StopMusic"}, 1},
+             {Op::StopBGM, 0, {"StopMusic"}, 1},                      // gsLost tick 0
+             {Op::PlayBGM, 3, {"MarkRestart(0)", "PlayMusic(2)"}, 3}, // gsLost tick 1
+             {Op::StopBGM, 0, {"StopMusic"}, 3},                      // dialog closed
+             {Op::StopBGM, 0, {"StopMusic"}, 3},                      // ResetGame
+             {Op::PlayBGM, 4, {"MarkRestart(2)", "PlayMusic(3)"}, 4}, // gsResetting
+             {Op::StopBGM, 0, {"StopMusic"}, 4},                      // FormClose
+             {Op::StopSE, 0, {"StopAll"}, 4},
+         },
+         {}},
+        {"directx_music_off_and_on_resumes",
+         nullptr,
+         {
+             {Op::PlayBGM, 4, {"MarkRestart(-1)", "PlayMusic(3)"}, 4},
+             {Op::ClickBGM, 0, {"StopMusic"}, 4},
+             {Op::ClickBGM, 0, {"ResumeMusic(3)"}, 4},
+         },
+         {}},
+        {"directx_music_turned_on_during_a_game_starts_music_1",
+         nullptr,
+         {
+             {Op::PlayBGM, 4, {"MarkRestart(-1)", "PlayMusic(3)"}, 4},
+             {Op::ClickBGM, 0, {"StopMusic"}, 4},
+             {Op::StopBGM, 0, {"StopMusic"}, 4},
+             {Op::PlayBGM, 1, {"MarkRestart(3)"}, 1},
+             {Op::ClickBGM, 0, {"ResumeMusic(0)"}, 1},
+         },
+         {}},
+        {"directx_missing_music_leaves_none_current",
+         nullptr,
+         {
+             {Op::PlayBGM, 1, {"MarkRestart(-1)", "PlayMusic(0)"}, 1},
+             {Op::StopBGM, 0, {"StopMusic"}, 1}, // winning click
+             {Op::PlayBGM, 2, {}, 0},
+             {Op::StopBGM, 0, {}, 0},
+             {Op::ClickBGM, 0, {}, 0},
+             {Op::ClickBGM, 0, {}, 0},
+         },
+         {"music01.mid"}},
+        {"directx_out_of_range_cues_do_nothing",
+         nullptr,
+         {
+             {Op::PlayBGM, 4, {"MarkRestart(-1)", "PlayMusic(3)"}, 4},
+             {Op::PlayBGM, 5, {}, 0},
+             {Op::PlayBGMResume, 0, {}, 0},
+             {Op::PlaySE, 2, {}, 0},
+             {Op::PlaySE, 0, {}, 0},
+         },
+         {}},
+        {"directx_effects_switch",
+         nullptr,
+         {
+             {Op::ClickSE, 0, {"StopAll"}, 0},
+             {Op::PlaySE, 1, {}, 0},
+             {Op::ClickSE, 0, {}, 0},
+             {Op::PlaySE, 1, {"PlayEffect(0)"}, 0},
+         },
+         {}},
+        {"media_a_won_game",
+         kMode2,
+         {
+             {Op::PlayBGM, 4, {"Rewind(4)", "Play(4,notify)"}, 4},
+             {Op::StopBGM, 0, {"Stop(4)"}, 0},
+             {Op::PlayBGM, 1, {"Rewind(1)", "Play(1,notify)"}, 1},
+             {Op::StopBGM, 0, {"Stop(1)"}, 0}, // winning click
+             {Op::PlayBGM, 2, {"Rewind(2)", "Play(2,notify)"}, 2},
+             {Op::Notify, 0, {"Rewind(2)", "Play(2,notify)"}, 2}, // loops
+             {Op::StopBGM, 0, {"Stop(2)"}, 0},
+             {Op::StopBGM, 0, {}, 0},
+             {Op::Notify, 0, {}, 0},
+         },
+         {}},
+        {"media_music_off_after_a_forgetting_stop_plays_nothing",
+         kMode2,
+         {
+             {Op::PlayBGM, 4, {"Rewind(4)", "Play(4,notify)"}, 4},
+             {Op::StopBGM, 0, {"Stop(4)"}, 0},
+             {Op::ClickBGM, 0, {}, 0},
+             {Op::ClickBGM, 0, {}, 0},
+         },
+         {}},
+        {"media_music_off_and_on_resumes_without_rewind",
+         kMode2,
+         {
+             {Op::PlayBGM, 3, {"Rewind(3)", "Play(3,notify)"}, 3},
+             {Op::ClickBGM, 0, {"Stop(3)"}, 3},
+             {Op::Notify, 0, {}, 3},
+             {Op::PlayBGM, 1, {"Rewind(1)"}, 1},
+             {Op::ClickBGM, 0, {"Play(1,notify)"}, 1},
+         },
+         {}},
+        {"media_effects",
+         kMode2,
+         {
+             {Op::PlaySE, 1, {"Rewind(0)", "Play(0)"}, 0},
+             {Op::StopSE, 0, {"Stop(0)"}, 0},
+             {Op::ClickSE, 0, {"Stop(0)"}, 0},
+             {Op::PlaySE, 1, {"Rewind(0)"}, 0},
+         },
+         {}},
+        {"silent_cues_do_nothing",
+         kMode0,
+         {
+             {Op::PlayBGM, 4, {}, 0},
+             {Op::PlaySE, 1, {}, 0},
+             {Op::StopBGM, 0, {}, 0},
+             {Op::StopSE, 0, {}, 0},
+             {Op::ClickBGM, 0, {}, 0},
+             {Op::ClickSE, 0, {}, 0},
+         },
+         {}},
     };
 }
 
@@ -349,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundCueTable, ::testing::ValuesIn(CueCases()),
 
 TEST(SoundMenuClicks, SwitchesFollowTheMenuAndDisabledItemsIgnoreClicks)
 {
-    CueHarness h(Setting {});
+    CueHarness h(Setting{});
     h.m_pSound->mnuOptBGMClick();
     EXPECT_FALSE(h.m_pSound->Menu().bBGMChecked);
     EXPECT_EQ(h.m_bMusic, 0);

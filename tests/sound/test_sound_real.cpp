@@ -29,8 +29,7 @@ void WriteSounds(const TempFolder& dir, const std::string& strMode)
               "[Mode]\nSoundStyle=" + strMode + "\n[Music]\nSoundFont=" + std::string(kSmallSoundFont) + "\n");
     dir.Write("sounds/effect00.wav", DeviceFormatWave(std::vector<int16_t>(2000, 5000)));
     for (int i = 0; i < 4; ++i) {
-        dir.Write("sounds/music0" + std::to_string(i) + ".mid",
-                  BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60 + i));
+        dir.Write("sounds/music0" + std::to_string(i) + ".mid", BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60 + i));
     }
 }
 
@@ -70,9 +69,9 @@ TEST_P(RealDirectXSetUp, WarnsOnlyWithoutADevice)
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, RealDirectXSetUp,
-    ::testing::Values(DeviceCase { "dummy_device", "dummy", PromptAnswer::No, false, true, true },
-                      DeviceCase { "no_device_yes", "kov_no_such_driver", PromptAnswer::Yes, true, true, false },
-                      DeviceCase { "no_device_no", "kov_no_such_driver", PromptAnswer::No, true, false, false }),
+    ::testing::Values(DeviceCase{"dummy_device", "dummy", PromptAnswer::No, false, true, true},
+                      DeviceCase{"no_device_yes", "kov_no_such_driver", PromptAnswer::Yes, true, true, false},
+                      DeviceCase{"no_device_no", "kov_no_such_driver", PromptAnswer::No, true, false, false}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
@@ -123,8 +122,8 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
     ScopedAudioDriver driver("dummy");
     TempFolder dir;
     WriteSounds(dir, "1");
-    dir.Write("sounds/kov_snds.ini", std::string("[Mode]\nSoundStyle=1\n[Music]\nSoundFont=")
-                                         + (c.bSoundFontLoads ? kSmallSoundFont : "no-such.sf2") + "\n");
+    dir.Write("sounds/kov_snds.ini", std::string("[Mode]\nSoundStyle=1\n[Music]\nSoundFont=") +
+                                         (c.bSoundFontLoads ? kSmallSoundFont : "no-such.sf2") + "\n");
     if (!c.bEffectThere)
         std::filesystem::remove(dir.Path() / "sounds/effect00.wav");
     TaskQueue gui;
@@ -159,14 +158,14 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
     EXPECT_EQ(sound.CurrentBGM(), c.bSoundFontLoads ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, LateSoundFont,
-    ::testing::Values(LateCase { "loads", true, true, PromptAnswer::No, 0, 0, 0, true },
-                      LateCase { "fails_yes", false, true, PromptAnswer::Yes, 0, 1, 1, true },
-                      LateCase { "fails_no", false, true, PromptAnswer::No, 0, 1, 1, false },
-                      // Warned already at set-up for the effect: not again.
-                      LateCase { "fails_after_warning", false, false, PromptAnswer::Yes, 1, 0, 1, true }),
-    [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, LateSoundFont,
+                         ::testing::Values(LateCase{"loads", true, true, PromptAnswer::No, 0, 0, 0, true},
+                                           LateCase{"fails_yes", false, true, PromptAnswer::Yes, 0, 1, 1, true},
+                                           LateCase{"fails_no", false, true, PromptAnswer::No, 0, 1, 1, false},
+                                           // Warned already at set-up for the effect: not again.
+                                           LateCase{"fails_after_warning", false, false, PromptAnswer::Yes, 1, 0, 1,
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.szName); });
 
 class RealMediaPlayers : public ::testing::Test {
 protected:
@@ -176,9 +175,9 @@ protected:
         SoundBackEnds backEnds;
         backEnds.makeMedia = [this](const std::string& strFolder, const std::string& strSoundFont,
                                     EndNotifier::Task fnOnEnd) {
-            auto pSet = std::make_unique<MediaPlayerSet>(strFolder, strSoundFont, AudioOutput::Pulled,
-                                                         [this](EndNotifier::Task t) { m_queue.Post(std::move(t)); },
-                                                         std::move(fnOnEnd));
+            auto pSet = std::make_unique<MediaPlayerSet>(
+                strFolder, strSoundFont, AudioOutput::Pulled,
+                [this](EndNotifier::Task t) { m_queue.Post(std::move(t)); }, std::move(fnOnEnd));
             m_pMedia = pSet.get();
             return pSet;
         };
@@ -191,7 +190,7 @@ protected:
     TempFolder m_dir;
     std::uint8_t m_bMusic = 1;
     std::uint8_t m_bSoundEffect = 1;
-    RecordingPrompter m_prompter { PromptAnswer::No };
+    RecordingPrompter m_prompter{PromptAnswer::No};
     TaskQueue m_queue;
     MediaPlayerSet* m_pMedia = nullptr;
     std::unique_ptr<SoundSystem> m_pSound;

@@ -55,18 +55,15 @@ Bytes FmtWithExtra(uint16_t wTag, uint16_t nBits, const Bytes& vExtra, uint16_t 
 Bytes ExtensibleExtra(uint16_t wSubTag)
 {
     Bytes v;
-    PutLe16(v, 16);         // valid bits
-    PutLe32(v, 3);          // front left and right
-    PutLe16(v, wSubTag);    // sub-format GUID: tag, then the fixed tail
-    for (uint8_t b : { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 })
+    PutLe16(v, 16);      // valid bits
+    PutLe32(v, 3);       // front left and right
+    PutLe16(v, wSubTag); // sub-format GUID: tag, then the fixed tail
+    for (uint8_t b : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
         v.push_back(b);
     return v;
 }
 
-Bytes Data(int nFrames, int nChannels = 2)
-{
-    return Chunk("data", Pcm16(Tone(nFrames, nChannels)));
-}
+Bytes Data(int nFrames, int nChannels = 2) { return Chunk("data", Pcm16(Tone(nFrames, nChannels))); }
 
 Bytes Float32Data(int nFrames)
 {
@@ -87,44 +84,43 @@ Bytes Cut(Bytes v, size_t nKeep)
 
 std::vector<WaveCase> Cases()
 {
-    const Bytes good = Riff("WAVE", { Fmt16(), Data(1000) });
+    const Bytes good = Riff("WAVE", {Fmt16(), Data(1000)});
     return {
-        { "fmt_then_data", good, Outcome::Loads, 1000 },
-        { "pcm_fmt_of_18_bytes", Riff("WAVE", { Fmt18Pcm(), Data(1000) }), Outcome::Loads, 1000 },
-        { "data_before_fmt", Riff("WAVE", { Data(1000), Fmt16() }), Outcome::Loads, 1000 },
-        { "list_and_fact_around_fmt",
-          Riff("WAVE", { Chunk("LIST", Bytes(10, 'x')), Fmt16(), Chunk("fact", Bytes(4, 0)), Data(1000) }),
-          Outcome::Loads, 1000 },
-        { "odd_chunk_padded_before_fmt", Riff("WAVE", { Chunk("junk", Bytes(3, 7)), Fmt16(), Data(1000) }),
-          Outcome::Loads, 1000 },
-        { "mono_8_bit_11025_hz",
-          Riff("WAVE", { Fmt16(1, 1, 11025, 8), Chunk("data", Bytes(500, 200)) }), Outcome::Loads, 1000 },
-        { "float_with_16_byte_fmt", Riff("WAVE", { Fmt16(3, 2, 22050, 32), Float32Data(1000) }), Outcome::Loads,
-          1000 },
-        { "extensible_pcm", Riff("WAVE", { FmtWithExtra(0xFFFE, 16, ExtensibleExtra(1), 22), Data(1000) }),
-          Outcome::Loads, 1000 },
-        { "fmt_shorter_than_16", Riff("WAVE", { Chunk("fmt ", Bytes(14, 1)), Data(1000) }), Outcome::ReadFails, 0 },
-        { "other_form_type", Riff("AVI ", { Fmt16(), Data(1000) }), Outcome::ReadFails, 0 },
-        { "not_riff", Bytes { 'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E' }, Outcome::ReadFails, 0 },
-        { "no_data_chunk", Riff("WAVE", { Fmt16() }), Outcome::ReadFails, 0 },
-        { "no_fmt_chunk", Riff("WAVE", { Data(1000) }), Outcome::ReadFails, 0 },
-        { "data_claims_more_than_the_file",
-          Riff("WAVE", { Fmt16(), Chunk("data", 0x7FFFFFF0u, Pcm16(Tone(100, 2))) }), Outcome::ReadFails, 0 },
-        { "truncated_in_fmt", Cut(good, 12 + 8 + 10), Outcome::ReadFails, 0 },
-        { "truncated_in_data", Cut(good, good.size() - 100), Outcome::ReadFails, 0 },
-        { "truncated_in_riff_header", Cut(good, 10), Outcome::ReadFails, 0 },
-        { "extra_bytes_beyond_fmt", Riff("WAVE", { FmtWithExtra(0x55, 16, Bytes(4, 1), 40), Data(1000) }),
-          Outcome::ReadFails, 0 },
-        { "compressed_tag_is_refused", Riff("WAVE", { FmtWithExtra(0x55, 16, Bytes(12, 1), 12), Data(1000) }),
-          Outcome::BufferFails, 0 },
-        { "pcm_24_bit_is_refused", Riff("WAVE", { Fmt16(1, 2, 22050, 24), Chunk("data", Bytes(600, 1)) }),
-          Outcome::BufferFails, 0 },
-        { "empty_data_is_refused", Riff("WAVE", { Fmt16(), Chunk("data", Bytes {}) }), Outcome::BufferFails, 0 },
+        {"fmt_then_data", good, Outcome::Loads, 1000},
+        {"pcm_fmt_of_18_bytes", Riff("WAVE", {Fmt18Pcm(), Data(1000)}), Outcome::Loads, 1000},
+        {"data_before_fmt", Riff("WAVE", {Data(1000), Fmt16()}), Outcome::Loads, 1000},
+        {"list_and_fact_around_fmt",
+         Riff("WAVE", {Chunk("LIST", Bytes(10, 'x')), Fmt16(), Chunk("fact", Bytes(4, 0)), Data(1000)}), Outcome::Loads,
+         1000},
+        {"odd_chunk_padded_before_fmt", Riff("WAVE", {Chunk("junk", Bytes(3, 7)), Fmt16(), Data(1000)}), Outcome::Loads,
+         1000},
+        {"mono_8_bit_11025_hz", Riff("WAVE", {Fmt16(1, 1, 11025, 8), Chunk("data", Bytes(500, 200))}), Outcome::Loads,
+         1000},
+        {"float_with_16_byte_fmt", Riff("WAVE", {Fmt16(3, 2, 22050, 32), Float32Data(1000)}), Outcome::Loads, 1000},
+        {"extensible_pcm", Riff("WAVE", {FmtWithExtra(0xFFFE, 16, ExtensibleExtra(1), 22), Data(1000)}), Outcome::Loads,
+         1000},
+        {"fmt_shorter_than_16", Riff("WAVE", {Chunk("fmt ", Bytes(14, 1)), Data(1000)}), Outcome::ReadFails, 0},
+        {"other_form_type", Riff("AVI ", {Fmt16(), Data(1000)}), Outcome::ReadFails, 0},
+        {"not_riff", Bytes{'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, Outcome::ReadFails, 0},
+        {"no_data_chunk", Riff("WAVE", {Fmt16()}), Outcome::ReadFails, 0},
+        {"no_fmt_chunk", Riff("WAVE", {Data(1000)}), Outcome::ReadFails, 0},
+        {"data_claims_more_than_the_file", Riff("WAVE", {Fmt16(), Chunk("data", 0x7FFFFFF0u, Pcm16(Tone(100, 2)))}),
+         Outcome::ReadFails, 0},
+        {"truncated_in_fmt", Cut(good, 12 + 8 + 10), Outcome::ReadFails, 0},
+        {"truncated_in_data", Cut(good, good.size() - 100), Outcome::ReadFails, 0},
+        {"truncated_in_riff_header", Cut(good, 10), Outcome::ReadFails, 0},
+        {"extra_bytes_beyond_fmt", Riff("WAVE", {FmtWithExtra(0x55, 16, Bytes(4, 1), 40), Data(1000)}),
+         Outcome::ReadFails, 0},
+        {"compressed_tag_is_refused", Riff("WAVE", {FmtWithExtra(0x55, 16, Bytes(12, 1), 12), Data(1000)}),
+         Outcome::BufferFails, 0},
+        {"pcm_24_bit_is_refused", Riff("WAVE", {Fmt16(1, 2, 22050, 24), Chunk("data", Bytes(600, 1))}),
+         Outcome::BufferFails, 0},
+        {"empty_data_is_refused", Riff("WAVE", {Fmt16(), Chunk("data", Bytes{})}), Outcome::BufferFails, 0},
         // 1,000 bytes at 1 Hz would sound for 1,000 s: refused, not converted.
-        { "one_hertz_for_1000_seconds_is_refused", Riff("WAVE", { Fmt16(1, 1, 1, 8), Chunk("data", Bytes(1000, 200)) }),
-          Outcome::BufferFails, 0 },
-        { "more_channels_than_sdl_counts_is_refused",
-          Riff("WAVE", { Fmt16(1, 258, 22050, 8), Chunk("data", Bytes(258 * 10, 200)) }), Outcome::BufferFails, 0 },
+        {"one_hertz_for_1000_seconds_is_refused", Riff("WAVE", {Fmt16(1, 1, 1, 8), Chunk("data", Bytes(1000, 200))}),
+         Outcome::BufferFails, 0},
+        {"more_channels_than_sdl_counts_is_refused",
+         Riff("WAVE", {Fmt16(1, 258, 22050, 8), Chunk("data", Bytes(258 * 10, 200))}), Outcome::BufferFails, 0},
     };
 }
 
@@ -141,9 +137,9 @@ TEST_P(WaveFileTable, LoadsOrFailsKeepingTheSlot)
     ASSERT_TRUE(player.LoadWave(dir.Write("good.wav", DeviceFormatWave(Tone(300, 2)))));
 
     EXPECT_EQ(bLoaded, c.outcome == Outcome::Loads);
-    EXPECT_EQ(player.ErrorText(), c.outcome == Outcome::ReadFails ? kReadFailed
+    EXPECT_EQ(player.ErrorText(), c.outcome == Outcome::ReadFails     ? kReadFailed
                                   : c.outcome == Outcome::BufferFails ? kBufferFailed
-                                                                        : std::string {});
+                                                                      : std::string{});
     EXPECT_EQ(player.PlayEffect(0), bLoaded);
     const int nSounding = CountSoundingFrames(Pull(*player.Engine(), 3000));
     if (bLoaded)
@@ -164,12 +160,12 @@ TEST(WaveFile, PcmFormatOf16And18BytesReadsTheSame)
     TempFolder dir;
     WaveFormat fmt16, fmt18;
     std::vector<uint8_t> v16, v18;
-    ASSERT_TRUE(ReadWaveFile(dir.Write("a.wav", Riff("WAVE", { Fmt16(1, 1, 11025, 8), Data(10) })), fmt16, v16));
+    ASSERT_TRUE(ReadWaveFile(dir.Write("a.wav", Riff("WAVE", {Fmt16(1, 1, 11025, 8), Data(10)})), fmt16, v16));
     Bytes body = FormatBody(1, 1, 11025, 8);
     PutLe16(body, 0);
-    ASSERT_TRUE(ReadWaveFile(dir.Write("b.wav", Riff("WAVE", { Chunk("fmt ", body), Data(10) })), fmt18, v18));
+    ASSERT_TRUE(ReadWaveFile(dir.Write("b.wav", Riff("WAVE", {Chunk("fmt ", body), Data(10)})), fmt18, v18));
 
-    for (const WaveFormat* p : { &fmt16, &fmt18 }) {
+    for (const WaveFormat* p : {&fmt16, &fmt18}) {
         EXPECT_EQ(p->wFormatTag, 1);
         EXPECT_EQ(p->nChannels, 1);
         EXPECT_EQ(p->nSamplesPerSec, 11025u);
@@ -185,11 +181,11 @@ TEST(WaveFile, PcmFormatOf16And18BytesReadsTheSame)
 TEST(WaveFile, NonPcmExtraBytesAreCarriedOver)
 {
     TempFolder dir;
-    const Bytes vExtra = { 9, 8, 7, 6, 5 };
+    const Bytes vExtra = {9, 8, 7, 6, 5};
     WaveFormat format;
     std::vector<uint8_t> vSamples;
-    ASSERT_TRUE(ReadWaveFile(dir.Write("x.wav", Riff("WAVE", { FmtWithExtra(0x55, 0, vExtra, 5), Data(4) })), format,
-                             vSamples));
+    ASSERT_TRUE(
+        ReadWaveFile(dir.Write("x.wav", Riff("WAVE", {FmtWithExtra(0x55, 0, vExtra, 5), Data(4)})), format, vSamples));
     EXPECT_EQ(format.wFormatTag, 0x55);
     EXPECT_EQ(format.cbSize, 5);
     EXPECT_EQ(format.vExtra, vExtra);
@@ -199,7 +195,7 @@ TEST(WaveFile, NonPcmExtraBytesAreCarriedOver)
 // 32 bits, comes to nothing: the walk used to stand still on it for ever.
 Bytes WrappingJunk(uint32_t nJunkSize)
 {
-    Bytes v { 'R', 'I', 'F', 'F' };
+    Bytes v{'R', 'I', 'F', 'F'};
     PutLe32(v, 12);
     for (char c : std::string("WAVEJUNK"))
         v.push_back(static_cast<uint8_t>(c));
@@ -210,7 +206,7 @@ Bytes WrappingJunk(uint32_t nJunkSize)
 TEST(WaveFile, ChunkSizeNearFourGibibytesEndsTheWalk)
 {
     TempFolder dir;
-    for (const uint32_t nSize : { 0xFFFFFFF7u, 0xFFFFFFF8u, 0xFFFFFFFFu }) {
+    for (const uint32_t nSize : {0xFFFFFFF7u, 0xFFFFFFF8u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(nSize);
         const Bytes vFile = WrappingJunk(nSize);
         ASSERT_EQ(vFile.size(), 20u);
@@ -231,15 +227,16 @@ TEST(WaveFile, ChunkSizeNearFourGibibytesEndsTheWalk)
 TEST(WaveFile, OneHertzEffectIsRefusedWithoutALargeAllocation)
 {
     TempFolder dir;
-    const std::string strPath = dir.Write("slow.wav", Riff("WAVE", { Fmt16(1, 1, 1, 8), Chunk("data", Bytes(1000, 200)) }));
+    const std::string strPath =
+        dir.Write("slow.wav", Riff("WAVE", {Fmt16(1, 1, 1, 8), Chunk("data", Bytes(1000, 200))}));
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        rusage before {}, after {};
+        rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
         C_DSound player;
-        const bool bRefused = player.Initialize(AudioOutput::Pulled) && !player.LoadWave(strPath)
-            && player.ErrorText() == kBufferFailed;
+        const bool bRefused =
+            player.Initialize(AudioOutput::Pulled) && !player.LoadWave(strPath) && player.ErrorText() == kBufferFailed;
         getrusage(RUSAGE_SELF, &after);
         const long nGrowthKiB = after.ru_maxrss - before.ru_maxrss;
         _exit(!bRefused ? 2 : nGrowthKiB > 32 * 1024 ? 3 : 0);
@@ -255,15 +252,16 @@ TEST(WaveFile, OneHertzEffectIsRefusedWithoutALargeAllocation)
 TEST(WaveFile, AMinuteLoadsAndAFrameMoreIsRefused)
 {
     TempFolder dir;
-    for (const uint32_t nRate : { 1u, 8000u, 48000u }) {
+    for (const uint32_t nRate : {1u, 8000u, 48000u}) {
         SCOPED_TRACE(nRate);
         const Bytes vFmt = Fmt16(1, 1, nRate, 8);
         C_DSound player;
         ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
-        EXPECT_TRUE(player.LoadWave(dir.Write("minute.wav", Riff("WAVE", { vFmt, Chunk("data", Bytes(60 * nRate, 200)) }))));
+        EXPECT_TRUE(
+            player.LoadWave(dir.Write("minute.wav", Riff("WAVE", {vFmt, Chunk("data", Bytes(60 * nRate, 200))}))));
         EXPECT_EQ(player.ErrorText(), "");
         EXPECT_FALSE(
-            player.LoadWave(dir.Write("longer.wav", Riff("WAVE", { vFmt, Chunk("data", Bytes(60 * nRate + 1, 200)) }))));
+            player.LoadWave(dir.Write("longer.wav", Riff("WAVE", {vFmt, Chunk("data", Bytes(60 * nRate + 1, 200))}))));
         EXPECT_EQ(player.ErrorText(), kBufferFailed);
     }
 }

@@ -29,8 +29,8 @@ TEST_P(WaveOutOfMemory, FailsThatEffectAndKeepsTheSlot)
     TempFolder dir;
     // Ten seconds of 8-bit mono at 11025 Hz: 110,250 bytes to read, and
     // several times that to convert to 16-bit stereo at 22050 Hz.
-    const std::string strBig = dir.Write("big.wav", Riff("WAVE", { Chunk("fmt ", FormatBody(1, 1, 11025, 8)),
-                                                                   Chunk("data", Bytes(110250, 200)) }));
+    const std::string strBig = dir.Write(
+        "big.wav", Riff("WAVE", {Chunk("fmt ", FormatBody(1, 1, 11025, 8)), Chunk("data", Bytes(110250, 200))}));
     const std::string strSmall = dir.Write("small.wav", DeviceFormatWave(std::vector<int16_t>(600, 8000)));
     C_DSound player;
     ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
@@ -50,8 +50,8 @@ TEST_P(WaveOutOfMemory, FailsThatEffectAndKeepsTheSlot)
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, WaveOutOfMemory,
-    ::testing::Values(ShortMemoryCase { "reading", 100000, "wave ファイルの読み込みに失敗しました。" },
-                      ShortMemoryCase { "converting", 200000, "セカンダリ・バッファの作成に失敗しました。" }),
+    ::testing::Values(ShortMemoryCase{"reading", 100000, "wave ファイルの読み込みに失敗しました。"},
+                      ShortMemoryCase{"converting", 200000, "セカンダリ・バッファの作成に失敗しました。"}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 } // namespace

@@ -36,15 +36,9 @@ bool InCellShape(int nLevel, int x, int y)
     return x - nStep <= (2 * (nHalf - std::abs(y - nHalf)) + 1) / 3;
 }
 
-QRgb SpriteColour(int c, int x, int y)
-{
-    return qRgb(c * 16 + (x + 3 * y) % 16, 90, 40);
-}
+QRgb SpriteColour(int c, int x, int y) { return qRgb(c * 16 + (x + 3 * y) % 16, 90, 40); }
 
-int ColumnOfSpriteColour(QRgb colour)
-{
-    return qRed(colour) / 16;
-}
+int ColumnOfSpriteColour(QRgb colour) { return qRed(colour) / 16; }
 
 QImage MakeSheet(int nLevel)
 {

@@ -97,8 +97,7 @@ void DrawBevel(QPainter& painter, int x, int y, int w, int h)
 
 } // namespace
 
-QImage ComposePreview(const QImage& sheet, const kov::BoardGeometry& geometry,
-                      const QImage& title, const QImage& logo)
+QImage ComposePreview(const QImage& sheet, const kov::BoardGeometry& geometry, const QImage& title, const QImage& logo)
 {
     const int W = kov::kClientWidth;
     const int H = kov::kClientHeight;

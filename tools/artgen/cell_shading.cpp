@@ -71,7 +71,8 @@ private:
 // the generator identical.
 double Hash(int x, int y, int nSeed)
 {
-    std::uint32_t v = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(nSeed) * 2246822519u;
+    std::uint32_t v =
+        std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(nSeed) * 2246822519u;
     v = (v ^ (v >> 13)) * 1274126177u;
     v ^= v >> 16;
     return (v & 0xFFFF) / 32767.5 - 1.0;
@@ -94,8 +95,9 @@ class FaceShader {
 public:
     FaceShader(const kov::BoardGeometry& geometry, CellFace face)
         : m_geometry(geometry), m_hex(geometry), m_face(face)
-        // Rims scale with the cell but never vanish at the smallest level.
-        , m_dRim(std::max(1.1, geometry.m_nCellHeight / 11.0))
+          // Rims scale with the cell but never vanish at the smallest level.
+          ,
+          m_dRim(std::max(1.1, geometry.m_nCellHeight / 11.0))
     {
     }
 
@@ -151,8 +153,8 @@ private:
     {
         const double cx = (m_geometry.m_nCellWidth - 1) / 2.0;
         const double cy = (m_geometry.m_nCellHeight - 1) / 2.0;
-        const double r = std::hypot((p.x - cx) / (m_geometry.m_nCellWidth / 2.0),
-                                    (p.y - cy) / (m_geometry.m_nCellHeight / 2.0));
+        const double r =
+            std::hypot((p.x - cx) / (m_geometry.m_nCellWidth / 2.0), (p.y - cy) / (m_geometry.m_nCellHeight / 2.0));
         Rgb c;
         if (r < 0.3)
             c = Mix(palette::kBlastCore, palette::kBlastMid, r / 0.3);
@@ -168,8 +170,8 @@ private:
 
     Rgb Stone(Vec p, double d, double dLight) const
     {
-        const double grain = 0.6 * ValueNoise(p.x / 3.0, p.y / 3.0, m_geometry.m_nLevel)
-            + 0.4 * ValueNoise(p.x / 1.2, p.y / 1.2, m_geometry.m_nLevel + 17);
+        const double grain = 0.6 * ValueNoise(p.x / 3.0, p.y / 3.0, m_geometry.m_nLevel) +
+                             0.4 * ValueNoise(p.x / 1.2, p.y / 1.2, m_geometry.m_nLevel + 17);
         Rgb base = Rgb::From(palette::kStone) + Rgb{1, 1, 1} * (grain * 14.0);
         const double dRim = m_dRim * 1.25;
         if (d < dRim) {

@@ -57,8 +57,9 @@ QImage PaintPicture(const kov::BoardGeometry& geometry, const HexShape& shape, c
             const QRgb under = image.pixel(x, y);
             const int a = qAlpha(top);
             const auto blend = [a](int cTop, int cUnder) { return cTop + (cUnder * (255 - a) + 127) / 255; };
-            image.setPixel(x, y, qRgb(blend(qRed(top), qRed(under)), blend(qGreen(top), qGreen(under)),
-                                      blend(qBlue(top), qBlue(under))));
+            image.setPixel(x, y,
+                           qRgb(blend(qRed(top), qRed(under)), blend(qGreen(top), qGreen(under)),
+                                blend(qBlue(top), qBlue(under))));
         }
     }
     return image;

@@ -55,8 +55,8 @@ MeasuredShape MeasureCell(const kov::BoardGeometry& plane, int j0, int k0)
             HexShape::Pixel pixel = HexShape::Pixel::Outside;
             if (isOwn(x, y)) {
                 pixel = HexShape::Pixel::Body;
-            } else if (IsEdge(plane, sprite.nLeft + x, sprite.nTop + y)
-                       && (isOwn(x - 1, y) || isOwn(x + 1, y) || isOwn(x, y - 1) || isOwn(x, y + 1))) {
+            } else if (IsEdge(plane, sprite.nLeft + x, sprite.nTop + y) &&
+                       (isOwn(x - 1, y) || isOwn(x + 1, y) || isOwn(x, y - 1) || isOwn(x, y + 1))) {
                 pixel = HexShape::Pixel::Outline;
             }
             if (pixel == HexShape::Pixel::Outside)
@@ -86,8 +86,7 @@ HexShape HexShape::FromPointRule(const kov::BoardGeometry& geometry, std::string
             return {};
         }
         if (shape.pixels != first.pixels) {
-            strError = "cells of different columns have different shapes at level "
-                + std::to_string(geometry.m_nLevel);
+            strError = "cells of different columns have different shapes at level " + std::to_string(geometry.m_nLevel);
             return {};
         }
     }

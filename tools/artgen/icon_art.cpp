@@ -43,8 +43,12 @@ QPolygonF Hexagon(double left, double top, double right, double bottom)
 {
     const double cy = (top + bottom) / 2.0;
     const double slant = (bottom - top) / (2.0 * std::sqrt(3.0));
-    return QPolygonF({{left, cy}, {left + slant, top}, {right - slant, top},
-                      {right, cy}, {right - slant, bottom}, {left + slant, bottom}});
+    return QPolygonF({{left, cy},
+                      {left + slant, top},
+                      {right - slant, top},
+                      {right, cy},
+                      {right - slant, bottom},
+                      {left + slant, bottom}});
 }
 
 // The hexagon's height for the width nSize, rounded to whole rows and kept
@@ -58,32 +62,13 @@ int HexHeight(int nSize)
 // The mine for the two smallest sizes, set pixel by pixel: '#' body, 'o'
 // glint. Even widths, so it sits on the icon's centre.
 const char* const kPixelMine16[] = {
-    "....##....",
-    "....##....",
-    "..######..",
-    ".#o######.",
-    "##########",
-    "##########",
-    ".########.",
-    "..######..",
-    "....##....",
-    "....##....",
+    "....##....", "....##....", "..######..", ".#o######.", "##########",
+    "##########", ".########.", "..######..", "....##....", "....##....",
 };
 const char* const kPixelMine24[] = {
-    "......##......",
-    "......##......",
-    "..#..####..#..",
-    "...########...",
-    "..#oo#######..",
-    "..#oo#######..",
-    "##############",
-    "##############",
-    "..##########..",
-    "..##########..",
-    "...########...",
-    "..#..####..#..",
-    "......##......",
-    "......##......",
+    "......##......", "......##......", "..#..####..#..", "...########...", "..#oo#######..",
+    "..#oo#######..", "##############", "##############", "..##########..", "..##########..",
+    "...########...", "..#..####..#..", "......##......", "......##......",
 };
 
 void SetPixelMine(QImage& image, int nSize)
@@ -150,10 +135,7 @@ QImage BuildIcon(int nSize)
     return image;
 }
 
-QString IconPath(int nSize)
-{
-    return QString("icons/hicolor/%1x%1/apps/%2.png").arg(nSize).arg(kov::kAppId);
-}
+QString IconPath(int nSize) { return QString("icons/hicolor/%1x%1/apps/%2.png").arg(nSize).arg(kov::kAppId); }
 
 QString CheckIcon(const QImage& icon, int nSize)
 {

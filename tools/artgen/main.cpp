@@ -59,10 +59,7 @@ bool FitsRoom(const QImage& image, const char* pszName, int nMaxWidth, int nMaxH
     return false;
 }
 
-QDir DataFolder(const QDir& pics)
-{
-    return QDir(pics.absoluteFilePath(".."));
-}
+QDir DataFolder(const QDir& pics) { return QDir(pics.absoluteFilePath("..")); }
 
 bool GenerateIcons(const QDir& data)
 {
@@ -110,9 +107,8 @@ bool Generate(const QDir& pics)
     }
     // The title shows cells of level 4 and the logo one of level 5: the
     // sizes that fit their rooms.
-    return Save(BuildTitle(sheets[4], LevelGeometry(4)), pics.filePath("title.bmp"))
-        && Save(BuildLogo(sheets[5], LevelGeometry(5)), pics.filePath("logo.bmp"))
-        && GenerateIcons(DataFolder(pics));
+    return Save(BuildTitle(sheets[4], LevelGeometry(4)), pics.filePath("title.bmp")) &&
+           Save(BuildLogo(sheets[5], LevelGeometry(5)), pics.filePath("logo.bmp")) && GenerateIcons(DataFolder(pics));
 }
 
 bool Check(const QDir& pics)

@@ -4,8 +4,7 @@
 
 namespace artgen {
 
-void DrawMaskedCell(QImage& target, const QImage& sheet, const kov::BoardGeometry& geometry,
-                    int nColumn, int x, int y)
+void DrawMaskedCell(QImage& target, const QImage& sheet, const kov::BoardGeometry& geometry, int nColumn, int x, int y)
 {
     for (int sy = 0; sy < geometry.m_nCellHeight; ++sy) {
         const int ty = y + sy;

@@ -40,12 +40,12 @@ inline const QColor kStoneShade{34, 44, 62};
 
 // Counts 1 to 6.
 inline const QColor kCount[6] = {
-    {28, 78, 220},  // 1 blue
-    {18, 128, 36},  // 2 green
-    {212, 28, 28},  // 3 red
-    {92, 28, 170},  // 4 violet
-    {150, 72, 6},   // 5 brown
-    {0, 124, 140},  // 6 teal
+    {28, 78, 220}, // 1 blue
+    {18, 128, 36}, // 2 green
+    {212, 28, 28}, // 3 red
+    {92, 28, 170}, // 4 violet
+    {150, 72, 6},  // 5 brown
+    {0, 124, 140}, // 6 teal
 };
 
 inline const QColor kFlagCloth{228, 32, 36};

@@ -17,8 +17,7 @@ public:
 
     std::vector<std::string> Run()
     {
-        if (m_sheet.width() != kColumnCount * m_geometry.m_nCellWidth
-            || m_sheet.height() != m_geometry.m_nCellHeight) {
+        if (m_sheet.width() != kColumnCount * m_geometry.m_nCellWidth || m_sheet.height() != m_geometry.m_nCellHeight) {
             Fail("sheet is " + std::to_string(m_sheet.width()) + " x " + std::to_string(m_sheet.height()));
             return m_errors;
         }
@@ -103,11 +102,11 @@ private:
                 for (int x = 0; x < m_geometry.m_nCellWidth; ++x) {
                     int j = 0;
                     int k = 0;
-                    if (MaskAt(x, y) && m_geometry.PointToCell(nLeft + x, nTop + y, j, k)
-                        && (j != cell.j || k != cell.k))
-                        Fail("cell (" + std::to_string(cell.j) + ", " + std::to_string(cell.k)
-                             + ") covers a point of (" + std::to_string(j) + ", " + std::to_string(k) + ")"
-                             + At(nLeft + x, nTop + y));
+                    if (MaskAt(x, y) && m_geometry.PointToCell(nLeft + x, nTop + y, j, k) &&
+                        (j != cell.j || k != cell.k))
+                        Fail("cell (" + std::to_string(cell.j) + ", " + std::to_string(cell.k) +
+                             ") covers a point of (" + std::to_string(j) + ", " + std::to_string(k) + ")" +
+                             At(nLeft + x, nTop + y));
                 }
             }
         }
@@ -125,8 +124,8 @@ private:
                 int k = 0;
                 if (m_geometry.PointToCell(X, Y, j, k)) {
                     if (!CellMaskAt(j, k, X, Y))
-                        Fail("point of cell (" + std::to_string(j) + ", " + std::to_string(k)
-                             + ") outside its mask" + At(X, Y));
+                        Fail("point of cell (" + std::to_string(j) + ", " + std::to_string(k) + ") outside its mask" +
+                             At(X, Y));
                     continue;
                 }
                 if (!hitsCell(X - 1, Y) && !hitsCell(X + 1, Y) && !hitsCell(X, Y - 1) && !hitsCell(X, Y + 1))
@@ -148,8 +147,7 @@ private:
 
 } // namespace
 
-std::vector<std::string> CheckCellSheet(const QImage& sheet, const kov::BoardGeometry& geometry,
-                                        const HexShape& shape)
+std::vector<std::string> CheckCellSheet(const QImage& sheet, const kov::BoardGeometry& geometry, const HexShape& shape)
 {
     return SheetChecker(sheet, geometry, shape).Run();
 }

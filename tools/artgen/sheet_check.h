@@ -15,7 +15,6 @@ namespace artgen {
 // every point the game gives to a cell is drawn by that cell, that no cell
 // draws over a point of another cell, and that no edge point is left
 // undrawn. Returns one line per fault; empty when the sheet is sound.
-std::vector<std::string> CheckCellSheet(const QImage& sheet, const kov::BoardGeometry& geometry,
-                                        const HexShape& shape);
+std::vector<std::string> CheckCellSheet(const QImage& sheet, const kov::BoardGeometry& geometry, const HexShape& shape);
 
 } // namespace artgen

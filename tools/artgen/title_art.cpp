@@ -36,8 +36,8 @@ void PaintName(QPainter& painter, const QRectF& box)
     const QPainterPath name = FittedText("KOVARINE", font, box);
 
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(name.translated(3, 3), QColor(palette::kBevelDark.red(), palette::kBevelDark.green(),
-                                                   palette::kBevelDark.blue(), 150));
+    painter.fillPath(name.translated(3, 3),
+                     QColor(palette::kBevelDark.red(), palette::kBevelDark.green(), palette::kBevelDark.blue(), 150));
     painter.setPen(QPen(palette::kOutline, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(name);
 
@@ -52,8 +52,8 @@ void PaintName(QPainter& painter, const QRectF& box)
 // A short zigzag of cells, as a corner of a board in play would show.
 void PaintCellRow(QImage& image, const QImage& sheet, const kov::BoardGeometry& geometry, int nTop)
 {
-    const int columns[] = {kColumnCovered, kColumnBlank + 1, kColumnFlag, kColumnBlank + 2, kColumnCovered,
-                           kColumnBlast, kColumnBlank + 3, kColumnQuestion, kColumnCovered};
+    const int columns[] = {kColumnCovered, kColumnBlank + 1, kColumnFlag,     kColumnBlank + 2, kColumnCovered,
+                           kColumnBlast,   kColumnBlank + 3, kColumnQuestion, kColumnCovered};
     const int nCount = int(std::size(columns));
     // Laid out as the board lays out neighbouring columns in one row.
     const kov::CellRect first = geometry.SpriteRect(0, 0);
