@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "installed_game.h"
-#include "x_display.h"
+#include "x_session.h"
 
 namespace kov {
 namespace {
@@ -48,32 +48,17 @@ protected:
     static QString Installed(const QString& strRelative) { return s_pPrefix->path() + QLatin1Char('/') + strRelative; }
     static QString Program() { return Installed(QStringLiteral("bin/kovarine")); }
 
-    // The game on a display of its own with a fresh home, in English.
-    static QProcessEnvironment GameEnvironment(const QString& strHome, const QString& strDisplay)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("DISPLAY"), strDisplay);
-        env.insert(QStringLiteral("HOME"), strHome);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), strHome + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome + QStringLiteral("/config"));
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        return env;
-    }
-
     // Starts the installed game and reports the titles of its shown windows
     // once it shows any. A start that failed or asked anything shows a box
     // titled "KOVARINE - ..." instead of the main window alone.
-    static QStringList StartAndLook(QProcess& game, const QString& strHome, const test::XDisplay& display)
+    static QStringList StartAndLook(QProcess& game, const QString& strHome, const test::XSession& session)
     {
-        game.setProcessEnvironment(GameEnvironment(strHome, display.Name()));
+        game.setProcessEnvironment(session.Environment(strHome));
         game.setProcessChannelMode(QProcess::ForwardedChannels);
         game.start(Program(), {});
         if (!game.waitForStarted(10000))
             return {};
-        return display.WaitForWindows(QStringLiteral("KOVARINE"), 60000);
+        return session.WaitForWindowTitles(QStringLiteral("KOVARINE"), 60000);
     }
 
     static void Stop(QProcess& game)
@@ -160,12 +145,12 @@ TEST_F(InstalledGame, ManualPageFormatsCleanly)
 
 TEST_F(InstalledGame, StartsFromThePrefixAndKeepsItsRecordsInXdgDataHome)
 {
-    const test::XDisplay display;
-    ASSERT_FALSE(display.Name().isEmpty());
+    const test::XSession session;
+    ASSERT_TRUE(session.Running());
     QTemporaryDir home;
     QProcess game;
-    const QStringList titles = StartAndLook(game, home.path(), display);
-    const QString strRecords = home.path() + QStringLiteral("/data/kovarine");
+    const QStringList titles = StartAndLook(game, home.path(), session);
+    const QString strRecords = home.path() + QStringLiteral("/.local/share/kovarine");
     const qint64 nSaveSize = QFileInfo(strRecords + QStringLiteral("/kov_save.dat")).size();
     const bool bLock = QFile::exists(strRecords + QStringLiteral("/KOV_WIN_MUTEX"));
     Stop(game);
@@ -199,12 +184,12 @@ TEST_F(InstalledGame, FirstStartCopiesTheSaveFileLeftBesideTheBinary)
     ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly) && oldFile.write(old) == old.size());
     oldFile.close();
 
-    const test::XDisplay display;
-    ASSERT_FALSE(display.Name().isEmpty());
+    const test::XSession session;
+    ASSERT_TRUE(session.Running());
     QTemporaryDir home;
     QProcess game;
-    const QStringList titles = StartAndLook(game, home.path(), display);
-    const QByteArray copied = ReadAll(home.path() + QStringLiteral("/data/kovarine/kov_save.dat"));
+    const QStringList titles = StartAndLook(game, home.path(), session);
+    const QByteArray copied = ReadAll(home.path() + QStringLiteral("/.local/share/kovarine/kov_save.dat"));
     Stop(game);
 
     EXPECT_EQ(titles, QStringList{QStringLiteral("KOVARINE")});

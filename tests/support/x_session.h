@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QProcess>
 #include <QRect>
@@ -32,6 +34,9 @@ public:
     // The first visible window whose title is strTitle exactly, 0 if none
     // appears within the wait.
     unsigned long WaitForWindow(const QString& strTitle, int nTimeoutMs = 20000) const;
+    // The titles of the managed windows whose title contains strPart, once
+    // there is at least one, or empty after the wait.
+    QStringList WaitForWindowTitles(const QString& strPart, int nTimeoutMs) const;
     // True once the window is gone from the window manager's list.
     bool WaitForWindowGone(unsigned long wid, int nTimeoutMs = 10000) const;
     // The outer frame on the root window: the client area widened by the
@@ -43,6 +48,9 @@ public:
     QRect WaitForFrame(unsigned long wid, const std::function<bool(const QRect&)>& isWanted) const;
 
 private:
+    // Every window the window manager lists: its id and its title.
+    std::vector<std::pair<unsigned long, QString>> Windows() const;
+
     QTemporaryDir m_home;
     QString m_strDisplay;
     QString m_strHome;

@@ -68,6 +68,7 @@ QProcessEnvironment XSession::Environment(const QString& strHome) const
     env.insert(QStringLiteral("XDG_DATA_HOME"), strHome + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome + QStringLiteral("/.config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     // The tests look for the game's own Japanese window titles.
     for (const char* pszName : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
@@ -88,23 +89,49 @@ QString XSession::Tool(const QString& strProgram, const QStringList& args) const
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+std::vector<std::pair<unsigned long, QString>> XSession::Windows() const
+{
+    // wmctrl -l: id, desktop, host, title.
+    static const QRegularExpression reLine(QStringLiteral("^(0x[0-9a-fA-F]+)\\s+-?\\d+\\s+\\S+ (.*)$"),
+                                           QRegularExpression::MultilineOption);
+    std::vector<std::pair<unsigned long, QString>> windows;
+    QRegularExpressionMatchIterator it = reLine.globalMatch(Tool(QStringLiteral("wmctrl"), {QStringLiteral("-l")}));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        windows.emplace_back(match.captured(1).toULong(nullptr, 16), match.captured(2));
+    }
+    return windows;
+}
+
 unsigned long XSession::WaitForWindow(const QString& strTitle, int nTimeoutMs) const
 {
     QElapsedTimer timer;
     timer.start();
     do {
-        // wmctrl -l: id, desktop, host, title.
-        static const QRegularExpression reLine(QStringLiteral("^(0x[0-9a-fA-F]+)\\s+-?\\d+\\s+\\S+ (.*)$"),
-                                               QRegularExpression::MultilineOption);
-        QRegularExpressionMatchIterator it = reLine.globalMatch(Tool(QStringLiteral("wmctrl"), {QStringLiteral("-l")}));
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            if (match.captured(2) == strTitle)
-                return match.captured(1).toULong(nullptr, 16);
+        for (const auto& [wid, strName] : Windows()) {
+            if (strName == strTitle)
+                return wid;
         }
         QThread::msleep(50);
     } while (timer.elapsed() < nTimeoutMs);
     return 0;
+}
+
+QStringList XSession::WaitForWindowTitles(const QString& strPart, int nTimeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QStringList titles;
+        for (const auto& window : Windows()) {
+            if (window.second.contains(strPart))
+                titles << window.second;
+        }
+        if (!titles.isEmpty())
+            return titles;
+        QThread::msleep(100);
+    } while (timer.elapsed() < nTimeoutMs);
+    return {};
 }
 
 bool XSession::WaitForWindowGone(unsigned long wid, int nTimeoutMs) const
