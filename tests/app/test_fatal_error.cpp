@@ -9,29 +9,10 @@
 #include "app/kov_main.h"
 #include "picture_fixture.h"
 #include "program_folder.h"
+#include "prompter_fakes.h"
 
 namespace kov {
 namespace {
-
-// Writes what it is asked to stderr, where the parent reads it, and answers
-// at once, No where it may: the child has no one to click its box. The process ends without
-// running destructors, so the child's folder goes now.
-class EchoPrompter : public Prompter {
-public:
-    explicit EchoPrompter(QTemporaryDir& dir) : m_dir(dir) {}
-
-    PromptAnswer Ask(const std::string& strText, const std::string& strTitle, PromptIcon icon,
-                     PromptButtons buttons) override
-    {
-        m_dir.remove();
-        std::fprintf(stderr, "[%s] %s icon %d buttons %d\n", strTitle.c_str(), strText.c_str(), static_cast<int>(icon),
-                     static_cast<int>(buttons));
-        return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
-    }
-
-private:
-    QTemporaryDir& m_dir;
-};
 
 // A program folder with every picture, or all but one, or no pics at all.
 struct BrokenFolder {
@@ -55,7 +36,9 @@ TEST_P(FatalStart, MissingPictureEndsTheProgramWithStatusMinusOne)
     QTemporaryDir dir;
     if (folder.bWithPics)
         test::WritePictures(dir.path(), folder.pszLeaveOut);
-    EchoPrompter prompter(dir);
+    test::EchoPrompter prompter;
+    // The child ends without running destructors, so its folder goes now.
+    prompter.m_onAsk = [&dir] { dir.remove(); };
     // Error icon (2) with an OK button (0), then exit status -1, seen as 255.
     EXPECT_EXIT(TfrmKovMain(test::OneFolder(dir.path()), prompter), testing::ExitedWithCode(255),
                 "\\[KOVARINE - エラー\\] イメージ読み込みに失敗しました！ icon 2 buttons 0");
@@ -75,7 +58,9 @@ TEST(FatalStartOther, SaveFileThatIsNotOneEndsTheProgram)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(1023, 'K'));
     file.close();
-    EchoPrompter prompter(dir);
+    test::EchoPrompter prompter;
+    // The child ends without running destructors, so its folder goes now.
+    prompter.m_onAsk = [&dir] { dir.remove(); };
     // The child runs in a folder of its own, so only the file name is known.
     EXPECT_EXIT(TfrmKovMain(test::OneFolder(dir.path()), prompter), testing::ExitedWithCode(255),
                 "\\[KOVARINE - エラー\\] \"/[^\"]*/kov_save.dat\" は、セーブファイルではありません！ icon 2");
@@ -87,7 +72,9 @@ TEST(FatalStartOther, NoToTheSoundWarningEndsTheProgram)
     QTemporaryDir dir;
     // Pictures but no sounds folder: the default mode finds no sound at all.
     test::WritePictures(dir.path());
-    EchoPrompter prompter(dir);
+    test::EchoPrompter prompter;
+    // The child ends without running destructors, so its folder goes now.
+    prompter.m_onAsk = [&dir] { dir.remove(); };
     EXPECT_EXIT(TfrmKovMain(test::OneFolder(dir.path()), prompter), testing::ExitedWithCode(255),
                 "KOVARINE - 警告.*\\[KOVARINE - エラー\\] ゲームが開始できませんでした！ icon 2 buttons 0");
 }

@@ -11,6 +11,7 @@
 #include "app/game_folders.h"
 #include "app/kov_forms.h"
 #include "program_folder.h"
+#include "prompter_fakes.h"
 
 namespace kov {
 namespace {
@@ -155,13 +156,7 @@ TEST(GameFoldersAtStart, SaveFileAndLockGoToTheRecordsFolderNotTheData)
     QTemporaryDir data;
     QTemporaryDir records;
     test::WriteProgramFolder(data.path());
-    class NoQuestions : public Prompter {
-        PromptAnswer Ask(const std::string& strText, const std::string&, PromptIcon, PromptButtons) override
-        {
-            ADD_FAILURE() << "unexpected question: " << strText;
-            return PromptAnswer::Ok;
-        }
-    } prompter;
+    test::QueuedAnswers prompter;
     KovForms forms(GameFolders{data.path(), records.path()}, prompter);
     EXPECT_EQ(QFileInfo(records.path() + QStringLiteral("/kov_save.dat")).size(), 1024);
     EXPECT_TRUE(QFile::exists(records.path() + QStringLiteral("/KOV_WIN_MUTEX")));

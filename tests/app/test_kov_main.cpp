@@ -15,18 +15,10 @@
 #include "app/view_screen_widget.h"
 #include "named_child.h"
 #include "program_folder.h"
+#include "prompter_fakes.h"
 
 namespace kov {
 namespace {
-
-class NoQuestions : public Prompter {
-public:
-    PromptAnswer Ask(const std::string& strText, const std::string&, PromptIcon, PromptButtons) override
-    {
-        ADD_FAILURE() << "unexpected question: " << strText;
-        return PromptAnswer::Ok;
-    }
-};
 
 class MainWindow : public testing::Test {
 protected:
@@ -37,7 +29,7 @@ protected:
     }
     static void TearDownTestSuite() { s_pDir.reset(); }
 
-    NoQuestions m_prompter;
+    test::QueuedAnswers m_prompter;
     TfrmKovMain m_window{test::OneFolder(s_pDir->path()), m_prompter};
     static std::unique_ptr<QTemporaryDir> s_pDir;
 };
@@ -211,7 +203,7 @@ TEST(ProgramIcon, ComesFromTheIconsBesideTheDataForAllFourWindows)
 {
     QTemporaryDir dir;
     test::WriteProgramFolder(dir.path());
-    NoQuestions prompter;
+    test::QueuedAnswers prompter;
     {
         KovForms forms(test::OneFolder(dir.path()), prompter);
         EXPECT_TRUE(forms.frmKovMain.windowIcon().isNull());

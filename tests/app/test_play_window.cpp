@@ -23,6 +23,7 @@
 #include "named_child.h"
 #include "picture_fixture.h"
 #include "program_folder.h"
+#include "prompter_fakes.h"
 #include "records/save_layout.h"
 #include "render/colours.h"
 #include "render/screen_canvas.h"
@@ -30,26 +31,6 @@
 
 namespace kov {
 namespace {
-
-// Answers the close question with what the test queued, and fails on any
-// question it did not expect.
-class QueuedAnswers : public Prompter {
-public:
-    std::deque<PromptAnswer> m_answers;
-    std::vector<std::string> m_asked;
-
-    PromptAnswer Ask(const std::string& strText, const std::string&, PromptIcon, PromptButtons) override
-    {
-        m_asked.push_back(strText);
-        if (m_answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << strText;
-            return PromptAnswer::Cancel;
-        }
-        const PromptAnswer answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    }
-};
 
 ino_t InodeOf(const QString& strPath)
 {
@@ -130,7 +111,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QueuedAnswers m_prompter;
+    test::QueuedAnswers m_prompter;
     std::unique_ptr<KovForms> m_pForms;
 };
 
@@ -351,7 +332,7 @@ TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)
         ASSERT_EQ(save.WriteSave(strMessage), 0) << strMessage;
     }
 
-    QueuedAnswers prompter;
+    test::QueuedAnswers prompter;
     prompter.m_answers = {PromptAnswer::Ok, PromptAnswer::Ok};
     {
         KovForms forms(test::OneFolder(dir.path()), prompter);
@@ -374,7 +355,7 @@ TEST(FinalHardUnlock, StaysLockedOnADefaultTable)
 {
     QTemporaryDir dir;
     test::WriteProgramFolder(dir.path());
-    QueuedAnswers prompter;
+    test::QueuedAnswers prompter;
     KovForms forms(test::OneFolder(dir.path()), prompter);
     EXPECT_TRUE(prompter.m_asked.empty());
     EXPECT_FALSE(forms.frmKovMain.LevelItem(5).isVisible());

@@ -17,6 +17,7 @@
 #include "named_child.h"
 #include "picture_fixture.h"
 #include "program_folder.h"
+#include "prompter_fakes.h"
 
 namespace kov {
 namespace {
@@ -32,27 +33,12 @@ void WriteFolderWithRealSounds(const QString& strFolder)
         QFile::copy(strSounds + QLatin1Char('/') + strName, strFolder + QStringLiteral("/sounds/") + strName);
 }
 
-class CountingPrompter : public Prompter {
-public:
-    int m_nAsked = 0;
-    std::string m_strLastText;
-    PromptAnswer m_answer = PromptAnswer::No;
-    PromptAnswer Ask(const std::string& strText, const std::string& strTitle, PromptIcon, PromptButtons) override
-    {
-        ++m_nAsked;
-        m_strLastText = strText;
-        // Seen by the parent of a death test.
-        std::fprintf(stderr, "[%s] %s\n", strTitle.c_str(), strText.c_str());
-        return m_answer;
-    }
-};
-
 TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
 {
     // The test runs with SDL's dummy driver: a device that plays nowhere.
     QTemporaryDir dir;
     WriteFolderWithRealSounds(dir.path());
-    CountingPrompter prompter;
+    test::EchoPrompter prompter;
     TfrmKovMain window(test::OneFolder(dir.path()), prompter);
     EXPECT_EQ(prompter.m_nAsked, 0);
     EXPECT_TRUE(test::NamedChild<QMenu>(window, "mnuOption").isEnabled());
@@ -74,7 +60,7 @@ TEST(SoundAtStart, ASoundFontFailingAfterTheWindowIsUpStillWarns)
     ini.write("[Mode]\nSoundStyle=1\n[Music]\nSoundFont=no-such.sf2\n");
     ini.close();
 
-    CountingPrompter prompter;
+    test::EchoPrompter prompter;
     prompter.m_answer = PromptAnswer::Yes;
     TfrmKovMain window(test::OneFolder(dir.path()), prompter);
     EXPECT_EQ(prompter.m_nAsked, 0) << "the window waited for the SoundFont";
@@ -104,7 +90,7 @@ TEST(SoundAtStart, EffectWithAWrappingChunkSizeIsWarnedAbout)
                             'V', 'E', 'J', 'U', 'N', 'K', '\xf8', '\xff', '\xff', '\xff'};
     ASSERT_EQ(effect.write(kRiff, sizeof kRiff), 20);
     effect.close();
-    CountingPrompter prompter;
+    test::EchoPrompter prompter;
     prompter.m_answer = PromptAnswer::Yes;
 
     alarm(30); // a walk that loops ends the test here
@@ -127,12 +113,12 @@ TEST(SoundAtStart, WithoutADeviceTheWarningIsAskedAndNoEndsTheProgram)
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
             QTemporaryDir dir;
             WriteFolderWithRealSounds(dir.path());
-            CountingPrompter prompter;
+            test::EchoPrompter prompter;
             TfrmKovMain window(test::OneFolder(dir.path()), prompter);
         },
         testing::ExitedWithCode(255),
         "\\[KOVARINE - 警告\\] サウンドが一部または全て演奏できません。\n"
-        "ゲームを開始しますか？\n\\[KOVARINE - エラー\\] ゲームが開始できませんでした！");
+        "ゲームを開始しますか？ icon 1 buttons 2\n\\[KOVARINE - エラー\\] ゲームが開始できませんでした！");
 }
 
 } // namespace
