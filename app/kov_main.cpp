@@ -91,7 +91,17 @@ void TfrmKovMain::CreateMenus()
 
     mnuGame = Named(mnuKovMenu->addMenu(tr("ゲーム(&G)")), "mnuGame");
     mnuGameStart = Named(mnuGame->addAction(ShownText(kTextStartItem)), "mnuGameStart");
+    mnuGameStart->setShortcut(QKeySequence(Qt::Key_F2));
     Named(mnuGame->addSeparator(), "mnuGameBar1");
+    mnuGameChording = Named(mnuGame->addAction(tr("数字クリックで周りを開く")), "mnuGameChording");
+    mnuGamePauseInactive = Named(mnuGame->addAction(tr("非アクティブ時は一時停止")), "mnuGamePauseInactive");
+    mnuGameNoGuess = Named(mnuGame->addAction(tr("運に頼らない盤面")), "mnuGameNoGuess");
+    for (QAction* pItem : {mnuGameChording, mnuGamePauseInactive, mnuGameNoGuess})
+        pItem->setCheckable(true);
+    mnuGameChording->setChecked(m_options.Chording());
+    mnuGamePauseInactive->setChecked(m_options.PauseWhenInactive());
+    mnuGameNoGuess->setChecked(m_options.NoGuess());
+    Named(mnuGame->addSeparator(), "mnuGameBar2");
     mnuGameExit = Named(mnuGame->addAction(tr("終了(&X)")), "mnuGameExit");
 
     mnuLevel = Named(mnuKovMenu->addMenu(tr("レベル(&L)")), "mnuLevel");
@@ -115,6 +125,18 @@ void TfrmKovMain::CreateMenus()
     mnuOptBGM->setCheckable(true);
     mnuOptSE = Named(mnuOption->addAction(tr("効果音(&S)")), "mnuOptSE");
     mnuOptSE->setCheckable(true);
+
+    mnuView = Named(mnuKovMenu->addMenu(tr("表示(&I)")), "mnuView");
+    auto* pZoomGroup = new QActionGroup(this);
+    pZoomGroup->setExclusive(true);
+    for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
+        QAction* pItem = mnuView->addAction(QStringLiteral("%1 %").arg(nZoom * 100));
+        pItem->setObjectName(QStringLiteral("mnuViewZoom%1").arg(nZoom * 100));
+        pItem->setCheckable(true);
+        pItem->setChecked(nZoom == m_options.Zoom());
+        pZoomGroup->addAction(pItem);
+        mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)] = pItem;
+    }
 
     mnuVersion = Named(mnuKovMenu->addAction(tr("バージョン情報(&V)...")), "mnuVersion");
 }
@@ -150,6 +172,13 @@ void TfrmKovMain::ConnectHandlers()
         m_pSound->mnuOptSEClick();
         ShowSoundMenu();
     });
+    connect(mnuGameChording, &QAction::toggled, this, [this](bool bOn) { m_options.SetChording(bOn); });
+    connect(mnuGamePauseInactive, &QAction::toggled, this, [this](bool bOn) { m_options.SetPauseWhenInactive(bOn); });
+    connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) { m_options.SetNoGuess(bOn); });
+    for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
+        connect(mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)], &QAction::triggered, this,
+                [this, nZoom] { m_options.SetZoom(nZoom); });
+    }
     connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
     connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/game_folders.h"
+#include "app/play_options.h"
 #include "app/qt_game_timer.h"
 #include "game/game_flow.h"
 #include "game/game_window.h"
@@ -78,6 +79,7 @@ public:
     ScreenCanvas& Canvas() { return m_screen; }
     ScreenPainter& Painter() { return m_painter; }
     ViewScreenWidget& ViewScreen() { return *imgViewScreen; }
+    PlayOptions& Options() { return m_options; }
     QAction& LevelItem(int nLevel) { return *mnuLevelItems[static_cast<std::size_t>(nLevel)]; }
 
 protected:
@@ -100,6 +102,7 @@ private:
     void mnuRecordsClick();
     void mnuVersionClick();
 
+    PlayOptions m_options;
     Random15 m_rng;
     PictureSlots m_pictures;
     ScreenCanvas m_screen;
@@ -111,6 +114,9 @@ private:
     ViewScreenWidget* imgViewScreen = nullptr;
     QMenu* mnuGame = nullptr;
     QAction* mnuGameStart = nullptr;
+    QAction* mnuGameChording = nullptr;
+    QAction* mnuGamePauseInactive = nullptr;
+    QAction* mnuGameNoGuess = nullptr;
     QAction* mnuGameExit = nullptr;
     QMenu* mnuLevel = nullptr;
     // mnuLevelVeryEasy .. mnuLevelFinalHard, indexed by level.
@@ -119,6 +125,9 @@ private:
     QMenu* mnuOption = nullptr;
     QAction* mnuOptBGM = nullptr;
     QAction* mnuOptSE = nullptr;
+    QMenu* mnuView = nullptr;
+    // 100 %, 200 %, 300 %.
+    std::array<QAction*, kMaxZoom> mnuViewZoomItems{};
     QAction* mnuVersion = nullptr;
 
     Prompter& m_prompter;

@@ -14,10 +14,38 @@ ViewScreenWidget::ViewScreenWidget(const QImage& imgView, QWidget* pParent) : QW
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void ViewScreenWidget::SetMark(CellMark mark, const QPolygon& outline)
+{
+    QPolygon& current = m_marks[static_cast<std::size_t>(mark)];
+    if (current == outline)
+        return;
+    UpdateAround(current);
+    current = outline;
+    UpdateAround(current);
+}
+
+void ViewScreenWidget::UpdateAround(const QPolygon& outline)
+{
+    // The pen reaches past the corners by its half width and its antialiasing.
+    if (!outline.isEmpty())
+        update(outline.boundingRect().adjusted(-3, -3, 3, 3));
+}
+
 void ViewScreenWidget::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
     painter.drawImage(pEvent->rect(), m_imgView, pEvent->rect());
+    // The cursor in the light yellow of the clock, the hint in green: both
+    // stand out on the covered cells' blue and on the opened cells' grey.
+    static const std::array<QColor, 2> kMarkColours = {QColor(255, 230, 60), QColor(40, 220, 90)};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (std::size_t nMark = 0; nMark < m_marks.size(); ++nMark) {
+        if (m_marks[nMark].isEmpty())
+            continue;
+        painter.setPen(QPen(kMarkColours[nMark], 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolygon(m_marks[nMark]);
+    }
 }
 
 void ViewScreenWidget::mousePressEvent(QMouseEvent* pEvent)

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <array>
+
 #include <QImage>
 #include <QPoint>
+#include <QPolygon>
 #include <QWidget>
 
 namespace kov {
+
+// Marks drawn over the visible image only: the off-screen composition never
+// sees them, so what the game draws stays exact underneath.
+enum class CellMark { Cursor, Hint };
 
 // The visible image imgViewScreen: it shows the visible copy that the
 // render layer keeps and hands every mouse event of the play screen on.
@@ -15,6 +22,10 @@ class ViewScreenWidget : public QWidget {
 
 public:
     ViewScreenWidget(const QImage& imgView, QWidget* pParent = nullptr);
+
+    // An empty outline takes the mark away.
+    void SetMark(CellMark mark, const QPolygon& outline);
+    const QPolygon& Mark(CellMark mark) const { return m_marks[static_cast<std::size_t>(mark)]; }
 
 signals:
     void mousePressed(Qt::MouseButton button, QPoint pt);
@@ -29,7 +40,10 @@ protected:
     void leaveEvent(QEvent* pEvent) override;
 
 private:
+    void UpdateAround(const QPolygon& outline);
+
     const QImage& m_imgView;
+    std::array<QPolygon, 2> m_marks;
 };
 
 } // namespace kov

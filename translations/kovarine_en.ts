@@ -54,7 +54,7 @@
         <translation>KOVARINE - Level Up</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.h" line="35"/>
+        <location filename="../app/kov_main.h" line="36"/>
         <source>KOVARINE - エラー</source>
         <translation>KOVARINE - Error</translation>
     </message>
@@ -99,17 +99,17 @@
         <translation>Out of memory!</translation>
     </message>
     <message>
-        <location filename="../records/kov_inpt.cpp" line="51"/>
+        <location filename="../records/kov_inpt.cpp" line="48"/>
         <source>名前を入力してください！</source>
         <translation>Please enter your name!</translation>
     </message>
     <message>
-        <location filename="../records/kov_inpt.cpp" line="52"/>
+        <location filename="../records/kov_inpt.cpp" line="49"/>
         <source>入力エラー</source>
         <translation>No Name</translation>
     </message>
     <message>
-        <location filename="../records/kov_recs.cpp" line="62"/>
+        <location filename="../records/kov_recs.cpp" line="56"/>
         <source>KOVARINE - 順位変更</source>
         <translation>KOVARINE - Rank Changed</translation>
     </message>
@@ -158,19 +158,19 @@ so yours moved from place %1 to place %2.</translation>
         <translation>Could not load the pictures!</translation>
     </message>
     <message>
-        <location filename="../sound/sound_system.h" line="17"/>
+        <location filename="../sound/sound_system.h" line="18"/>
         <source>サウンドが一部または全て演奏できません。
 ゲームを開始しますか？</source>
         <translation>Some or all of the sounds cannot be played.
 Start the game anyway?</translation>
     </message>
     <message>
-        <location filename="../sound/sound_system.h" line="18"/>
+        <location filename="../sound/sound_system.h" line="19"/>
         <source>KOVARINE - 警告</source>
         <translation>KOVARINE - Warning</translation>
     </message>
     <message>
-        <location filename="../sound/sound_system.h" line="20"/>
+        <location filename="../sound/sound_system.h" line="21"/>
         <source>ゲームが開始できませんでした！</source>
         <translation>The game could not start!</translation>
     </message>
@@ -178,7 +178,7 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmInputName</name>
     <message>
-        <location filename="../records/kov_inpt.cpp" line="67"/>
+        <location filename="../records/kov_inpt.cpp" line="62"/>
         <source>KOVARINE  -  名前入力</source>
         <translation>KOVARINE - Enter Your Name</translation>
     </message>
@@ -186,42 +186,62 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="93"/>
+        <location filename="../app/kov_main.cpp" line="92"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
         <location filename="../app/kov_main.cpp" line="96"/>
+        <source>数字クリックで周りを開く</source>
+        <translation>Open around numbers</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="97"/>
+        <source>非アクティブ時は一時停止</source>
+        <translation>Pause when inactive</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="98"/>
+        <source>運に頼らない盤面</source>
+        <translation>No-guess boards</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="105"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="98"/>
+        <location filename="../app/kov_main.cpp" line="107"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="111"/>
+        <location filename="../app/kov_main.cpp" line="120"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="114"/>
+        <location filename="../app/kov_main.cpp" line="123"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="115"/>
+        <location filename="../app/kov_main.cpp" line="124"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="117"/>
+        <location filename="../app/kov_main.cpp" line="126"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="120"/>
+        <location filename="../app/kov_main.cpp" line="129"/>
+        <source>表示(&amp;I)</source>
+        <translation>V&amp;iew</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="141"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
@@ -229,7 +249,7 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmRecords</name>
     <message>
-        <location filename="../records/kov_recs.cpp" line="80"/>
+        <location filename="../records/kov_recs.cpp" line="70"/>
         <source>KOVARINE  -  記録</source>
         <translation>KOVARINE - Records</translation>
     </message>
