@@ -12,6 +12,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("KOVARINE"));
     QCoreApplication::setApplicationVersion(QLatin1String(kov::kVersion));
     kov::AnswerConsoleOptions(argc, argv);
+    // With X shared memory, Qt waits for a round trip to the X server before
+    // it paints again over a region the server may still be reading: for the
+    // clock that is every tick, and three wakeups instead of one. The screen
+    // changes in small rectangles, which cost less through the socket. A
+    // player's own setting wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 
     QApplication app(argc, argv);
     kov::RefuseUnknownOptions();
