@@ -1,5 +1,8 @@
 #include "dialogs/frame_place.h"
 
+#include <algorithm>
+
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QTimer>
@@ -14,9 +17,12 @@ bool FrameKnown(const QWidget& window) { return window.frameGeometry().size() !=
 
 // How long after a showing the window manager's frame is waited for: it
 // comes within a few event rounds, later on a busy machine, and without a
-// window manager never.
-constexpr int kFramePollMs = 20;
-constexpr int kFramePolls = 500;
+// window manager never. The looks grow further apart as the wait goes on,
+// so a frame that never comes costs a handful of wakeups, not one every
+// few milliseconds.
+constexpr int kFirstLookMs = 20;
+constexpr int kLongestLookMs = 1000;
+constexpr int kWaitMs = 10000;
 
 // Waits until the window manager's frame is known, places the window again
 // with the real outer size and goes away. Qt tells nobody when the frame
@@ -31,11 +37,11 @@ public:
     {
         setObjectName(QLatin1String(kName));
         window.installEventFilter(this);
-        m_poll.setInterval(kFramePollMs);
+        m_poll.setSingleShot(true);
         connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (++m_nPolls >= kFramePolls)
-                m_poll.stop();
             PlaceIfFrameKnown();
+            if (!m_bDone && m_waited.elapsed() < kWaitMs)
+                m_poll.start(std::min(2 * m_poll.interval(), kLongestLookMs));
         });
     }
 
@@ -49,7 +55,8 @@ protected:
             deleteLater();
             break;
         case QEvent::Show:
-            m_poll.start();
+            m_waited.start();
+            m_poll.start(kFirstLookMs);
             [[fallthrough]];
         case QEvent::Move:
         case QEvent::Resize:
@@ -81,7 +88,7 @@ private:
     FramePlacer m_placer;
     bool m_bDone = false;
     QTimer m_poll;
-    int m_nPolls = 0;
+    QElapsedTimer m_waited;
 };
 
 } // namespace
