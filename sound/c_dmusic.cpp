@@ -96,20 +96,9 @@ void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
         fnDone(HasPerformance());
         return;
     }
-    // A piece the synth refuses fails the whole music: the entries were
-    // numbered on the promise that every piece goes in.
     const auto fnJob = [this, vPieces = std::move(m_vDeferred), strPath = m_strSoundFontPath] {
-        auto pSynth = std::make_unique<MidiSynth>();
-        if (!pSynth->Create())
-            return false;
-        for (const DeferredPiece& deferred : vPieces) {
-            if (pSynth->AddPiece(deferred.piece, deferred.nPlays) < 0)
-                return false;
-        }
-        if (!pSynth->LoadSoundFont(strPath))
-            return false;
-        m_pLoadedSynth = std::move(pSynth);
-        return true;
+        m_pLoadedSynth = LoadSynth(vPieces, strPath);
+        return m_pLoadedSynth != nullptr;
     };
     m_vDeferred.clear();
     m_bLoadStarted = true;

@@ -8,6 +8,7 @@
 #include "sound/audio_engine.h"
 #include "sound/background_job.h"
 #include "sound/midi_file.h"
+#include "sound/synth_loading.h"
 
 namespace kov {
 
@@ -58,11 +59,6 @@ private:
         bool bRestart = false;
     };
 
-    struct DeferredPiece {
-        MidiPiece piece;
-        int nPlays = 0;
-    };
-
     bool Fail(const char* szText);
     bool HasPerformance() const { return m_pPerformance || m_bDeferred; }
     const SegmentEntry* Playable(int nIndex) const;
@@ -83,7 +79,7 @@ private:
     // should sound; the loading thread works on m_pLoadedSynth alone.
     bool m_bDeferred = false;
     bool m_bLoadStarted = false;
-    std::vector<DeferredPiece> m_vDeferred;
+    std::vector<PendingPiece> m_vDeferred;
     std::unique_ptr<MidiSynth> m_pLoadedSynth;
     BackgroundJob m_load;
     int m_nPendingStart = -1;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sound/midi_file.h"
+#include "sound/midi_synth.h"
 #include "sound/sound_font.h"
 #include "sound/wave_convert.h"
 #include "sound/wave_file.h"
@@ -12,18 +13,19 @@ namespace kov {
 
 MediaPlayerSet::MediaPlayerSet(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
                                EndNotifier::Poster fnPost, EndNotifier::Task fnOnEnd)
-    : m_notifier(std::move(fnPost), std::move(fnOnEnd))
+    : m_notifier(fnPost, std::move(fnOnEnd)), m_strSoundFontPath(SoundFontPath(strSoundsFolder, strSoundFont)),
+      m_fnPost(std::move(fnPost))
 {
-    // The SoundFont loads before the engine renders the synth.
-    m_bSynthReady = m_synth.Create() && m_synth.LoadSoundFont(SoundFontPath(strSoundsFolder, strSoundFont));
     m_bOutputReady = output == AudioOutput::Pulled || m_engine.OpenDevice() == AudioOpen::Ok;
     m_engine.SetEndNotifier(&m_notifier);
-    m_synth.SetEndNotifier(&m_notifier);
-    if (m_bSynthReady)
-        m_engine.SetMusicSource(&m_synth);
 }
 
-MediaPlayerSet::~MediaPlayerSet() = default;
+MediaPlayerSet::~MediaPlayerSet()
+{
+    // The job may still be filling m_pLoadedSynth.
+    m_load.Wait();
+    m_engine.SetMusicSource(nullptr);
+}
 
 bool MediaPlayerSet::Open(int nSlot, const std::string& strPath)
 {
@@ -50,21 +52,50 @@ bool MediaPlayerSet::OpenWave(Slot& slot, const std::string& strPath)
     return true;
 }
 
+// Numbered as the loading thread will add it; opened after the load has
+// started, there is no synth to take it.
 bool MediaPlayerSet::OpenMidi(Slot& slot, const std::string& strPath)
 {
     MidiPiece piece;
-    if (!m_bSynthReady || !ReadMidiFile(strPath, piece))
-        return false;
-    int nPiece;
-    {
-        AudioLock lock(m_engine);
-        nPiece = m_synth.AddPiece(piece, 1);
-    }
-    if (nPiece < 0)
+    if (m_bLoadStarted || !ReadMidiFile(strPath, piece))
         return false;
     slot.device = Device::Midi;
-    slot.nId = nPiece;
+    slot.nId = static_cast<int>(m_vPending.size());
+    m_vPending.push_back({std::move(piece), 1});
     return true;
+}
+
+void MediaPlayerSet::LoadInstruments(std::function<void(bool)> fnDone)
+{
+    if (m_bLoadStarted) {
+        fnDone(m_pSynth != nullptr);
+        return;
+    }
+    m_bLoadStarted = true;
+    const auto fnJob = [this, vPieces = std::move(m_vPending), strPath = m_strSoundFontPath] {
+        m_pLoadedSynth = LoadSynth(vPieces, strPath);
+        return m_pLoadedSynth != nullptr;
+    };
+    m_vPending.clear();
+    m_load.Start(fnJob, m_fnPost, [this, fnDone = std::move(fnDone)](bool bLoaded) {
+        SynthLoaded(bLoaded);
+        fnDone(bLoaded);
+    });
+}
+
+void MediaPlayerSet::SynthLoaded(bool bLoaded)
+{
+    if (!bLoaded)
+        return;
+    m_pSynth = std::move(m_pLoadedSynth);
+    m_pSynth->SetEndNotifier(&m_notifier);
+    AudioLock lock(m_engine);
+    m_engine.SetMusicSource(m_pSynth.get());
+    for (Slot& slot : m_slots) {
+        if (slot.device == Device::Midi && slot.bPlayPending)
+            m_pSynth->Play(slot.nId, slot.bNotifyPending);
+        slot.bPlayPending = false;
+    }
 }
 
 MediaPlayerSet::Slot* MediaPlayerSet::Opened(int nSlot)
@@ -84,8 +115,12 @@ void MediaPlayerSet::Rewind(int nSlot)
         m_engine.RewindVoice(pSlot->nId);
         return;
     }
+    // A piece that never sounded stands at its beginning anyway.
+    pSlot->bPlayPending = false;
+    if (!m_pSynth)
+        return;
     AudioLock lock(m_engine);
-    m_synth.Rewind(pSlot->nId);
+    m_pSynth->Rewind(pSlot->nId);
 }
 
 void MediaPlayerSet::Play(int nSlot, bool bNotify)
@@ -97,8 +132,13 @@ void MediaPlayerSet::Play(int nSlot, bool bNotify)
         m_engine.PlayVoice(pSlot->nId, bNotify);
         return;
     }
+    if (!m_pSynth) {
+        pSlot->bPlayPending = true;
+        pSlot->bNotifyPending = bNotify;
+        return;
+    }
     AudioLock lock(m_engine);
-    m_synth.Play(pSlot->nId, bNotify);
+    m_pSynth->Play(pSlot->nId, bNotify);
 }
 
 void MediaPlayerSet::Stop(int nSlot)
@@ -110,8 +150,11 @@ void MediaPlayerSet::Stop(int nSlot)
         m_engine.StopVoice(pSlot->nId);
         return;
     }
+    pSlot->bPlayPending = false;
+    if (!m_pSynth)
+        return;
     AudioLock lock(m_engine);
-    m_synth.Stop(pSlot->nId);
+    m_pSynth->Stop(pSlot->nId);
 }
 
 } // namespace kov

@@ -1,19 +1,26 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "sound/audio_engine.h"
+#include "sound/background_job.h"
 #include "sound/end_notifier.h"
 #include "sound/midi_synth.h"
 #include "sound/sound_back_ends.h"
 #include "sound/sound_config.h"
+#include "sound/synth_loading.h"
 
 namespace kov {
 
 // The media-player mode's five players on one output: a ".wav" file
 // becomes a voice, a ".mid" file a piece that plays once per Play, as the
-// media player chose its device from the extension.
+// media player chose its device from the extension. The pieces' synth and
+// SoundFont load on a thread of their own once LoadInstruments is called;
+// until they are in, a piece only notes whether it should be playing.
 class MediaPlayerSet : public MediaPlayers {
 public:
     MediaPlayerSet(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
@@ -24,6 +31,7 @@ public:
     void Rewind(int nSlot) override;
     void Play(int nSlot, bool bNotify) override;
     void Stop(int nSlot) override;
+    void LoadInstruments(std::function<void(bool bLoaded)> fnDone) override;
 
     // For tests that pull the output.
     AudioEngine& Engine() { return m_engine; }
@@ -33,19 +41,29 @@ private:
     struct Slot {
         Device device = Device::None;
         int nId = -1; // voice or piece
+        // A piece played before the synth is in starts when it comes.
+        bool bPlayPending = false;
+        bool bNotifyPending = false;
     };
 
     bool OpenWave(Slot& slot, const std::string& strPath);
     bool OpenMidi(Slot& slot, const std::string& strPath);
     Slot* Opened(int nSlot);
+    void SynthLoaded(bool bLoaded);
 
-    // Destroyed in reverse: the engine (and its device) goes first, then
-    // the synth it rendered, then the notifier it signalled.
+    // Destroyed in reverse: the loading job is waited for first, then the
+    // engine (and its device) goes, then the synth it rendered, then the
+    // notifier it signalled.
     EndNotifier m_notifier;
-    MidiSynth m_synth;
-    bool m_bSynthReady = false;
+    std::unique_ptr<MidiSynth> m_pSynth; // null until loaded
     AudioEngine m_engine;
     bool m_bOutputReady = false;
+    std::string m_strSoundFontPath;
+    EndNotifier::Poster m_fnPost;
+    bool m_bLoadStarted = false;
+    std::vector<PendingPiece> m_vPending;
+    std::unique_ptr<MidiSynth> m_pLoadedSynth; // the loading thread's alone
+    BackgroundJob m_load;
     std::array<Slot, SE_NUM + BGM_NUM> m_slots;
 };
 

@@ -42,6 +42,8 @@ public:
     virtual void Rewind(int nSlot) = 0;
     virtual void Play(int nSlot, bool bNotify) = 0;
     virtual void Stop(int nSlot) = 0;
+    // As DirectXPlayers::LoadInstruments, after the Open calls.
+    virtual void LoadInstruments(std::function<void(bool bLoaded)> fnDone) { fnDone(true); }
 };
 
 // How the sound set-up makes its back-end for the mode the ini file asks

@@ -51,12 +51,14 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
         return false;
     m_nCurBGM = 0;
     // Last, so that a player reporting at once finds the set-up done.
-    if (m_pDirectX && bAnyMusic) {
-        m_pDirectX->LoadInstruments([pAlive = std::weak_ptr<bool>(m_pAlive), this](bool bLoaded) {
-            if (pAlive.lock() && !bLoaded)
-                MusicLost();
-        });
-    }
+    const auto fnInstruments = [pAlive = std::weak_ptr<bool>(m_pAlive), this](bool bLoaded) {
+        if (pAlive.lock() && !bLoaded)
+            MusicLost();
+    };
+    if (m_pDirectX && bAnyMusic)
+        m_pDirectX->LoadInstruments(fnInstruments);
+    else if (m_pMedia && bAnyMusic)
+        m_pMedia->LoadInstruments(fnInstruments);
     return true;
 }
 

@@ -48,16 +48,19 @@ TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
     EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptSE").isChecked());
 }
 
-// The SoundFont loads while the window comes up, so a SoundFont that turns
-// out to be missing is known only after the window is there: then the
-// music items go grey and the warning comes, as it would have at start.
-TEST(SoundAtStart, ASoundFontFailingAfterTheWindowIsUpStillWarns)
+class LateSoundFontAtStart : public ::testing::TestWithParam<const char*> {};
+
+// The SoundFont loads while the window comes up, in either sound mode, so a
+// SoundFont that turns out to be missing is known only after the window is
+// there: then the music items go grey and the warning comes, as it would
+// have at start.
+TEST_P(LateSoundFontAtStart, ASoundFontFailingAfterTheWindowIsUpStillWarns)
 {
     QTemporaryDir dir;
     WriteFolderWithRealSounds(dir.path());
     QFile ini(dir.filePath(QStringLiteral("sounds/kov_snds.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[Mode]\nSoundStyle=1\n[Music]\nSoundFont=no-such.sf2\n");
+    ini.write(QByteArray("[Mode]\nSoundStyle=") + GetParam() + "\n[Music]\nSoundFont=no-such.sf2\n");
     ini.close();
 
     test::EchoPrompter prompter;
@@ -77,6 +80,9 @@ TEST(SoundAtStart, ASoundFontFailingAfterTheWindowIsUpStillWarns)
     EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptSE").isEnabled());
     EXPECT_TRUE(test::NamedChild<QMenu>(window, "mnuOption").isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LateSoundFontAtStart, ::testing::Values("1", "2"),
+                         [](const auto& info) { return std::string(info.param[0] == '1' ? "directx" : "media"); });
 
 // An effect whose chunk walk once never ended: the window appears, the
 // effect is merely missing and the player is warned as for any damage.

@@ -103,6 +103,7 @@ TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
 
 struct LateCase {
     const char* szName;
+    const char* szMode; // DirectX or media players
     bool bSoundFontLoads;
     bool bEffectThere;
     PromptAnswer answer;
@@ -121,8 +122,8 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
     const LateCase& c = GetParam();
     ScopedAudioDriver driver("dummy");
     TempFolder dir;
-    WriteSounds(dir, "1");
-    dir.Write("sounds/kov_snds.ini", std::string("[Mode]\nSoundStyle=1\n[Music]\nSoundFont=") +
+    WriteSounds(dir, c.szMode);
+    dir.Write("sounds/kov_snds.ini", std::string("[Mode]\nSoundStyle=") + c.szMode + "\n[Music]\nSoundFont=" +
                                          (c.bSoundFontLoads ? kSmallSoundFont : "no-such.sf2") + "\n");
     if (!c.bEffectThere)
         std::filesystem::remove(dir.Path() / "sounds/effect00.wav");
@@ -158,14 +159,18 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
     EXPECT_EQ(sound.CurrentBGM(), c.bSoundFontLoads ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, LateSoundFont,
-                         ::testing::Values(LateCase{"loads", true, true, PromptAnswer::No, 0, 0, 0, true},
-                                           LateCase{"fails_yes", false, true, PromptAnswer::Yes, 0, 1, 1, true},
-                                           LateCase{"fails_no", false, true, PromptAnswer::No, 0, 1, 1, false},
-                                           // Warned already at set-up for the effect: not again.
-                                           LateCase{"fails_after_warning", false, false, PromptAnswer::Yes, 1, 0, 1,
-                                                    true}),
-                         [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LateSoundFont,
+    ::testing::Values(LateCase{"loads", "1", true, true, PromptAnswer::No, 0, 0, 0, true},
+                      LateCase{"fails_yes", "1", false, true, PromptAnswer::Yes, 0, 1, 1, true},
+                      LateCase{"fails_no", "1", false, true, PromptAnswer::No, 0, 1, 1, false},
+                      // Warned already at set-up for the effect: not again.
+                      LateCase{"fails_after_warning", "1", false, false, PromptAnswer::Yes, 1, 0, 1, true},
+                      LateCase{"media_loads", "2", true, true, PromptAnswer::No, 0, 0, 0, true},
+                      LateCase{"media_fails_yes", "2", false, true, PromptAnswer::Yes, 0, 1, 1, true},
+                      LateCase{"media_fails_no", "2", false, true, PromptAnswer::No, 0, 1, 1, false},
+                      LateCase{"media_fails_after_warning", "2", false, false, PromptAnswer::Yes, 1, 0, 1, true}),
+    [](const auto& info) { return std::string(info.param.szName); });
 
 class RealMediaPlayers : public ::testing::Test {
 protected:
@@ -185,6 +190,8 @@ protected:
         ASSERT_TRUE(m_pSound->SetUp(m_dir.Path().string(), m_prompter));
         ASSERT_TRUE(m_prompter.Asked().empty());
     }
+    // The synth and its SoundFont are handed over through the queue.
+    void WaitForInstruments() { ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(20))) << "no instruments"; }
     std::vector<int16_t> Pull(int nFrames) { return test::Pull(m_pMedia->Engine(), nFrames); }
 
     TempFolder m_dir;
@@ -198,6 +205,7 @@ protected:
 
 TEST_F(RealMediaPlayers, MusicPlaysOnceAndLoopsThroughTheEndReport)
 {
+    WaitForInstruments();
     m_pSound->PlayBGM(1, false);
     EXPECT_GT(CountSoundingFrames(Pull(kPieceFrames / 2), kDither), kPieceFrames / 4);
     Pull(kPieceFrames);
@@ -210,6 +218,7 @@ TEST_F(RealMediaPlayers, MusicPlaysOnceAndLoopsThroughTheEndReport)
 
 TEST_F(RealMediaPlayers, StoppedMusicSendsNoEndReport)
 {
+    WaitForInstruments();
     m_pSound->PlayBGM(2, false);
     Pull(kPieceFrames / 2);
     m_pSound->StopBGM(true);
@@ -222,8 +231,32 @@ TEST_F(RealMediaPlayers, StoppedMusicSendsNoEndReport)
     EXPECT_TRUE(m_queue.RunNext(std::chrono::seconds(5)));
 }
 
+// The window does not wait for the SoundFont: music cued meanwhile starts
+// from its beginning when the instruments come, and still reports its end.
+TEST_F(RealMediaPlayers, MusicCuedBeforeTheInstrumentsStartsWhenTheyCome)
+{
+    m_pSound->PlayBGM(4, false);
+    EXPECT_EQ(m_pSound->CurrentBGM(), 4);
+    EXPECT_EQ(CountSoundingFrames(Pull(kPieceFrames / 4), kDither), 0);
+    WaitForInstruments();
+    EXPECT_GT(CountSoundingFrames(Pull(kPieceFrames / 2), kDither), kPieceFrames / 4);
+    Pull(kPieceFrames);
+    ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(5))) << "no end report";
+    EXPECT_EQ(m_pSound->CurrentBGM(), 4);
+}
+
+// Stopped before the instruments came, nothing starts when they do.
+TEST_F(RealMediaPlayers, MusicStoppedBeforeTheInstrumentsStaysSilent)
+{
+    m_pSound->PlayBGM(1, false);
+    m_pSound->StopBGM(false);
+    WaitForInstruments();
+    EXPECT_EQ(CountSoundingFrames(Pull(kPieceFrames), kDither), 0);
+}
+
 TEST_F(RealMediaPlayers, TheEffectPlaysOncePerCue)
 {
+    WaitForInstruments();
     m_pSound->PlaySE(1);
     EXPECT_EQ(CountSoundingFrames(Pull(4000), kDither), 2000 / 2);
     m_pSound->PlaySE(1);
@@ -233,6 +266,7 @@ TEST_F(RealMediaPlayers, TheEffectPlaysOncePerCue)
 
 TEST_F(RealMediaPlayers, AReportAfterTheSoundSystemIsGoneIsDropped)
 {
+    WaitForInstruments();
     m_pSound->PlayBGM(1, false);
     Pull(2 * kPieceFrames);
     ASSERT_TRUE(m_queue.WaitForTask(std::chrono::seconds(5)));
