@@ -38,7 +38,7 @@ bool AudioEngine::OpenStream()
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
-    want.samples = 1024;
+    want.samples = kBlockFrames;
     want.callback = &AudioEngine::Callback;
     want.userdata = this;
     // No allowed changes: SDL converts to whatever the card wants, so the

@@ -43,7 +43,9 @@ class AudioEngine {
 public:
     static constexpr int kSampleRate = 22050;
     static constexpr int kChannels = 2;
-    static constexpr int kBlockFrames = 256;
+    // One device buffer, mixed as one block: each block costs the synth a
+    // parallel region of its own, with its system calls.
+    static constexpr int kBlockFrames = 1024;
 
     AudioEngine() = default;
     ~AudioEngine();

@@ -171,5 +171,25 @@ TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
     EXPECT_TRUE(engine.IsAwake());
 }
 
+// While music plays, the sound threads wake once per device buffer: the
+// synth renders a whole buffer in one call and starts no threads of its
+// own. Preemption on a busy machine may add a few.
+TEST(SleepingDevice, MusicWakesTheSoundThreadsAboutOncePerBuffer)
+{
+    ScopedAudioDriver driver("dummy");
+    TempFolder dir;
+    C_DSound effects;
+    C_DMusic music;
+    ASSERT_TRUE(effects.Initialize());
+    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    ASSERT_TRUE(music.LoadMidi(dir.Write("a.mid", BeatPiece(96, 250000, 4, 0, 60)), -1));
+    ASSERT_TRUE(music.PlayMusic(0));
+    constexpr int kMillis = 2000;
+    constexpr long kBuffers = kMillis * AudioEngine::kSampleRate / 1000 / AudioEngine::kBlockFrames;
+    const long nWakeups = OtherThreadWakeups(kMillis);
+    EXPECT_GE(nWakeups, kBuffers / 2) << "the music is not being rendered";
+    EXPECT_LE(nWakeups, kBuffers * 3 / 2);
+}
+
 } // namespace
 } // namespace kov::test
