@@ -82,7 +82,7 @@ void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const
 ScreenCanvas::ScreenCanvas()
     : imgMainScreen(kClientWidth, kClientHeight, QImage::Format_RGB32),
       m_imgView(kClientWidth, kClientHeight, QImage::Format_RGB32), m_fontFixed(ScreenFont(false)),
-      m_fontProportional(ScreenFont(true))
+      m_fontProportional(ScreenFont(true)), m_fixedText(m_fontFixed)
 {
     imgMainScreen.fill(Qt::black);
     m_imgView.fill(Qt::black);
@@ -118,10 +118,16 @@ void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bPr
     painter.setFont(bProportional ? m_fontProportional : m_fontFixed);
     // QPainter places text on its baseline; the layout gives top-left corners.
     const int nBaseline = y + painter.fontMetrics().ascent();
+    const auto fnDraw = [&](int nLeft, int nBaseLine) {
+        if (bProportional)
+            painter.drawText(nLeft, nBaseLine, strText);
+        else
+            m_fixedText.Draw(painter, QPointF(nLeft, nBaseLine), strText);
+    };
     painter.setPen(QColor(clTextShadow));
-    painter.drawText(x + 1, nBaseline + 1, strText);
+    fnDraw(x + 1, nBaseline + 1);
     painter.setPen(QColor(clTextFace));
-    painter.drawText(x, nBaseline, strText);
+    fnDraw(x, nBaseline);
 }
 
 void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "game/screen_buttons.h"
+#include "render/fixed_pitch_text.h"
 #include "render/typefaces.h"
 
 namespace kov {
@@ -78,6 +79,7 @@ private:
     QImage m_imgView;
     QFont m_fontFixed;
     QFont m_fontProportional;
+    FixedPitchText m_fixedText; // the clock's and the counts' face
     ViewChangedHandler m_onViewChanged;
 };
 

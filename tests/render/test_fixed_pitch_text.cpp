@@ -1,0 +1,57 @@
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "render/colours.h"
+#include "render/fixed_pitch_text.h"
+#include "render/screen_canvas.h"
+
+namespace kov {
+namespace {
+
+// Shadow and face over the panel, as the screen draws its texts, once
+// through the painter's own shaping and once from the looked-up glyphs.
+QImage Drawn(const QString& strText, FixedPitchText* pGlyphs)
+{
+    const QFont font = ScreenFont(false);
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(clPanel);
+    QPainter painter(&image);
+    painter.setFont(font);
+    const int nBaseline = 2 + QFontMetrics(font).ascent();
+    for (const auto& [nOffset, colour] : {std::pair{1, clTextShadow}, std::pair{0, clTextFace}}) {
+        painter.setPen(QColor(colour));
+        const QPointF pt(3 + nOffset, nBaseline + nOffset);
+        if (pGlyphs != nullptr)
+            pGlyphs->Draw(painter, pt, strText);
+        else
+            painter.drawText(pt, strText);
+    }
+    return image;
+}
+
+class FixedPitchGlyphs : public testing::TestWithParam<const char*> {};
+
+// Every digit in every place of the clock, the rest count's spaces and
+// slash, and characters the face has no glyph of its own for.
+TEST_P(FixedPitchGlyphs, DrawEveryPixelAsTheShapedText)
+{
+    const QString strText = QString::fromUtf8(GetParam());
+    FixedPitchText glyphs(ScreenFont(false));
+    // Twice: the second time from what the first looked up.
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        const QImage expected = Drawn(strText, nullptr);
+        const QImage actual = Drawn(strText, &glyphs);
+        ASSERT_EQ(actual, expected) << "\"" << GetParam() << "\" round " << nRound;
+    }
+    EXPECT_NE(Drawn(strText, nullptr), Drawn(QString(), nullptr)) << "nothing was drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FixedPitchGlyphs,
+                         testing::Values("00:00.00", "12:34.56", "78:90.12", "99:59.99", "01:11.17", " 123/ 45",
+                                         "   0/999", "G\xe2\x99\xaa\xf0\x9f\x98\x80x", "\xe6\xbc\xa2\xe5\xad\x97"));
+
+} // namespace
+} // namespace kov
