@@ -6,6 +6,7 @@
 #include "app/message_box_prompter.h"
 #include "app/translations.h"
 #include "program_identity.h"
+#include "sound/synth_warm_up.h"
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     // player's own setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    kov::StartSynthWarmUp();
 
     QApplication app(argc, argv);
     kov::RefuseUnknownOptions();

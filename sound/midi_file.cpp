@@ -7,6 +7,8 @@
 
 #include <fluidsynth.h>
 
+#include "sound/synth_warm_up.h"
+
 namespace kov {
 
 namespace {
@@ -70,6 +72,7 @@ bool TracksLieInTheFile(const std::vector<uint8_t>& v)
 // milliseconds: the player parses the whole file when it starts.
 bool FluidSynthTakes(const std::vector<uint8_t>& vBytes)
 {
+    AwaitSynthWarmUp();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> pSettings(new_fluid_settings());
     if (!pSettings)
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sound/end_notifier.h"
+#include "sound/synth_warm_up.h"
 
 namespace kov {
 
@@ -28,6 +29,7 @@ MidiSynth::~MidiSynth()
 
 bool MidiSynth::Create()
 {
+    AwaitSynthWarmUp();
     m_pSettings = new_fluid_settings();
     if (m_pSettings == nullptr)
         return false;
