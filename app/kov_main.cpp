@@ -339,7 +339,8 @@ void TfrmKovMain::LevelChanged(int nLevel)
 
 void TfrmKovMain::mnuRecordsClick()
 {
-    m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel, m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
+    m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel,
+                             m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
 }
 
 void TfrmKovMain::actHintTriggered()

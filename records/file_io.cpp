@@ -122,6 +122,8 @@ bool TakeOverAttributes(int hFile, const struct stat& old)
     return fchmod(hFile, old.st_mode & 07777) == 0;
 }
 
+enum class ReplaceResult { Done, CreateFailed, WriteFailed };
+
 // The file is not written in place where that can be helped: a copy that
 // dies or a disk that fills in the middle would leave the records half
 // gone. The new contents go to a temporary file that is renamed over the
@@ -179,10 +181,22 @@ ReadResult ReadFileStart(const std::string& strPath, std::size_t nSize, std::vec
     return ReadResult::Read;
 }
 
-ReplaceResult CreateWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes)
+int CreateWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes, std::string& strMessage)
 {
-    return ReplaceFile(LinkTarget(strPath), bytes, std::string(), nullptr);
+    switch (ReplaceFile(LinkTarget(strPath), bytes, std::string(), nullptr)) {
+    case ReplaceResult::CreateFailed:
+        strMessage = kCreateFailed;
+        return 1;
+    case ReplaceResult::WriteFailed:
+        strMessage = kWriteFailed;
+        return 1;
+    case ReplaceResult::Done:
+        break;
+    }
+    return 0;
 }
+
+std::string NotSaveFileText(const std::string& strPath) { return "\"" + strPath + "\" " + Translated(kNotSaveFile); }
 
 bool RewriteFile(const std::string& strPath, std::span<const std::uint8_t> bytes)
 {

@@ -17,6 +17,11 @@ inline constexpr const char* kCreateFailed = UiText("ファイル作成に失敗
 inline constexpr const char* kWriteFailed = UiText("ファイル書き込みに失敗しました！");
 inline constexpr const char* kNotSaveFile = UiText("は、セーブファイルではありません！");
 
+// The refusal of a file that is not what its name says. The path goes in
+// the middle of the sentence, so the sentence is put in the player's
+// language here rather than where it is shown.
+std::string NotSaveFileText(const std::string& strPath);
+
 enum class ReadResult { Read, Missing, Failed };
 
 // Up to nSize bytes from the start of the file; fewer when it is shorter.
@@ -24,11 +29,10 @@ enum class ReadResult { Read, Missing, Failed };
 // with no writer it reads as empty.
 ReadResult ReadFileStart(const std::string& strPath, std::size_t nSize, std::vector<std::uint8_t>& bytes);
 
-enum class ReplaceResult { Done, CreateFailed, WriteFailed };
-
 // Makes the file anew with these bytes, whole or not at all: a link under
 // the name is followed, and the file is made where its target would be.
-ReplaceResult CreateWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes);
+// 0, or 1 with kCreateFailed or kWriteFailed in strMessage.
+int CreateWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes, std::string& strMessage);
 
 // Replaces the first bytes.size() bytes of the existing file; bytes past
 // them survive, and so do the file's mode and owner, and a link stays a

@@ -62,9 +62,9 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
                          kov::Prompter& prompter, TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_save(save), m_noGuessRecords(noGuessRecords), m_pShown(&save), m_lock(lock), m_prompter(prompter), m_frmInputName(frmInputName),
-      lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29), ProportionalFont(29),
-               RecordsTitle(kov::kDefaultLevel)),
+      m_save(save), m_noGuessRecords(noGuessRecords), m_pShown(&save), m_lock(lock), m_prompter(prompter),
+      m_frmInputName(frmInputName), lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29),
+                                             ProportionalFont(29), RecordsTitle(kov::kDefaultLevel)),
       lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
                 QStringLiteral("Game Clear !! ")),
       // Where "Game Clear !! " stands, in its stead.
@@ -231,7 +231,8 @@ void TfrmRecords::AskNameAndStore()
 
     // No dialog may be open while the lock is held, so both messages wait
     // until the store step has let it go.
-    const kov::StoreResult result = kov::StoreNewRecord(*m_pShown, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
+    const kov::StoreResult result =
+        kov::StoreNewRecord(*m_pShown, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
     if (result.bWriteFailed) {
         m_prompter.Ask(result.strWriteMessage, kov::kTitleWriteWarning, kov::PromptIcon::Warning,
                        kov::PromptButtons::Ok);

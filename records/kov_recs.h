@@ -29,8 +29,8 @@ class TfrmRecords : public QDialog {
     Q_OBJECT
 
 public:
-    TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, kov::SaveLock& lock, kov::Prompter& prompter, TfrmInputName& frmInputName,
-                const QIcon& icon, QWidget* pParent = nullptr);
+    TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, kov::SaveLock& lock, kov::Prompter& prompter,
+                TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent = nullptr);
 
     // Modal; returns when the window closes. The name may still be asked
     // after that if the player closed the window during the pause. The

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/ui_text.h"
 #include "records/file_io.h"
 #include "records/save_layout.h"
 
@@ -50,15 +49,8 @@ int NoGuessFile::ReloadRecords(std::string& strMessage)
     }
     RecordTables records;
     records.MakeDefaultRecords(m_random);
-    switch (CreateWholeFile(m_strPath, Encode(records))) {
-    case ReplaceResult::CreateFailed:
-        strMessage = kCreateFailed;
+    if (CreateWholeFile(m_strPath, Encode(records), strMessage) != 0) {
         return 1;
-    case ReplaceResult::WriteFailed:
-        strMessage = kWriteFailed;
-        return 1;
-    case ReplaceResult::Done:
-        break;
     }
     m_records = records;
     return 0;
@@ -67,7 +59,7 @@ int NoGuessFile::ReloadRecords(std::string& strMessage)
 int NoGuessFile::TakeRecords(std::span<const std::uint8_t> bytes, std::string& strMessage)
 {
     if (bytes.size() < kNoGuessFileBytes || std::memcmp(bytes.data(), kNoGuessMagic, kMagicLength) != 0) {
-        strMessage = "\"" + m_strPath + "\" " + Translated(kNotSaveFile);
+        strMessage = NotSaveFileText(m_strPath);
         return 1;
     }
     m_records = DecodeRecords(bytes.subspan<kMagicLength, kRecordBytes>());
@@ -83,10 +75,10 @@ int NoGuessFile::StoreRecords(std::string& strMessage)
     // game can read. One gone since it was read is made again, as reading
     // would have made it; one that may not be written stays as it is.
     std::error_code error;
-    const bool bStored = std::filesystem::exists(m_strPath, error)
-                             ? RewriteFile(m_strPath, bytes)
-                             : CreateWholeFile(m_strPath, bytes) == ReplaceResult::Done;
-    if (!bStored) {
+    if (!std::filesystem::exists(m_strPath, error)) {
+        return CreateWholeFile(m_strPath, bytes, strMessage);
+    }
+    if (!RewriteFile(m_strPath, bytes)) {
         strMessage = kWriteFailed;
         return 1;
     }

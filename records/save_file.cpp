@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/random15.h"
-#include "game/ui_text.h"
 #include "records/file_io.h"
 #include "records/save_layout.h"
 
@@ -36,9 +35,7 @@ int SaveFile::TakeSave(std::span<const std::uint8_t> bytes, std::string& strMess
 {
     const std::optional<SaveImage> image = DecodeSave(bytes);
     if (!image) {
-        // The path goes in the middle of the sentence, so the sentence is put in
-        // the player's language here rather than where it is shown.
-        strMessage = "\"" + m_strSaveFile + "\" " + Translated(kNotSaveFile);
+        strMessage = NotSaveFileText(m_strSaveFile);
         return 1;
     }
     m_records = image->m_records;
@@ -54,15 +51,8 @@ int SaveFile::CreateSave(std::string& strMessage)
     RecordTables records;
     records.MakeDefaultRecords(m_random);
     const SettingsBlock settings = NewFileSettings();
-    switch (CreateWholeFile(m_strSaveFile, EncodeSave(records, settings))) {
-    case ReplaceResult::CreateFailed:
-        strMessage = kCreateFailed;
+    if (CreateWholeFile(m_strSaveFile, EncodeSave(records, settings), strMessage) != 0) {
         return 1;
-    case ReplaceResult::WriteFailed:
-        strMessage = kWriteFailed;
-        return 1;
-    case ReplaceResult::Done:
-        break;
     }
     m_records = records;
     m_Settings = settings;

@@ -22,10 +22,9 @@
 #include "app/view_screen_widget.h"
 #include "end_of_game_player.h"
 #include "game/game_texts.h"
-#include "game/mine_solver.h"
 #include "named_child.h"
-#include "play_options_reset.h"
 #include "picture_fixture.h"
+#include "play_options_reset.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
 #include "records/no_guess_file.h"
@@ -36,6 +35,7 @@
 #include "render/colours.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
+#include "solver_check.h"
 
 namespace kov {
 namespace {
@@ -360,16 +360,6 @@ protected:
         EXPECT_EQ(save.LoadSave(strMessage, false), 0) << strMessage;
         return save;
     }
-    bool SolverClearsFromCentre()
-    {
-        const MineField& field = Main().Field();
-        const BoardGeometry& geo = field.Geometry();
-        MineSolver solver(geo);
-        solver.Reset(geo.m_nMineNum);
-        solver.Open(geo.CenterIndex(), ContentOf(field.Cell(geo.CenterIndex())));
-        solver.PlayOut(field.Board());
-        return solver.IsCleared();
-    }
     // The records window opened from the menu: its title and its first
     // row's holder, read while it is open; then it is closed.
     std::pair<QString, QString> RecordsFromTheMenu()
@@ -411,14 +401,14 @@ TEST_P(NoGuessWindow, EveryBoardFollowsTheOptionFromTheNextOneOn)
     const BoardKind other = bOn ? BoardKind::Standard : BoardKind::NoGuess;
     // The first board, laid at start-up.
     EXPECT_EQ(Main().Field().Kind(), kind);
-    EXPECT_TRUE(!bOn || SolverClearsFromCentre());
+    EXPECT_TRUE(!bOn || test::SolverClearsFromCentre(Main().Field()));
 
     test::NamedChild<QAction>(Main(), "mnuGameNoGuess").trigger();
     EXPECT_EQ(PlayOptions().NoGuess(), !bOn);
     EXPECT_EQ(Main().Field().Kind(), kind);
     Main().LevelItem(4).trigger();
     EXPECT_EQ(Main().Field().Kind(), other);
-    EXPECT_TRUE(bOn || SolverClearsFromCentre());
+    EXPECT_TRUE(bOn || test::SolverClearsFromCentre(Main().Field()));
 }
 
 TEST_P(NoGuessWindow, AWinLandsInTheTablesOfItsBoardsKindOnly)
@@ -473,8 +463,7 @@ TEST_P(NoGuessWindow, TheRecordsMenuShowsTheTablesTheOptionNames)
         std::string strMessage;
         ASSERT_EQ(file.StoreRecords(strMessage), 0) << strMessage;
     }
-    const QString strPlainHolder =
-        QString::fromStdString(SjisToUtf8(DefaultName(0)) + " ");
+    const QString strPlainHolder = QString::fromStdString(SjisToUtf8(DefaultName(0)) + " ");
     const QString strNoGuessHolder = QStringLiteral("NOGUESS      ");
 
     const std::pair<QString, QString> first = RecordsFromTheMenu();

@@ -10,9 +10,9 @@
 #include "game/clock_text.h"
 #include "game/game_flow.h"
 #include "game/game_texts.h"
-#include "game/mine_solver.h"
 #include "game/pool_shuffle.h"
 #include "game_flow_fakes.h"
+#include "solver_check.h"
 
 namespace kov {
 namespace {
@@ -728,16 +728,6 @@ std::vector<int> BoardFromSeed(int nLevel, std::uint32_t dwSeed, bool bNoGuess)
     return field.Board();
 }
 
-bool SolverClearsFromCentre(const MineField& field)
-{
-    const BoardGeometry& geo = field.Geometry();
-    MineSolver solver(geo);
-    solver.Reset(geo.m_nMineNum);
-    solver.Open(geo.CenterIndex(), ContentOf(field.Cell(geo.CenterIndex())));
-    solver.PlayOut(field.Board());
-    return solver.IsCleared();
-}
-
 TEST_F(GameFlowTest, EveryNewBoardFollowsTheLayingSwitch)
 {
     struct Place {
@@ -766,7 +756,7 @@ TEST_F(GameFlowTest, EveryNewBoardFollowsTheLayingSwitch)
             EXPECT_EQ(m_field.Board(), BoardFromSeed(3, kSeed, bNoGuess));
             EXPECT_EQ(m_field.Kind(), bNoGuess ? BoardKind::NoGuess : BoardKind::Standard);
             if (bNoGuess) {
-                EXPECT_TRUE(SolverClearsFromCentre(m_field));
+                EXPECT_TRUE(test::SolverClearsFromCentre(m_field));
             }
             if (m_flow.State() == gsResetting) {
                 Tick();

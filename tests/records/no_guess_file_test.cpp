@@ -201,8 +201,8 @@ TEST_F(NoGuessFileTest, StoringWaitsForTheSaveFilesLockAndLeavesTheSaveFileAlone
     kov::RecordRows rows;
     rows.LoadRows(m_file.m_records, 0);
     const int nNewRank = kov::InsertRecord(rows, 500, "WAITED      ");
-    auto store = std::async(std::launch::async,
-                            [&] { return kov::StoreNewRecord(m_file, lock, 0, nNewRank, true, rows); });
+    auto store =
+        std::async(std::launch::async, [&] { return kov::StoreNewRecord(m_file, lock, 0, nNewRank, true, rows); });
     EXPECT_EQ(store.wait_for(300ms), std::future_status::timeout) << "stored while another copy held the lock";
 
     holder.WriteLine("release");
