@@ -1,11 +1,14 @@
 // The yardstick for the game's start-up: what any Qt program of its shape
-// costs, a main window with four menus over a 632 x 434 picture.
+// costs, a main window with four menus over a 632 x 434 picture. With
+// --clock it repaints the game's clock rectangle every 50 ms as the game's
+// clock does, the yardstick for the clock's CPU.
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -19,5 +22,10 @@ int main(int argc, char** argv)
     pPicture->setPixmap(QPixmap::fromImage(image));
     window.setCentralWidget(pPicture);
     window.show();
+    QTimer clock;
+    clock.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&clock, &QTimer::timeout, pPicture, [pPicture] { pPicture->update(484, 124, 142, 30); });
+    if (QCoreApplication::arguments().contains(QStringLiteral("--clock")))
+        clock.start(50);
     return QApplication::exec();
 }
