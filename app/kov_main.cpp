@@ -6,6 +6,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -17,6 +18,7 @@
 #include "records/kov_recs.h"
 #include "records/record_tables.h"
 #include "records/window_place.h"
+#include "render/compose_scale.h"
 
 namespace kov {
 
@@ -29,6 +31,8 @@ constexpr const char* kTextCloseQuestion = UiText("KOVARINE を終了します�
 constexpr const char* kTitleClose = UiText("終了");
 constexpr const char* kTextLevelUp = UiText("レベルアップしました！更に苦しんでね☆");
 constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
+constexpr const char* kTextZoomNextStart = UiText("表示倍率は次回の起動から有効になります。");
+constexpr const char* kTitleZoom = UiText("表示倍率");
 
 template <typename T>
 T* Named(T* pObject, const char* pszName)
@@ -56,6 +60,9 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
     // menu, minimise and close.
     : QMainWindow(pParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      // Composed at the screen's own resolution; every window keeps the
+      // layout's sizes in Qt's device-independent pixels.
+      m_screen(ComposeScale(qGuiApp->devicePixelRatio())),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
       m_lock(folders.strRecords.toStdString()),
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
@@ -143,7 +150,7 @@ void TfrmKovMain::CreateMenus()
 
 void TfrmKovMain::CreateViewScreen()
 {
-    imgViewScreen = Named(new ViewScreenWidget(m_screen.ViewScreen(), this), "imgViewScreen");
+    imgViewScreen = Named(new ViewScreenWidget(m_screen.ViewScreen(), m_screen.Scale(), this), "imgViewScreen");
     setCentralWidget(imgViewScreen);
     // The play screen has a fixed size and the window follows it, whatever
     // height the menu bar takes on this desktop.
@@ -177,7 +184,7 @@ void TfrmKovMain::ConnectHandlers()
     connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) { m_options.SetNoGuess(bOn); });
     for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
         connect(mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)], &QAction::triggered, this,
-                [this, nZoom] { m_options.SetZoom(nZoom); });
+                [this, nZoom] { mnuViewZoomClick(nZoom); });
     }
     connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
     connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
@@ -199,7 +206,7 @@ void TfrmKovMain::FormCreate()
     // 2. The folders came from the caller: data beside the binary or
     //    installed, records in the player's own data folder.
     // 3. Pictures.
-    switch (m_pictures.LoadPictures(m_strDataFolder)) {
+    switch (m_pictures.LoadPictures(m_strDataFolder, m_screen.Scale())) {
     case PictureLoad::Loaded:
         break;
     case PictureLoad::NoMemory:
@@ -312,6 +319,16 @@ void TfrmKovMain::LevelChanged(int nLevel)
     // The next start opens on this level.
     m_save.m_Settings[settings::nLastLevel] = static_cast<std::uint8_t>(nLevel + 1);
     mnuLevelItems[static_cast<std::size_t>(nLevel)]->setChecked(true);
+}
+
+void TfrmKovMain::mnuViewZoomClick(int nZoom)
+{
+    if (nZoom == m_options.Zoom())
+        return;
+    m_options.SetZoom(nZoom);
+    // Qt sizes every window by the scale factor it read at start; changing
+    // it in a running game would leave the windows already made behind.
+    m_prompter.Ask(kTextZoomNextStart, kTitleZoom, PromptIcon::Information, PromptButtons::Ok);
 }
 
 void TfrmKovMain::mnuRecordsClick() { m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel); }

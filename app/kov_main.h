@@ -99,6 +99,7 @@ private:
 
     void SetUpSound();
     void ShowSoundMenu();
+    void mnuViewZoomClick(int nZoom);
     void mnuRecordsClick();
     void mnuVersionClick();
 

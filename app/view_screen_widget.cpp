@@ -6,9 +6,10 @@
 
 namespace kov {
 
-ViewScreenWidget::ViewScreenWidget(const QImage& imgView, QWidget* pParent) : QWidget(pParent), m_imgView(imgView)
+ViewScreenWidget::ViewScreenWidget(const QImage& imgView, int nScale, QWidget* pParent)
+    : QWidget(pParent), m_imgView(imgView), m_nScale(nScale)
 {
-    setFixedSize(imgView.size());
+    setFixedSize(imgView.size() / nScale);
     setMouseTracking(true);
     // Every pixel comes from the image; nothing behind it needs erasing.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,7 +35,12 @@ void ViewScreenWidget::UpdateAround(const QPolygon& outline)
 void ViewScreenWidget::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
-    painter.drawImage(pEvent->rect(), m_imgView, pEvent->rect());
+    const QRect rect = pEvent->rect();
+    // A screen whose ratio is not the composed scale (1.5 against 2) gets
+    // the image scaled smoothly; at the composed scale each image pixel is
+    // one device pixel.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatio() != m_nScale);
+    painter.drawImage(rect, m_imgView, QRect(rect.topLeft() * m_nScale, rect.size() * m_nScale));
     // The cursor in the light yellow of the clock, the hint in green: both
     // stand out on the covered cells' blue and on the opened cells' grey.
     static const std::array<QColor, 2> kMarkColours = {QColor(255, 230, 60), QColor(40, 220, 90)};

@@ -16,12 +16,13 @@ enum class CellMark { Cursor, Hint };
 // The visible image imgViewScreen: it shows the visible copy that the
 // render layer keeps and hands every mouse event of the play screen on.
 // Mouse tracking is on, so that the screen buttons can react to a pointer
-// that moves with no button held.
+// that moves with no button held. The copy holds nScale device pixels per
+// pixel of the layout; the widget keeps the layout's size and positions.
 class ViewScreenWidget : public QWidget {
     Q_OBJECT
 
 public:
-    ViewScreenWidget(const QImage& imgView, QWidget* pParent = nullptr);
+    ViewScreenWidget(const QImage& imgView, int nScale, QWidget* pParent = nullptr);
 
     // An empty outline takes the mark away.
     void SetMark(CellMark mark, const QPolygon& outline);
@@ -43,6 +44,7 @@ private:
     void UpdateAround(const QPolygon& outline);
 
     const QImage& m_imgView;
+    int m_nScale;
     std::array<QPolygon, 2> m_marks;
 };
 

@@ -7,11 +7,11 @@
 
 namespace kov {
 
-QFont ScreenFont(bool bProportional)
+QFont ScreenFont(bool bProportional, int nScale)
 {
     QFont font(QString::fromLatin1(bProportional ? kProportionalFace : kFixedFace));
     font.setStyleHint(bProportional ? QFont::SansSerif : QFont::Monospace);
-    font.setPixelSize(kTextPixelSize);
+    font.setPixelSize(kTextPixelSize * nScale);
     font.setBold(true);
     font.setItalic(true);
     // Shadow and face are meant as two exact colours; smoothed edges would
@@ -79,13 +79,18 @@ void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const
     CombinePixels(dest, sourceRgb32, rectPicture, ptDest, PixelOp::And);
 }
 
-ScreenCanvas::ScreenCanvas()
-    : imgMainScreen(kClientWidth, kClientHeight, QImage::Format_RGB32),
-      m_imgView(kClientWidth, kClientHeight, QImage::Format_RGB32), m_fontFixed(ScreenFont(false)),
-      m_fontProportional(ScreenFont(true))
+ScreenCanvas::ScreenCanvas(int nScale)
+    : m_nScale(nScale), imgMainScreen(kClientWidth * nScale, kClientHeight * nScale, QImage::Format_RGB32),
+      m_imgView(imgMainScreen.size(), QImage::Format_RGB32), m_fontFixed(ScreenFont(false, nScale)),
+      m_fontProportional(ScreenFont(true, nScale))
 {
     imgMainScreen.fill(Qt::black);
     m_imgView.fill(Qt::black);
+}
+
+QRect ScreenCanvas::ToDevice(const QRect& rect) const
+{
+    return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
 }
 
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
@@ -96,7 +101,7 @@ void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 void ScreenCanvas::FillRect(const QRect& rect, QRgb colour)
 {
     QPainter painter(&imgMainScreen);
-    painter.fillRect(rect, QColor(colour));
+    painter.fillRect(ToDevice(rect), QColor(colour));
 }
 
 void ScreenCanvas::DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2)
@@ -106,10 +111,10 @@ void ScreenCanvas::DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2)
     const int nRight = x + w - 1;
     const int nBottom = y + h - 1;
     QPainter painter(&imgMainScreen);
-    painter.fillRect(QRect(x, y, 1, h), QColor(c1));
-    painter.fillRect(QRect(x, y, w - 1, 1), QColor(c1));
-    painter.fillRect(QRect(nRight, y, 1, h), QColor(c2));
-    painter.fillRect(QRect(x + 1, nBottom, w - 1, 1), QColor(c2));
+    painter.fillRect(ToDevice(QRect(x, y, 1, h)), QColor(c1));
+    painter.fillRect(ToDevice(QRect(x, y, w - 1, 1)), QColor(c1));
+    painter.fillRect(ToDevice(QRect(nRight, y, 1, h)), QColor(c2));
+    painter.fillRect(ToDevice(QRect(x + 1, nBottom, w - 1, 1)), QColor(c2));
 }
 
 void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bProportional)
@@ -117,41 +122,43 @@ void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bPr
     QPainter painter(&imgMainScreen);
     painter.setFont(bProportional ? m_fontProportional : m_fontFixed);
     // QPainter places text on its baseline; the layout gives top-left corners.
-    const int nBaseline = y + painter.fontMetrics().ascent();
+    const QPoint pt = ToDevice(QPoint(x, y));
+    const int nBaseline = pt.y() + painter.fontMetrics().ascent();
     painter.setPen(QColor(clTextShadow));
-    painter.drawText(x + 1, nBaseline + 1, strText);
+    painter.drawText(pt.x() + m_nScale, nBaseline + m_nScale, strText);
     painter.setPen(QColor(clTextFace));
-    painter.drawText(x, nBaseline, strText);
+    painter.drawText(pt.x(), nBaseline, strText);
 }
 
 void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode)
 {
     QPainter painter(&imgMainScreen);
-    BlitClipped(painter, source, rectSource, ptDest, mode);
+    BlitClipped(painter, source, ToDevice(rectSource), ToDevice(ptDest), mode);
 }
 
 void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    kov::BlitMasked(imgMainScreen, source, rectMask, rectPicture, ptDest);
+    kov::BlitMasked(imgMainScreen, source, ToDevice(rectMask), ToDevice(rectPicture), ToDevice(ptDest));
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)
 {
-    const QRect rectOnScreen = rect & imgMainScreen.rect();
+    const QRect rectOnScreen = rect & QRect(0, 0, kClientWidth, kClientHeight);
     if (rectOnScreen.isEmpty())
         return;
+    const QRect rectDevice = ToDevice(rectOnScreen);
     QPainter painter(&m_imgView);
-    BlitClipped(painter, imgMainScreen, rectOnScreen, rectOnScreen.topLeft(), QPainter::CompositionMode_Source);
+    BlitClipped(painter, imgMainScreen, rectDevice, rectDevice.topLeft(), QPainter::CompositionMode_Source);
     if (m_onViewChanged)
         m_onViewChanged(rectOnScreen, false);
 }
 
-void ScreenCanvas::PresentScreen() { CopyToView(imgMainScreen.rect()); }
+void ScreenCanvas::PresentScreen() { CopyToView(QRect(0, 0, kClientWidth, kClientHeight)); }
 
 void ScreenCanvas::RepaintViewAtOnce()
 {
     if (m_onViewChanged)
-        m_onViewChanged(m_imgView.rect(), true);
+        m_onViewChanged(QRect(0, 0, kClientWidth, kClientHeight), true);
 }
 
 } // namespace kov
