@@ -34,24 +34,34 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="28"/>
+        <location filename="../app/kov_main.cpp" line="30"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="29"/>
+        <location filename="../app/kov_main.cpp" line="31"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="30"/>
+        <location filename="../app/kov_main.cpp" line="32"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="31"/>
+        <location filename="../app/kov_main.cpp" line="33"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="34"/>
+        <source>表示倍率は次回の起動から有効になります。</source>
+        <translation>The new zoom takes effect the next time KOVARINE starts.</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="35"/>
+        <source>表示倍率</source>
+        <translation>Zoom</translation>
     </message>
     <message>
         <location filename="../app/kov_main.h" line="36"/>
@@ -186,62 +196,62 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="92"/>
+        <location filename="../app/kov_main.cpp" line="99"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="96"/>
+        <location filename="../app/kov_main.cpp" line="103"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="97"/>
+        <location filename="../app/kov_main.cpp" line="104"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="98"/>
+        <location filename="../app/kov_main.cpp" line="105"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="105"/>
+        <location filename="../app/kov_main.cpp" line="112"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="107"/>
+        <location filename="../app/kov_main.cpp" line="114"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="120"/>
+        <location filename="../app/kov_main.cpp" line="127"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="123"/>
+        <location filename="../app/kov_main.cpp" line="130"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="124"/>
+        <location filename="../app/kov_main.cpp" line="131"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="126"/>
+        <location filename="../app/kov_main.cpp" line="133"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="129"/>
+        <location filename="../app/kov_main.cpp" line="136"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="141"/>
+        <location filename="../app/kov_main.cpp" line="148"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>

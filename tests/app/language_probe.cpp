@@ -1,5 +1,6 @@
 // Plays a player who reads what the game shows in the language its locale
-// chose: prints the menus, then asks to exit (and refuses), starts a game
+// chose: prints the menus, changes the zoom (and changes it back), then
+// asks to exit (and refuses), starts a game
 // and asks to give up (and refuses), printing each box as it comes. The
 // language test runs it with LANG set, as a desktop session would.
 //
@@ -71,6 +72,9 @@ int main(int argc, char** argv)
     main.show();
     PrintMenus(*main.menuBar());
 
+    // To 200 % and back, so the player's config keeps the default.
+    kov::test::NamedChild<QAction>(main, "mnuViewZoom200").trigger();
+    kov::test::NamedChild<QAction>(main, "mnuViewZoom100").trigger();
     main.close();
     main.Flow().mnuGameStartClick();
     QElapsedTimer clock;

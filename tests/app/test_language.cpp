@@ -16,7 +16,8 @@
 namespace kov {
 namespace {
 
-// What a player reads, in the probe's order: the menus, the exit question,
+// What a player reads, in the probe's order: the menus, the zoom notice
+// twice (there and back), the exit question,
 // the start item turned give-up item, the give-up question.
 const std::vector<const char*> kJapanese = {
     "menu\tゲーム(&G)",
@@ -43,6 +44,8 @@ const std::vector<const char*> kJapanese = {
     "item\t200 %",
     "item\t300 %",
     "menu\tバージョン情報(&V)...",
+    "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
+    "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
     "box\t終了\tKOVARINE を終了します！",
     "item\tギブアップ(&G)",
     "box\tギブアップ\tギブアップしますか？",
@@ -72,6 +75,8 @@ const std::vector<const char*> kEnglish = {
     "item\t200 %",
     "item\t300 %",
     "menu\t&Version...",
+    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
+    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
     "box\tExit\tExit KOVARINE?",
     "item\t&Give Up",
     "box\tGive Up\tGive up?",
