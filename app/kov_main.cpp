@@ -155,11 +155,13 @@ void TfrmKovMain::CreateViewScreen()
     // The play screen has a fixed size and the window follows it, whatever
     // height the menu bar takes on this desktop.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A repaint at once makes the screen show the whole visible copy before
+    // the game goes on; what it shows already needs no second paint.
     m_screen.SetViewChangedHandler([this](const QRect& rect, bool bAtOnce) {
         if (bAtOnce)
-            imgViewScreen->repaint(rect);
+            imgViewScreen->RepaintPending();
         else
-            imgViewScreen->update(rect);
+            imgViewScreen->UpdateChanged(rect);
     });
 }
 

@@ -15,6 +15,18 @@ ViewScreenWidget::ViewScreenWidget(const QImage& imgView, int nScale, QWidget* p
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void ViewScreenWidget::UpdateChanged(const QRect& rect)
+{
+    m_rectPending |= rect;
+    update(rect);
+}
+
+void ViewScreenWidget::RepaintPending()
+{
+    if (!m_rectPending.isEmpty())
+        repaint(m_rectPending);
+}
+
 void ViewScreenWidget::SetMark(CellMark mark, const QPolygon& outline)
 {
     QPolygon& current = m_marks[static_cast<std::size_t>(mark)];
@@ -34,8 +46,10 @@ void ViewScreenWidget::UpdateAround(const QPolygon& outline)
 
 void ViewScreenWidget::paintEvent(QPaintEvent* pEvent)
 {
-    QPainter painter(this);
     const QRect rect = pEvent->rect();
+    if (rect.contains(m_rectPending))
+        m_rectPending = QRect();
+    QPainter painter(this);
     // A screen whose ratio is not the composed scale (1.5 against 2) gets
     // the image scaled smoothly; at the composed scale each image pixel is
     // one device pixel.

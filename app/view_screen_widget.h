@@ -24,6 +24,14 @@ class ViewScreenWidget : public QWidget {
 public:
     ViewScreenWidget(const QImage& imgView, int nScale, QWidget* pParent = nullptr);
 
+    // The visible copy changed in rect (layout pixels): shown at the next
+    // turn of the event loop.
+    void UpdateChanged(const QRect& rect);
+    // Paints at once whatever changed and is not shown yet; what the screen
+    // already shows is not painted again (at 2x a full paint moves four
+    // megabytes).
+    void RepaintPending();
+
     // An empty outline takes the mark away.
     void SetMark(CellMark mark, const QPolygon& outline);
     const QPolygon& Mark(CellMark mark) const { return m_marks[static_cast<std::size_t>(mark)]; }
@@ -45,6 +53,7 @@ private:
 
     const QImage& m_imgView;
     int m_nScale;
+    QRect m_rectPending;
     std::array<QPolygon, 2> m_marks;
 };
 

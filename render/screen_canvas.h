@@ -81,9 +81,14 @@ public:
 private:
     QRect ToDevice(const QRect& rect) const;
     QPoint ToDevice(QPoint pt) const { return pt * m_nScale; }
+    void Touch(const QRect& rect) { m_rectChanged |= rect; }
 
     int m_nScale;
     QImage imgMainScreen;
+    // Where the off-screen image may differ from the visible copy: outside
+    // it the two are equal, so a copy leaves it out (at 2x a full copy
+    // moves four megabytes).
+    QRect m_rectChanged;
     QImage m_imgView;
     QFont m_fontFixed;
     QFont m_fontProportional;

@@ -62,6 +62,8 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         main.Field().LayBoard(pool);
         flow.StartGame();
         flow.Timer1Timer(); // into play
+        // The new board is on screen before the player can click it.
+        QApplication::processEvents();
         const int nClosedBefore = main.Field().ClosedNum();
         state.ResumeTiming();
 
