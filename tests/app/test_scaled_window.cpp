@@ -19,6 +19,7 @@
 #include "picture_fixture.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
+#include "render/cell_outline.h"
 #include "render/colours.h"
 #include "render/compose_scale.h"
 
@@ -115,6 +116,32 @@ TEST_F(ScaledWindow, TheWidgetShowsTheComposedImage)
         EXPECT_EQ(shown.pixel(QPoint(440, 200) * dRatio) & 0xFFFFFF, clFrame & 0xFFFFFF);
         EXPECT_EQ(shown.pixel(QPoint(540, 235) * dRatio) & 0xFFFFFF, clPanel & 0xFFFFFF);
     }
+}
+
+TEST_F(ScaledWindow, AMarkOutlinesItsCellInLayoutPixels)
+{
+    const QImage viewBefore = Main().Canvas().ViewScreen();
+    const QImage unmarked = Main().ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const BoardGeometry& geo = Main().Field().Geometry();
+    Main().ViewScreen().SetMark(CellMark::Cursor, CellOutline(geo, 0, 0));
+    const QImage shown = Main().ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Main().Canvas().ViewScreen(), viewBefore) << "the mark reached the composed image";
+
+    // The mark shows on the cell's corners, not anywhere else.
+    const qreal dRatio = Main().devicePixelRatio();
+    const QRect rectCell = CellOutline(geo, 0, 0).boundingRect();
+    int nMarked = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == unmarked.pixel(x, y))
+                continue;
+            const QPointF ptLayout(x / dRatio, y / dRatio);
+            ASSERT_TRUE(QRectF(rectCell).adjusted(-3, -3, 3, 3).contains(ptLayout)) << x << "," << y;
+            ++nMarked;
+        }
+    }
+    EXPECT_GT(nMarked, rectCell.width() * dRatio);
+    Main().ViewScreen().SetMark(CellMark::Cursor, QPolygon());
 }
 
 } // namespace
