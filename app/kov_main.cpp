@@ -18,6 +18,7 @@
 #include "records/kov_recs.h"
 #include "records/record_tables.h"
 #include "records/window_place.h"
+#include "render/cell_outline.h"
 #include "render/compose_scale.h"
 
 namespace kov {
@@ -33,6 +34,10 @@ constexpr const char* kTextLevelUp = UiText("レベルアップしました！�
 constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
 constexpr const char* kTextZoomNextStart = UiText("表示倍率は次回の起動から有効になります。");
 constexpr const char* kTitleZoom = UiText("表示倍率");
+
+// Long enough to find the cell on the largest board, short enough not to
+// stand over a board that has moved on.
+constexpr int kHintShownMs = 2000;
 
 template <typename T>
 T* Named(T* pObject, const char* pszName)
@@ -66,6 +71,8 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
       m_lock(folders.strRecords.toStdString()),
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
+      m_noGuess((folders.strRecords + QLatin1Char('/') + QLatin1String(kNoGuessFileName)).toStdString(),
+                static_cast<std::uint32_t>(std::time(nullptr))),
       m_prompter(prompter), m_strDataFolder(folders.strData)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
@@ -80,6 +87,7 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
                                       }));
     m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
     m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
+    m_field.SetNoGuessLaying(m_options.NoGuess());
     ConnectHandlers();
     FormCreate();
 }
@@ -146,6 +154,10 @@ void TfrmKovMain::CreateMenus()
     }
 
     mnuVersion = Named(mnuKovMenu->addAction(tr("バージョン情報(&V)...")), "mnuVersion");
+
+    actHint = Named(new QAction(this), "actHint");
+    actHint->setShortcut(QKeySequence(Qt::Key_H));
+    addAction(actHint);
 }
 
 void TfrmKovMain::CreateViewScreen()
@@ -183,13 +195,21 @@ void TfrmKovMain::ConnectHandlers()
     });
     connect(mnuGameChording, &QAction::toggled, this, [this](bool bOn) { m_options.SetChording(bOn); });
     connect(mnuGamePauseInactive, &QAction::toggled, this, [this](bool bOn) { m_options.SetPauseWhenInactive(bOn); });
-    connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) { m_options.SetNoGuess(bOn); });
+    connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) {
+        m_options.SetNoGuess(bOn);
+        m_field.SetNoGuessLaying(bOn);
+    });
     for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
         connect(mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)], &QAction::triggered, this,
                 [this, nZoom] { mnuViewZoomClick(nZoom); });
     }
     connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
     connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
+    connect(actHint, &QAction::triggered, this, &TfrmKovMain::actHintTriggered);
+    m_hintTimer.setSingleShot(true);
+    connect(&m_hintTimer, &QTimer::timeout, this, &TfrmKovMain::HideHint);
+    // Whatever the press does, the board may have moved on from the hint.
+    connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, &TfrmKovMain::HideHint);
 
     connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, [this](Qt::MouseButton button, QPoint pt) {
         m_pFlow->imgViewScreenMouseDown(ToMouseButton(button), pt.x(), pt.y());
@@ -312,7 +332,10 @@ void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::stri
     m_pMessage->exec();
 }
 
-void TfrmKovMain::ShowWinRecords(int nLevel, int nTime) { m_pRecords->ShowAfterWin(nLevel, nTime); }
+void TfrmKovMain::ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed)
+{
+    m_pRecords->ShowAfterWin(nLevel, nTime, kind, bHintUsed);
+}
 
 void TfrmKovMain::RequestClose() { close(); }
 
@@ -333,7 +356,30 @@ void TfrmKovMain::mnuViewZoomClick(int nZoom)
     m_prompter.Ask(kTextZoomNextStart, kTitleZoom, PromptIcon::Information, PromptButtons::Ok);
 }
 
-void TfrmKovMain::mnuRecordsClick() { m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel); }
+void TfrmKovMain::mnuRecordsClick()
+{
+    m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel,
+                             m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
+}
+
+void TfrmKovMain::actHintTriggered()
+{
+    HideHint();
+    const std::optional<Deduction> hint = m_pFlow->Hint();
+    if (!hint)
+        return;
+    const BoardGeometry& geo = m_field.Geometry();
+    imgViewScreen->SetMark(hint->bMine ? CellMark::HintMine : CellMark::Hint,
+                           CellOutline(geo, geo.ColumnOf(hint->nIndex), geo.RowOf(hint->nIndex)));
+    m_hintTimer.start(kHintShownMs);
+}
+
+void TfrmKovMain::HideHint()
+{
+    m_hintTimer.stop();
+    imgViewScreen->SetMark(CellMark::Hint, QPolygon());
+    imgViewScreen->SetMark(CellMark::HintMine, QPolygon());
+}
 
 void TfrmKovMain::mnuVersionClick()
 {

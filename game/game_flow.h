@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/game_screen.h"
@@ -9,6 +10,7 @@
 #include "game/game_window.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
+#include "game/mine_solver.h"
 #include "game/prompter.h"
 #include "game/sound_cues.h"
 
@@ -59,6 +61,13 @@ public:
     // clock. Returns what showDialog returned.
     bool RunPaused(const std::function<bool()>& showDialog);
 
+    // During play, one cell the solver proves from what the player sees:
+    // safe to open, or a mine to flag. Nothing in any other state: before
+    // the start nothing is open yet, and every game opens the centre first.
+    // A hint given keeps the game off every top ten.
+    std::optional<Deduction> Hint();
+    bool HintUsed() const { return m_bHintUsed; }
+
     GameState State() const { return m_nGameState; }
     int HotButton() const { return m_nHotButton; }
     std::uint32_t StartTick() const { return m_dwStartTick; }
@@ -89,6 +98,7 @@ private:
     std::string m_strClock;
     // The won game's time, held for the records window two ticks later.
     std::uint32_t m_dwWinTime = 0;
+    bool m_bHintUsed = false;
 };
 
 } // namespace kov

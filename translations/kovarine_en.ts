@@ -34,37 +34,37 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="30"/>
+        <location filename="../app/kov_main.cpp" line="31"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="31"/>
+        <location filename="../app/kov_main.cpp" line="32"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="32"/>
+        <location filename="../app/kov_main.cpp" line="33"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="33"/>
+        <location filename="../app/kov_main.cpp" line="34"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="34"/>
+        <location filename="../app/kov_main.cpp" line="35"/>
         <source>表示倍率は次回の起動から有効になります。</source>
         <translation>The new zoom takes effect the next time KOVARINE starts.</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="35"/>
+        <location filename="../app/kov_main.cpp" line="36"/>
         <source>表示倍率</source>
         <translation>Zoom</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.h" line="36"/>
+        <location filename="../app/kov_main.h" line="38"/>
         <source>KOVARINE - エラー</source>
         <translation>KOVARINE - Error</translation>
     </message>
@@ -104,7 +104,7 @@
         <translation>Time&apos;s Up</translation>
     </message>
     <message>
-        <location filename="../game/mine_field.h" line="73"/>
+        <location filename="../game/mine_field.h" line="74"/>
         <source>メモリ確保に失敗しました！</source>
         <translation>Out of memory!</translation>
     </message>
@@ -119,7 +119,7 @@
         <translation>No Name</translation>
     </message>
     <message>
-        <location filename="../records/kov_recs.cpp" line="56"/>
+        <location filename="../records/kov_recs.cpp" line="57"/>
         <source>KOVARINE - 順位変更</source>
         <translation>KOVARINE - Rank Changed</translation>
     </message>
@@ -138,27 +138,27 @@ so yours has dropped out of the top ten.</translation>
 so yours moved from place %1 to place %2.</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="18"/>
+        <location filename="../records/file_io.h" line="15"/>
         <source>ファイル読み込みに失敗しました！</source>
         <translation>Could not read the save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="19"/>
+        <location filename="../records/file_io.h" line="16"/>
         <source>ファイル作成に失敗しました！</source>
         <translation>Could not create the save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="20"/>
+        <location filename="../records/file_io.h" line="17"/>
         <source>ファイル書き込みに失敗しました！</source>
         <translation>Could not write the save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="21"/>
+        <location filename="../records/file_io.h" line="18"/>
         <source>は、セーブファイルではありません！</source>
         <translation>is not a save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.h" line="16"/>
+        <location filename="../records/save_file.h" line="17"/>
         <source>警告</source>
         <translation>Warning</translation>
     </message>
@@ -196,62 +196,62 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="99"/>
+        <location filename="../app/kov_main.cpp" line="107"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="103"/>
+        <location filename="../app/kov_main.cpp" line="111"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="104"/>
+        <location filename="../app/kov_main.cpp" line="112"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="105"/>
+        <location filename="../app/kov_main.cpp" line="113"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="112"/>
+        <location filename="../app/kov_main.cpp" line="120"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="114"/>
+        <location filename="../app/kov_main.cpp" line="122"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="127"/>
+        <location filename="../app/kov_main.cpp" line="135"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="130"/>
+        <location filename="../app/kov_main.cpp" line="138"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="131"/>
+        <location filename="../app/kov_main.cpp" line="139"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="133"/>
+        <location filename="../app/kov_main.cpp" line="141"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="136"/>
+        <location filename="../app/kov_main.cpp" line="144"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="148"/>
+        <location filename="../app/kov_main.cpp" line="156"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
@@ -259,9 +259,19 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmRecords</name>
     <message>
-        <location filename="../records/kov_recs.cpp" line="70"/>
+        <location filename="../records/kov_recs.cpp" line="72"/>
+        <source>ヒントを使ったので記録なし</source>
+        <translation>Hint used: no record</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録</source>
         <translation>KOVARINE - Records</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_recs.cpp" line="141"/>
+        <source>KOVARINE  -  記録（運に頼らない盤面）</source>
+        <translation>KOVARINE - Records (No-guess)</translation>
     </message>
 </context>
 </TS>

@@ -16,8 +16,9 @@
 namespace kov {
 namespace {
 
-// What a player reads, in the probe's order: the menus, the zoom notice
-// twice (there and back), the exit question,
+// What a player reads, in the probe's order: the menus, the records
+// window's title over either kind of board's tables, the zoom notice twice
+// (there and back), the exit question,
 // the start item turned give-up item, the give-up question.
 const std::vector<const char*> kJapanese = {
     "menu\tゲーム(&G)",
@@ -44,6 +45,8 @@ const std::vector<const char*> kJapanese = {
     "item\t200 %",
     "item\t300 %",
     "menu\tバージョン情報(&V)...",
+    "window\tKOVARINE  -  記録",
+    "window\tKOVARINE  -  記録（運に頼らない盤面）",
     "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
     "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
     "box\t終了\tKOVARINE を終了します！",
@@ -75,6 +78,8 @@ const std::vector<const char*> kEnglish = {
     "item\t200 %",
     "item\t300 %",
     "menu\t&Version...",
+    "window\tKOVARINE - Records",
+    "window\tKOVARINE - Records (No-guess)",
     "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
     "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
     "box\tExit\tExit KOVARINE?",
