@@ -4,7 +4,9 @@
 #include "app/game_folders.h"
 #include "app/kov_forms.h"
 #include "app/message_box_prompter.h"
+#include "app/play_options.h"
 #include "app/translations.h"
+#include "app/zoom_scale.h"
 #include "program_identity.h"
 #include "sound/synth_warm_up.h"
 
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     kov::StartSynthWarmUp();
+    kov::ApplyZoomBeforeStart(kov::PlayOptions().Zoom());
 
     QApplication app(argc, argv);
     kov::RefuseUnknownOptions();
