@@ -22,30 +22,7 @@ font=${1:-/usr/share/sounds/sf2/default-GM.sf2}
 
 cmake --build build --target kovarine bench_bare_window kov_data >/dev/null
 bin=$PWD/build/bin
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null
-  done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/.local/share XDG_CONFIG_HOME=$tmp/home/.config
-export XDG_CACHE_HOME=$tmp/home/.cache XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-unset QT_QPA_PLATFORM
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -s "$tmp/display" ]] && break
-  sleep 0.05
-done
-export DISPLAY=:$(head -n1 "$tmp/display")
+source bench/temp_x_session.sh
 openbox >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
@@ -53,10 +30,6 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-game=$tmp/game
-mkdir -p "$game"
-cp "$bin/kovarine" "$game/"
-cp -r "$bin/pics" "$bin/sounds" "$game/"
 printf '[Mode]\nSoundStyle=1\n[Music]\nSoundFont=%s\n' "$(realpath "$font")" >"$game/sounds/kov_snds.ini"
 
 # CPU time (ns) and context switches of every thread of process $1.
@@ -78,6 +51,13 @@ measure() {
     'BEGIN { printf "  %-34s CPU %.2f %% of a core, %.1f wakeups/s\n", l, (b - a) / 1e7 / s, (d - c) / s }'
 }
 
+# Starts a program to measure; its id goes into pid.
+launch() {
+  "$@" &
+  pid=$!
+  pids+=("$pid")
+}
+
 window_of() {
   local wid=
   for _ in $(seq 100); do
@@ -88,9 +68,7 @@ window_of() {
 }
 
 echo "SoundFont: $font, ${secs} s each"
-"$game/kovarine" &
-pids+=($!)
-pid=$!
+launch "$game/kovarine"
 wid=$(window_of "$pid")
 sleep 3
 measure "game, title music playing" "$pid"
@@ -103,9 +81,7 @@ sleep 1
 measure "game, clock running, music off" "$pid"
 kill "$pid" && wait "$pid" 2>/dev/null || true
 
-"$bin/bench_bare_window" &
-pids+=($!)
-pid=$!
+launch "$bin/bench_bare_window"
 window_of "$pid" >/dev/null
 sleep 2
 measure "bare Qt window at rest" "$pid"
@@ -113,12 +89,10 @@ kill "$pid" && wait "$pid" 2>/dev/null || true
 # Qt's default, and without X shared memory as the game runs.
 for shm in on off; do
   if [[ $shm == on ]]; then
-    "$bin/bench_bare_window" --clock &
+    launch "$bin/bench_bare_window" --clock
   else
-    QT_XCB_NO_MITSHM=1 "$bin/bench_bare_window" --clock &
+    QT_XCB_NO_MITSHM=1 launch "$bin/bench_bare_window" --clock
   fi
-  pids+=($!)
-  pid=$!
   window_of "$pid" >/dev/null
   sleep 2
   measure "bare Qt window, clock, shm $shm" "$pid"

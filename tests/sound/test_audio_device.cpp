@@ -159,8 +159,15 @@ TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
 
     ASSERT_TRUE(music.PlayMusic(0));
     EXPECT_TRUE(engine.IsAwake());
-    // Past the end of the piece, which loops: the device stays awake.
-    EXPECT_GT(OtherThreadWakeups(1500), 0);
+    // Past the end of the piece, which loops: the device stays awake, and
+    // the sound threads wake about once per device buffer, as the synth
+    // renders a whole buffer in one call and starts no threads of its own
+    // (preemption on a busy machine may add a few).
+    constexpr int kMillis = 1500;
+    constexpr long kBuffers = kMillis * AudioEngine::kSampleRate / 1000 / AudioEngine::kBlockFrames;
+    const long nWakeups = OtherThreadWakeups(kMillis);
+    EXPECT_GE(nWakeups, kBuffers / 2) << "the music is not being rendered";
+    EXPECT_LE(nWakeups, kBuffers * 3 / 2);
     EXPECT_TRUE(engine.IsAwake());
     EXPECT_GT(music.CurrentTick(0), 0);
 
@@ -169,26 +176,6 @@ TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
     EXPECT_EQ(OtherThreadWakeups(1000), 0);
     ASSERT_TRUE(music.ResumeMusic(0));
     EXPECT_TRUE(engine.IsAwake());
-}
-
-// While music plays, the sound threads wake once per device buffer: the
-// synth renders a whole buffer in one call and starts no threads of its
-// own. Preemption on a busy machine may add a few.
-TEST(SleepingDevice, MusicWakesTheSoundThreadsAboutOncePerBuffer)
-{
-    ScopedAudioDriver driver("dummy");
-    TempFolder dir;
-    C_DSound effects;
-    C_DMusic music;
-    ASSERT_TRUE(effects.Initialize());
-    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
-    ASSERT_TRUE(music.LoadMidi(dir.Write("a.mid", BeatPiece(96, 250000, 4, 0, 60)), -1));
-    ASSERT_TRUE(music.PlayMusic(0));
-    constexpr int kMillis = 2000;
-    constexpr long kBuffers = kMillis * AudioEngine::kSampleRate / 1000 / AudioEngine::kBlockFrames;
-    const long nWakeups = OtherThreadWakeups(kMillis);
-    EXPECT_GE(nWakeups, kBuffers / 2) << "the music is not being rendered";
-    EXPECT_LE(nWakeups, kBuffers * 3 / 2);
 }
 
 } // namespace
