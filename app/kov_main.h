@@ -12,6 +12,7 @@
 #include "app/qt_game_timer.h"
 #include "game/game_flow.h"
 #include "game/game_window.h"
+#include "game/keyboard_play.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
 #include "game/prompter.h"
@@ -76,6 +77,7 @@ public:
     const PictureSlots& Pictures() const { return m_pictures; }
     MineField& Field() { return m_field; }
     GameFlow& Flow() { return *m_pFlow; }
+    const KeyboardPlay& Keys() const { return *m_pKeys; }
     ScreenCanvas& Canvas() { return m_screen; }
     ScreenPainter& Painter() { return m_painter; }
     ViewScreenWidget& ViewScreen() { return *imgViewScreen; }
@@ -84,6 +86,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     void CreateMenus();
@@ -101,6 +105,8 @@ private:
     void ShowSoundMenu();
     void mnuRecordsClick();
     void mnuVersionClick();
+    void ShowCursorMark();
+    void FollowPresence();
 
     PlayOptions m_options;
     Random15 m_rng;
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<SoundSystem> m_pSound;
     std::unique_ptr<QtGameTimer> m_pTimer;
     std::unique_ptr<GameFlow> m_pFlow;
+    std::unique_ptr<KeyboardPlay> m_pKeys;
     TfrmRecords* m_pRecords = nullptr;
     TdlgMessage* m_pMessage = nullptr;
 };

@@ -252,8 +252,8 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
 bool GameFlow::IsChord(MouseButton button, int nIndex) const
 {
     const int v = m_field.Cell(nIndex);
-    return m_bChording && button != mbRight && StateOf(v) == csOpened && ContentOf(v) > 0 &&
-           ContentOf(v) < cvMine && m_field.FlagsAround(nIndex) == ContentOf(v);
+    return m_bChording && button != mbRight && StateOf(v) == csOpened && ContentOf(v) > 0 && ContentOf(v) < cvMine &&
+           m_field.FlagsAround(nIndex) == ContentOf(v);
 }
 
 // A left press's own work on one cell; true when it opened a mine.

@@ -88,7 +88,7 @@ TEST_P(ChordTest, OpensExactlyTheUnmarkedNeighboursOfAMatchedNumber)
         }
     }
     // The explosion of a loss, the music stopped at a win, else silence.
-    const EventLog cues = c.after == gsLost ? EventLog{"PlaySE 1", "StopBGM"}
+    const EventLog cues = c.after == gsLost  ? EventLog{"PlaySE 1", "StopBGM"}
                           : c.after == gsWon ? EventLog{"StopBGM"}
                                              : EventLog{};
     EXPECT_EQ(m_sound.m_cues, cues);
@@ -100,13 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, ChordTest,
     testing::Values(
         ChordCase{"Matched", kMineOfTheOne, {}, {2, -1}, mbLeft, true, false, {{3, -2}, {3, -1}}, gsPlaying},
-        ChordCase{"MatchedWithTheMiddleButton", kMineOfTheOne, {}, {2, -1}, mbMiddle, true, false,
-                  {{3, -2}, {3, -1}}, gsPlaying},
+        ChordCase{"MatchedWithTheMiddleButton",
+                  kMineOfTheOne,
+                  {},
+                  {2, -1},
+                  mbMiddle,
+                  true,
+                  false,
+                  {{3, -2}, {3, -1}},
+                  gsPlaying},
         ChordCase{"NoFlag", {}, {}, {2, -1}, mbLeft, true, false, {}, gsPlaying},
         ChordCase{"TooManyFlags", {{2, -2}, {3, -1}}, {}, {2, -1}, mbLeft, true, false, {}, gsPlaying},
         ChordCase{"SecondMarkIsNoFlag", {}, {{2, -2}}, {2, -1}, mbLeft, true, false, {}, gsPlaying},
-        ChordCase{"SecondMarkStaysClosed", kMineOfTheOne, {{3, -2}}, {2, -1}, mbLeft, true, false, {{3, -1}},
-                  gsPlaying},
+        ChordCase{
+            "SecondMarkStaysClosed", kMineOfTheOne, {{3, -2}}, {2, -1}, mbLeft, true, false, {{3, -1}}, gsPlaying},
         // The neighbours are pressed clockwise from the upper left: the
         // mine at the top comes before (3, -2), and nothing after it.
         ChordCase{"WrongFlagLoses", {{3, -1}}, {}, {2, -1}, mbLeft, true, false, {{2, -2}}, gsLost},

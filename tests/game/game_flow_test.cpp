@@ -11,6 +11,7 @@
 namespace kov {
 namespace {
 
+using test::AllStates;
 using test::Cell;
 using test::EventLog;
 using test::GameFlowTest;
@@ -20,7 +21,6 @@ using test::kCopyStart;
 using test::kRestStart;
 using test::kSeed;
 using test::StateCase;
-using test::AllStates;
 using test::StateName;
 
 TEST_F(GameFlowTest, RightClickInIdleDoesNotStart)

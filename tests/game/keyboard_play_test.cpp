@@ -95,12 +95,12 @@ TEST_F(KeyboardPlayTest, SpaceAndFActAsLeftAndRightPressesOnTheCursorsCell)
     } twin;
     m_flow.SetChording(true);
     twin.m_flow.SetChording(true);
-    const std::vector<PlayKey> walk{PlayKey::Right, PlayKey::Right, PlayKey::Open,  PlayKey::Down,  PlayKey::Down,
-                                    PlayKey::Down,  PlayKey::Mark,  PlayKey::Open,  PlayKey::Left,  PlayKey::Left,
-                                    PlayKey::Open,  PlayKey::Up,    PlayKey::Mark,  PlayKey::Mark,  PlayKey::Right,
-                                    PlayKey::Open,  PlayKey::Up,    PlayKey::Up,    PlayKey::Open,  PlayKey::Left,
-                                    PlayKey::Up,    PlayKey::Open,  PlayKey::Mark,  PlayKey::Right, PlayKey::Right,
-                                    PlayKey::Right, PlayKey::Open,  PlayKey::Down,  PlayKey::Open,  PlayKey::Open};
+    const std::vector<PlayKey> walk{PlayKey::Right, PlayKey::Right, PlayKey::Open, PlayKey::Down,  PlayKey::Down,
+                                    PlayKey::Down,  PlayKey::Mark,  PlayKey::Open, PlayKey::Left,  PlayKey::Left,
+                                    PlayKey::Open,  PlayKey::Up,    PlayKey::Mark, PlayKey::Mark,  PlayKey::Right,
+                                    PlayKey::Open,  PlayKey::Up,    PlayKey::Up,   PlayKey::Open,  PlayKey::Left,
+                                    PlayKey::Up,    PlayKey::Open,  PlayKey::Mark, PlayKey::Right, PlayKey::Right,
+                                    PlayKey::Right, PlayKey::Open,  PlayKey::Down, PlayKey::Open,  PlayKey::Open};
     int nPresses = 0;
     for (const PlayKey key : walk) {
         if (m_flow.State() == gsStarting) {

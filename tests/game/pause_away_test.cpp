@@ -43,10 +43,7 @@ protected:
 
     // Cells drawn covered by one hiding (every play cell) and the restoring
     // after it (the cells still closed).
-    int CoveredByOnePause() const
-    {
-        return Geo().m_nCellNum + static_cast<int>(CellsWhere(IsOpenable).size());
-    }
+    int CoveredByOnePause() const { return Geo().m_nCellNum + static_cast<int>(CellsWhere(IsOpenable).size()); }
 
     std::uint32_t m_dwStart = 0;
     std::vector<int> m_board;
@@ -120,7 +117,9 @@ TEST_P(OverlapTest, AQuestionAndAnAbsenceMakeOnePause)
 INSTANTIATE_TEST_SUITE_P(Orders, OverlapTest,
                          testing::Values(OverlapCase{"BackBeforeTheAnswer", true},
                                          OverlapCase{"BackAfterTheAnswer", false}),
-                         [](const testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.szName); });
+                         [](const testing::TestParamInfo<OverlapCase>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 TEST_F(AwayTest, GivingUpWhileAwayLeavesNothingToResume)
 {
