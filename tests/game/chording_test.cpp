@@ -35,6 +35,29 @@ struct ChordCase {
 
 void PrintTo(const ChordCase& c, std::ostream* os) { *os << c.szName; }
 
+// The game up to the chord: the marks, and where the case says so every
+// other safe cell opened and every mine flagged.
+void PlayUpToTheChord(GameFlowTest& game, const ChordCase& c)
+{
+    if (c.bAllElseDone) {
+        for (const Cell& cell : test::InteriorCells(game.Geo())) {
+            if (game.Value(cell) < cvMine && c.opened.count(cell) == 0) {
+                game.Click(mbLeft, cell);
+            }
+        }
+        for (const Cell& mine : kMines) {
+            game.Click(mbRight, mine);
+        }
+    }
+    for (const Cell& cell : c.flags) {
+        game.Click(mbRight, cell);
+    }
+    for (const Cell& cell : c.secondMarks) {
+        game.Click(mbRight, cell);
+        game.Click(mbRight, cell);
+    }
+}
+
 class ChordTest : public GameFlowTest, public testing::WithParamInterface<ChordCase> {
 protected:
     void SetUp() override
@@ -43,34 +66,12 @@ protected:
         StartPlaying();
         m_flow.SetChording(GetParam().bChording);
     }
-
-    void PrepareMarks()
-    {
-        const ChordCase& c = GetParam();
-        if (c.bAllElseDone) {
-            for (const Cell& cell : test::InteriorCells(Geo())) {
-                if (Value(cell) < cvMine && c.opened.count(cell) == 0) {
-                    Click(mbLeft, cell);
-                }
-            }
-            for (const Cell& mine : kMines) {
-                Click(mbRight, mine);
-            }
-        }
-        for (const Cell& cell : c.flags) {
-            Click(mbRight, cell);
-        }
-        for (const Cell& cell : c.secondMarks) {
-            Click(mbRight, cell);
-            Click(mbRight, cell);
-        }
-    }
 };
 
 TEST_P(ChordTest, OpensExactlyTheUnmarkedNeighboursOfAMatchedNumber)
 {
     const ChordCase& c = GetParam();
-    PrepareMarks();
+    PlayUpToTheChord(*this, c);
     ASSERT_EQ(m_flow.State(), gsPlaying);
     const std::vector<int> before = m_field.Board();
     m_sound.m_cues.clear();
@@ -139,25 +140,11 @@ class ChordTwinTest : public ChordTest {};
 TEST_P(ChordTwinTest, DoesWhatLeftPressesOnItsCellsDo)
 {
     const ChordCase& c = GetParam();
-    struct Twin : GameFlowTest {
-        void TestBody() override {}
-    } twin;
+    test::TwinGame twin;
     twin.m_field.LayBoard(test::PoolWithMinesAt(Geo(), kMines));
     twin.StartPlaying();
-    PrepareMarks();
-    if (c.bAllElseDone) {
-        for (const Cell& cell : test::InteriorCells(Geo())) {
-            if (twin.Value(cell) < cvMine && c.opened.count(cell) == 0) {
-                twin.Click(mbLeft, cell);
-            }
-        }
-        for (const Cell& mine : kMines) {
-            twin.Click(mbRight, mine);
-        }
-    }
-    for (const Cell& cell : c.flags) {
-        twin.Click(mbRight, cell);
-    }
+    PlayUpToTheChord(*this, c);
+    PlayUpToTheChord(twin, c);
     ASSERT_EQ(twin.m_field.Board(), m_field.Board());
     m_log.clear();
     twin.m_log.clear();

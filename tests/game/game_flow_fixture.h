@@ -131,6 +131,11 @@ public:
     GameFlow m_flow{m_field, m_screen, m_window, m_timer, m_sound, m_prompter};
 };
 
+// A second game beside the test's own, to play the same moves another way.
+struct TwinGame : GameFlowTest {
+    void TestBody() override {}
+};
+
 // Every state a game passes through, reached by playing, with the interval
 // its timer runs at (0: stopped).
 struct StateCase {

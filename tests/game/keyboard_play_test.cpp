@@ -90,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, WalkTest,
 // same, call for call.
 TEST_F(KeyboardPlayTest, SpaceAndFActAsLeftAndRightPressesOnTheCursorsCell)
 {
-    struct Twin : GameFlowTest {
-        void TestBody() override {}
-    } twin;
+    test::TwinGame twin;
     m_flow.SetChording(true);
     twin.m_flow.SetChording(true);
     const std::vector<PlayKey> walk{PlayKey::Right, PlayKey::Right, PlayKey::Open, PlayKey::Down,  PlayKey::Down,
