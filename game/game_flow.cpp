@@ -348,7 +348,10 @@ bool GameFlow::RunPaused(const std::function<bool()>& showDialog)
 
 void GameFlow::SetAway(bool bAway)
 {
-    if (bAway == m_bAway || (bAway && m_nGameState != gsPlaying)) {
+    // In play the timer stands only under a pause or once the time is over;
+    // the time-over message must leave the revealed mines in view.
+    const bool bClockRuns = m_nGameState == gsPlaying && (m_timer.IsRunning() || m_bPaused);
+    if (bAway == m_bAway || (bAway && !bClockRuns)) {
         return;
     }
     m_bAway = bAway;

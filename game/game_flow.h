@@ -40,10 +40,10 @@ public:
 
     // 5 while the last level is locked, else 6 (the default).
     void SetLevelNum(int nLevelNum) { m_nLevelNum = nLevelNum; }
+    int LevelNum() const { return m_nLevelNum; }
     // A left or middle press on an opened number whose flags match it opens
     // the cells around it. Off, such a press does what it always did.
     void SetChording(bool bOn) { m_bChording = bOn; }
-    int LevelNum() const { return m_nLevelNum; }
 
     void StartGame();
     void ResetGame();
@@ -66,7 +66,7 @@ public:
     // clock. Returns what showDialog returned.
     bool RunPaused(const std::function<bool()>& showDialog);
     // The same pause while the window is away (inactive or minimised); it
-    // begins only in play. A pause already in force is not begun again, and
+    // begins only while the clock runs or a dialog holds it. A pause already in force is not begun again, and
     // play resumes only once neither a dialog nor the absence holds it.
     void SetAway(bool bAway);
     bool IsPaused() const { return m_bPaused; }

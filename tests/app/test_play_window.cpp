@@ -407,6 +407,40 @@ TEST_F(PlayWindow, ChordingFollowsItsMenuItem)
     EXPECT_EQ(Main().Flow().State(), gsPlaying);
 }
 
+TEST_F(PlayWindow, PauseWhenInactiveFollowsItsMenuItem)
+{
+    StartPlaying();
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    const QPoint ptCentre(220, 217);
+    ASSERT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), 0);
+    QAction& pause = test::NamedChild<QAction>(Main(), "mnuGamePauseInactive");
+    ASSERT_TRUE(pause.isChecked());
+
+    // Off, another window may take the activation and play goes on.
+    pause.trigger();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntil([&other] { return other.isActiveWindow(); }));
+    EXPECT_FALSE(Main().Flow().IsPaused());
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), 0);
+
+    // On again while the window is away: the pause begins at once.
+    pause.trigger();
+    EXPECT_TRUE(Main().Flow().IsPaused());
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), scCovered);
+    const std::string strClock = Main().Flow().Clock();
+    // A fifth of a second of events: four ticks, were the clock running.
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(Main().Flow().Clock(), strClock);
+
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return !Main().Flow().IsPaused(); }));
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), 0);
+    EXPECT_TRUE(WaitUntil([this, &strClock] { return Main().Flow().Clock() > strClock; }));
+}
+
 // Records whose second places beat par in every level but the last open it:
 // announced once, on the first start that finds it open.
 TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)

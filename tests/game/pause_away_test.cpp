@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/clock_text.h"
 #include "game/game_texts.h"
 #include "game_flow_fixture.h"
 
@@ -132,6 +133,24 @@ TEST_F(AwayTest, GivingUpWhileAwayLeavesNothingToResume)
     m_flow.SetAway(false);
     EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(m_timer.m_nInterval, 1);
+    Tick();
+    EXPECT_EQ(m_flow.State(), gsIdle);
+}
+
+TEST_F(AwayTest, TheTimeOverMessageKeepsTheMinesInView)
+{
+    m_window.m_onModal = [this] {
+        m_log.clear();
+        m_flow.SetAway(true);
+        EXPECT_TRUE(m_log.empty());
+        EXPECT_FALSE(m_flow.IsPaused());
+    };
+    m_timer.m_dwNow = m_flow.StartTick() + kClockLimit;
+    Tick();
+    ASSERT_EQ(m_flow.State(), gsResetting);
+    m_log.clear();
+    m_flow.SetAway(false);
+    EXPECT_TRUE(m_log.empty());
     Tick();
     EXPECT_EQ(m_flow.State(), gsIdle);
 }

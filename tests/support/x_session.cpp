@@ -8,7 +8,9 @@ namespace kov::test {
 
 namespace {
 
-constexpr int kStartMs = 10000;
+// Generous: on a machine busy with parallel builds and tests, Xvfb and the
+// window manager can take many seconds to come up.
+constexpr int kStartMs = 30000;
 
 int Field(const QString& strText, const QString& strLabel)
 {
