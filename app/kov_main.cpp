@@ -6,7 +6,6 @@
 #include <optional>
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -379,10 +378,9 @@ void TfrmKovMain::keyPressEvent(QKeyEvent* pEvent)
         QMainWindow::keyPressEvent(pEvent);
         return;
     }
-    if (QApplication::activeModalWidget() == nullptr) {
-        m_pKeys->KeyDown(*key);
-        ShowCursorMark();
-    }
+    // No modal window is up: Qt keeps the keys of a window it blocks.
+    m_pKeys->KeyDown(*key);
+    ShowCursorMark();
     pEvent->accept();
 }
 

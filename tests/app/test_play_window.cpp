@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -439,6 +440,24 @@ TEST_F(PlayWindow, PauseWhenInactiveFollowsItsMenuItem)
     ASSERT_TRUE(WaitUntil([this] { return !Main().Flow().IsPaused(); }));
     EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), 0);
     EXPECT_TRUE(WaitUntil([this, &strClock] { return Main().Flow().Clock() > strClock; }));
+}
+
+TEST_F(PlayWindow, KeysWaitWhileAModalWindowIsUp)
+{
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    {
+        QDialog dialog(&Main());
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_TRUE(WaitUntil([&dialog] { return dialog.isActiveWindow(); }));
+        QTest::keyClick(Main().windowHandle(), Qt::Key_Down);
+        QTest::keyClick(Main().windowHandle(), Qt::Key_Space);
+        EXPECT_FALSE(Main().Keys().CursorShown());
+        EXPECT_EQ(Main().Flow().State(), gsIdle);
+    }
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Down);
+    EXPECT_TRUE(Main().Keys().CursorShown());
 }
 
 // Records whose second places beat par in every level but the last open it:
