@@ -460,6 +460,20 @@ TEST_F(PlayWindow, KeysWaitWhileAModalWindowIsUp)
     EXPECT_TRUE(Main().Keys().CursorShown());
 }
 
+TEST_F(PlayWindow, ANewLevelTakesTheCursorAwayAndBackToTheCentre)
+{
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up})
+        QTest::keyClick(Main().windowHandle(), key);
+    ASSERT_EQ(Main().Keys().CursorRow(), -2);
+
+    Main().LevelItem(0).trigger();
+    EXPECT_TRUE(Main().ViewScreen().Mark(CellMark::Cursor).isEmpty());
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(Main().ViewScreen().Mark(CellMark::Cursor), CellOutline(Main().Field().Geometry(), 0, 0));
+}
+
 // Records whose second places beat par in every level but the last open it:
 // announced once, on the first start that finds it open.
 TEST(FinalHardUnlock, IsAnnouncedOnceAndOffersTheLastLevel)
