@@ -124,7 +124,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_pSession->Running()) << "Xvfb with openbox did not start";
+        ASSERT_TRUE(s_pSession->Running())
+            << "Xvfb with openbox did not start: " << s_pSession->Failure().toStdString();
         QDir().mkpath(Home());
     }
 
