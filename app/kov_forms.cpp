@@ -27,7 +27,7 @@ QIcon LoadProgramIcon(const QString& strDataFolder)
 KovForms::KovForms(const GameFolders& folders, Prompter& prompter)
     : m_icon(LoadProgramIcon(folders.strData)), frmKovMain(folders, prompter),
       frmInputName(frmKovMain.Save(), prompter, m_icon),
-      frmRecords(frmKovMain.Save(), frmKovMain.Lock(), prompter, frmInputName, m_icon),
+      frmRecords(frmKovMain.Save(), frmKovMain.NoGuessRecords(), frmKovMain.Lock(), prompter, frmInputName, m_icon),
       dlgMessage(frmKovMain.Pictures().Sheet(0), &frmKovMain)
 {
     frmKovMain.setWindowIcon(m_icon);

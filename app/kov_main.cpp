@@ -33,6 +33,10 @@ constexpr const char* kTitleClose = UiText("終了");
 constexpr const char* kTextLevelUp = UiText("レベルアップしました！更に苦しんでね☆");
 constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
 
+// Long enough to find the cell on the largest board, short enough not to
+// stand over a board that has moved on.
+constexpr int kHintShownMs = 2000;
+
 template <typename T>
 T* Named(T* pObject, const char* pszName)
 {
@@ -87,6 +91,8 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
       m_lock(folders.strRecords.toStdString()),
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
+      m_noGuess((folders.strRecords + QLatin1Char('/') + QLatin1String(kNoGuessFileName)).toStdString(),
+                static_cast<std::uint32_t>(std::time(nullptr))),
       m_prompter(prompter), m_strDataFolder(folders.strData)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
@@ -103,6 +109,7 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
     m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
     m_pFlow->SetChording(m_options.Chording());
     m_pKeys = std::make_unique<KeyboardPlay>(*m_pFlow, m_field);
+    m_field.SetNoGuessLaying(m_options.NoGuess());
     ConnectHandlers();
     FormCreate();
 }
@@ -169,6 +176,10 @@ void TfrmKovMain::CreateMenus()
     }
 
     mnuVersion = Named(mnuKovMenu->addAction(tr("バージョン情報(&V)...")), "mnuVersion");
+
+    actHint = Named(new QAction(this), "actHint");
+    actHint->setShortcut(QKeySequence(Qt::Key_H));
+    addAction(actHint);
 }
 
 void TfrmKovMain::CreateViewScreen()
@@ -210,13 +221,21 @@ void TfrmKovMain::ConnectHandlers()
         m_options.SetPauseWhenInactive(bOn);
         FollowPresence();
     });
-    connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) { m_options.SetNoGuess(bOn); });
+    connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) {
+        m_options.SetNoGuess(bOn);
+        m_field.SetNoGuessLaying(bOn);
+    });
     for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
         connect(mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)], &QAction::triggered, this,
                 [this, nZoom] { m_options.SetZoom(nZoom); });
     }
     connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
     connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
+    connect(actHint, &QAction::triggered, this, &TfrmKovMain::actHintTriggered);
+    m_hintTimer.setSingleShot(true);
+    connect(&m_hintTimer, &QTimer::timeout, this, &TfrmKovMain::HideHint);
+    // Whatever the press does, the board may have moved on from the hint.
+    connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, &TfrmKovMain::HideHint);
 
     connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, [this](Qt::MouseButton button, QPoint pt) {
         m_pFlow->imgViewScreenMouseDown(ToMouseButton(button), pt.x(), pt.y());
@@ -346,7 +365,10 @@ void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::stri
     m_pMessage->exec();
 }
 
-void TfrmKovMain::ShowWinRecords(int nLevel, int nTime) { m_pRecords->ShowAfterWin(nLevel, nTime); }
+void TfrmKovMain::ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed)
+{
+    m_pRecords->ShowAfterWin(nLevel, nTime, kind, bHintUsed);
+}
 
 void TfrmKovMain::RequestClose() { close(); }
 
@@ -359,7 +381,30 @@ void TfrmKovMain::LevelChanged(int nLevel)
     ShowCursorMark();
 }
 
-void TfrmKovMain::mnuRecordsClick() { m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel); }
+void TfrmKovMain::mnuRecordsClick()
+{
+    m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel,
+                             m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
+}
+
+void TfrmKovMain::actHintTriggered()
+{
+    HideHint();
+    const std::optional<Deduction> hint = m_pFlow->Hint();
+    if (!hint)
+        return;
+    const BoardGeometry& geo = m_field.Geometry();
+    imgViewScreen->SetMark(hint->bMine ? CellMark::HintMine : CellMark::Hint,
+                           CellOutline(geo, geo.ColumnOf(hint->nIndex), geo.RowOf(hint->nIndex)));
+    m_hintTimer.start(kHintShownMs);
+}
+
+void TfrmKovMain::HideHint()
+{
+    m_hintTimer.stop();
+    imgViewScreen->SetMark(CellMark::Hint, QPolygon());
+    imgViewScreen->SetMark(CellMark::HintMine, QPolygon());
+}
 
 void TfrmKovMain::mnuVersionClick()
 {

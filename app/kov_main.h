@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
 #include "app/game_folders.h"
 #include "app/play_options.h"
@@ -18,6 +19,7 @@
 #include "game/prompter.h"
 #include "game/random15.h"
 #include "game/ui_text.h"
+#include "records/no_guess_file.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
 #include "render/picture_slots.h"
@@ -45,8 +47,8 @@ class TfrmKovMain : public QMainWindow, public GameWindow {
     Q_OBJECT
 
 public:
-    // The pictures and sounds come from folders.strData, the save file and
-    // its lock live in folders.strRecords. Every modal question, the fatal
+    // The pictures and sounds come from folders.strData, the save file, the
+    // no-guess records and their one lock live in folders.strRecords. Every modal question, the fatal
     // one included, goes through prompter.
     TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget* pParent = nullptr);
     ~TfrmKovMain() override;
@@ -66,13 +68,14 @@ public:
     void SetStartCaption(const std::string& strCaption) override;
     void EnableLevelAndRecords(bool bEnable) override;
     void ShowMessageDialog(const std::string& strTitle, const std::string& strMessage) override;
-    void ShowWinRecords(int nLevel, int nTime) override;
+    void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed) override;
     void RequestClose() override;
     void LevelChanged(int nLevel) override;
 
     // What the other windows are built on, and what the tests look into.
     // The menus are found by their object names.
     SaveFile& Save() { return m_save; }
+    NoGuessFile& NoGuessRecords() { return m_noGuess; }
     SaveLock& Lock() { return m_lock; }
     const PictureSlots& Pictures() const { return m_pictures; }
     MineField& Field() { return m_field; }
@@ -104,6 +107,8 @@ private:
     void SetUpSound();
     void ShowSoundMenu();
     void mnuRecordsClick();
+    void actHintTriggered();
+    void HideHint();
     void mnuVersionClick();
     void ShowCursorMark();
     void FollowPresence();
@@ -116,6 +121,7 @@ private:
     MineField m_field;
     SaveLock m_lock;
     SaveFile m_save;
+    NoGuessFile m_noGuess;
 
     ViewScreenWidget* imgViewScreen = nullptr;
     QMenu* mnuGame = nullptr;
@@ -135,6 +141,10 @@ private:
     // 100 %, 200 %, 300 %.
     std::array<QAction*, kMaxZoom> mnuViewZoomItems{};
     QAction* mnuVersion = nullptr;
+    // H: no menu item of its own, so the menus stay as the game has them.
+    QAction* actHint = nullptr;
+    // A hint stays outlined this long, or until the next press.
+    QTimer m_hintTimer;
 
     Prompter& m_prompter;
     QString m_strDataFolder;

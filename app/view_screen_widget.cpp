@@ -35,9 +35,11 @@ void ViewScreenWidget::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
     painter.drawImage(pEvent->rect(), m_imgView, pEvent->rect());
-    // The cursor in the light yellow of the clock, the hint in green: both
-    // stand out on the covered cells' blue and on the opened cells' grey.
-    static const std::array<QColor, 2> kMarkColours = {QColor(255, 230, 60), QColor(40, 220, 90)};
+    // The cursor in the light yellow of the clock, a safe cell in green, a
+    // mine in red: all stand out on the covered cells' blue and on the
+    // opened cells' grey.
+    static const std::array<QColor, kCellMarkCount> kMarkColours = {QColor(255, 230, 60), QColor(40, 220, 90),
+                                                                    QColor(235, 50, 50)};
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (std::size_t nMark = 0; nMark < m_marks.size(); ++nMark) {

@@ -10,8 +10,10 @@
 namespace kov {
 
 // Marks drawn over the visible image only: the off-screen composition never
-// sees them, so what the game draws stays exact underneath.
-enum class CellMark { Cursor, Hint };
+// sees them, so what the game draws stays exact underneath. A hint is a
+// cell safe to open, or a mine to flag.
+enum class CellMark { Cursor, Hint, HintMine };
+inline constexpr std::size_t kCellMarkCount = 3;
 
 // The visible image imgViewScreen: it shows the visible copy that the
 // render layer keeps and hands every mouse event of the play screen on.
@@ -43,7 +45,7 @@ private:
     void UpdateAround(const QPolygon& outline);
 
     const QImage& m_imgView;
-    std::array<QPolygon, 2> m_marks;
+    std::array<QPolygon, kCellMarkCount> m_marks;
 };
 
 } // namespace kov

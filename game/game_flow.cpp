@@ -2,6 +2,7 @@
 
 #include "game/clock_text.h"
 #include "game/game_texts.h"
+#include "game/hint.h"
 
 namespace kov {
 
@@ -28,6 +29,7 @@ void GameFlow::StartGame()
 {
     m_sound.StopBGM(false);
     m_nGameState = gsBusy;
+    m_bHintUsed = false;
     m_window.SetStartCaption(kTextGiveUpItem);
     m_window.EnableLevelAndRecords(false);
     m_screen.DrawGiveUpFace();
@@ -123,7 +125,8 @@ void GameFlow::TickWon()
         m_sound.PlayBGM(kBgmCleared, false);
     } else if (m_nStateTick == 1) {
         m_timer.Stop();
-        m_window.ShowWinRecords(m_field.Geometry().m_nLevel, static_cast<int>(m_dwWinTime));
+        m_window.ShowWinRecords(m_field.Geometry().m_nLevel, static_cast<int>(m_dwWinTime), m_field.Kind(),
+                                m_bHintUsed);
         m_sound.StopBGM(false);
         EndWithNewBoard();
     }
@@ -327,6 +330,18 @@ void GameFlow::mnuGameStartClick()
         }
     }
     m_screen.PresentScreen();
+}
+
+std::optional<Deduction> GameFlow::Hint()
+{
+    if (m_nGameState != gsPlaying) {
+        return std::nullopt;
+    }
+    std::optional<Deduction> hint = FindHint(m_field);
+    if (hint) {
+        m_bHintUsed = true;
+    }
+    return hint;
 }
 
 bool GameFlow::RunPaused(const std::function<bool()>& showDialog)

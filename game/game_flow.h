@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/game_screen.h"
@@ -9,6 +10,7 @@
 #include "game/game_window.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
+#include "game/mine_solver.h"
 #include "game/prompter.h"
 #include "game/sound_cues.h"
 
@@ -66,14 +68,22 @@ public:
     // clock. Returns what showDialog returned.
     bool RunPaused(const std::function<bool()>& showDialog);
     // The same pause while the window is away (inactive or minimised); it
-    // begins only while the clock runs or a dialog holds it. A pause already in force is not begun again, and
-    // play resumes only once neither a dialog nor the absence holds it.
+    // begins only while the clock runs or a dialog holds it. A pause already
+    // in force is not begun again, and play resumes only once neither a
+    // dialog nor the absence holds it.
     void SetAway(bool bAway);
     bool IsPaused() const { return m_bPaused; }
     // Not while busy, and not while paused: nothing may change under the
     // hidden board, so the press that brings an inactive window back only
     // brings it back.
     bool TakesPresses() const { return m_nGameState != gsBusy && !m_bPaused; }
+
+    // During play, one cell the solver proves from what the player sees:
+    // safe to open, or a mine to flag. Nothing in any other state: before
+    // the start nothing is open yet, and every game opens the centre first.
+    // A hint given keeps the game off every top ten.
+    std::optional<Deduction> Hint();
+    bool HintUsed() const { return m_bHintUsed; }
 
     GameState State() const { return m_nGameState; }
     int HotButton() const { return m_nHotButton; }
@@ -120,6 +130,7 @@ private:
     bool m_bTimerWasRunning = false;
     bool m_bHidden = false;
     std::uint32_t m_dwPauseStart = 0;
+    bool m_bHintUsed = false;
 };
 
 } // namespace kov

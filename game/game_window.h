@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/board_kind.h"
+
 namespace kov {
 
 // What the game flow asks of the main window besides drawing: the menus,
@@ -16,8 +18,10 @@ public:
     // The game-over message dialog, modal.
     virtual void ShowMessageDialog(const std::string& strTitle, const std::string& strMessage) = 0;
     // The records window for a won game, modal: it ranks nTime
-    // (milliseconds) at nLevel, asks for the name and stores the record.
-    virtual void ShowWinRecords(int nLevel, int nTime) = 0;
+    // (milliseconds) at nLevel in the top ten of boards of this kind, asks
+    // for the name and stores the record; a game a hint helped is shown
+    // its table without entering it.
+    virtual void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed) = 0;
     // The exit button: close the main window (it asks first).
     virtual void RequestClose() = 0;
     // The level was set: remember it for the next start, check its menu item.

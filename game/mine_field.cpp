@@ -45,6 +45,10 @@ void MineField::SetLevel(int nLevel, int nLevelNum)
 
 void MineField::NewBoard()
 {
+    if (m_bNoGuessLaying) {
+        NewNoGuessBoard();
+        return;
+    }
     std::vector<int> pool;
     try {
         pool = ShufflePool(m_rng, PoolSize(), m_geo.m_nMineNum);
@@ -53,6 +57,7 @@ void MineField::NewBoard()
         return;
     }
     LayBoard(pool);
+    m_kind = BoardKind::Standard;
 }
 
 NoGuessOutcome MineField::NewNoGuessBoard()
@@ -66,6 +71,9 @@ NoGuessOutcome MineField::NewNoGuessBoard()
         return outcome;
     }
     LayBoard(pool);
+    // A draw the laying gave up on is a board like any other; its wins are
+    // not the fair boards' to rank.
+    m_kind = outcome.bNoGuess ? BoardKind::NoGuess : BoardKind::Standard;
     return outcome;
 }
 

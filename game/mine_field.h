@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/board_geometry.h"
+#include "game/board_kind.h"
 #include "game/no_guess_laying.h"
 #include "game/random15.h"
 #include "game/ui_text.h"
@@ -81,8 +82,11 @@ public:
     void SetLevel(int nLevel, int nLevelNum);
     const BoardGeometry& Geometry() const { return m_geo; }
 
-    // Shuffles a pool of mines from the generator and lays it.
+    // Lays the next board: the shuffle, or while no-guess laying is on,
+    // NewNoGuessBoard. A change of the laying shows from the next board on.
     void NewBoard();
+    void SetNoGuessLaying(bool bOn) { m_bNoGuessLaying = bOn; }
+    BoardKind Kind() const { return m_kind; }
     // Lays a board that the solver clears from the centre opening, drawn
     // and mended as no_guess_laying says.
     NoGuessOutcome NewNoGuessBoard();
@@ -125,6 +129,8 @@ private:
     int m_nClosedNum = 0;
     int m_nUnflaggedNum = 0;
     int m_nRestNum = 0;
+    bool m_bNoGuessLaying = false;
+    BoardKind m_kind = BoardKind::Standard;
 };
 
 } // namespace kov

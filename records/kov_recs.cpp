@@ -13,6 +13,7 @@
 #include "game/prompter.h"
 #include "game/ui_text.h"
 #include "records/kov_inpt.h"
+#include "records/record_file.h"
 #include "records/record_store.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
@@ -57,17 +58,20 @@ constexpr const char* kTitleRankChange = UiText("KOVARINE - 順位変更");
 
 } // namespace
 
-TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter& prompter, TfrmInputName& frmInputName,
-                         const QIcon& icon, QWidget* pParent)
+TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, kov::SaveLock& lock,
+                         kov::Prompter& prompter, TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_save(save), m_lock(lock), m_prompter(prompter), m_frmInputName(frmInputName),
-      lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29), ProportionalFont(29),
-               RecordsTitle(kov::kDefaultLevel)),
+      m_save(save), m_noGuessRecords(noGuessRecords), m_pShown(&save), m_lock(lock), m_prompter(prompter),
+      m_frmInputName(frmInputName), lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29),
+                                             ProportionalFont(29), RecordsTitle(kov::kDefaultLevel)),
       lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
-                QStringLiteral("Game Clear !! "))
+                QStringLiteral("Game Clear !! ")),
+      // Where "Game Clear !! " stands, in its stead.
+      lblHintUsed(this, QStringLiteral("lblHintUsed"), QRect(16, 384, 246, 33), ProportionalFont(16),
+                  tr("ヒントを使ったので記録なし"))
 {
-    setWindowTitle(tr("KOVARINE  -  記録"));
+    ShowTablesOf(kov::BoardKind::Standard);
     setWindowIcon(icon);
     setFixedSize(398, 421);
     kov::SetWindowBackground(this, kov::clPanel);
@@ -87,6 +91,7 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
                                      QStringLiteral("99:59:99 "))});
     }
     lblCongra.SetVisible(false);
+    lblHintUsed.SetVisible(false);
     AddBevel(this, 40);
     AddBevel(this, 380);
 
@@ -103,26 +108,37 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter
     connect(&m_frmInputName, &TfrmInputName::rowNameEntered, this, &TfrmRecords::SetRowName);
 }
 
-void TfrmRecords::ShowAfterWin(int nLevel, int nTime)
+void TfrmRecords::ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool bHintUsed)
 {
     FinishPendingName();
+    ShowTablesOf(kind);
     m_nShowLevel = nLevel;
     m_nNewTime = nTime;
     m_bGameClear = 1;
+    m_bHintUsed = bHintUsed;
     exec();
 }
 
-void TfrmRecords::ShowFromMenu(int nLevel)
+void TfrmRecords::ShowFromMenu(int nLevel, kov::BoardKind kind)
 {
     m_bGameClear = 0;
+    m_bHintUsed = false;
     if (isVisible()) {
         raise();
         activateWindow();
         return;
     }
     FinishPendingName();
+    ShowTablesOf(kind);
     m_nShowLevel = nLevel;
     exec();
+}
+
+void TfrmRecords::ShowTablesOf(kov::BoardKind kind)
+{
+    const bool bNoGuess = kind == kov::BoardKind::NoGuess;
+    m_pShown = bNoGuess ? &m_noGuessRecords : &m_save;
+    setWindowTitle(bNoGuess ? tr("KOVARINE  -  記録（運に頼らない盤面）") : tr("KOVARINE  -  記録"));
 }
 
 void TfrmRecords::FinishPendingName()
@@ -168,12 +184,14 @@ void TfrmRecords::FormShow()
         kov::SaveLockGuard guard(m_lock);
         std::string strMessage;
         // A failed read leaves the tables in memory, which are shown instead.
-        m_save.LoadSave(strMessage, false);
+        m_pShown->ReloadRecords(strMessage);
     }
-    m_rows.LoadRows(m_save.m_records, m_nShowLevel);
+    m_rows.LoadRows(m_pShown->m_records, m_nShowLevel);
     m_nNewRank = kov::kRankCount;
-    lblCongra.SetVisible(m_bGameClear == 1);
-    if (m_bGameClear == 1) {
+    const bool bRanked = m_bGameClear == 1 && !m_bHintUsed;
+    lblCongra.SetVisible(bRanked);
+    lblHintUsed.SetVisible(m_bGameClear == 1 && m_bHintUsed);
+    if (bRanked) {
         m_nNewRank = kov::InsertRecord(m_rows, m_nNewTime, kov::Utf8ToSjis(kPlaceholderUtf8).value_or(""));
     }
     ShowRows();
@@ -213,7 +231,8 @@ void TfrmRecords::AskNameAndStore()
 
     // No dialog may be open while the lock is held, so both messages wait
     // until the store step has let it go.
-    const kov::StoreResult result = kov::StoreNewRecord(m_save, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
+    const kov::StoreResult result =
+        kov::StoreNewRecord(*m_pShown, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
     if (result.bWriteFailed) {
         m_prompter.Ask(result.strWriteMessage, kov::kTitleWriteWarning, kov::PromptIcon::Warning,
                        kov::PromptButtons::Ok);

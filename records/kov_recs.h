@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "dialogs/label_pair.h"
+#include "game/board_kind.h"
 #include "records/record_rows.h"
 
 class QPushButton;
@@ -13,6 +14,7 @@ class QTimer;
 namespace kov {
 
 class Prompter;
+class RecordFile;
 class SaveFile;
 class SaveLock;
 class TfrmInputName;
@@ -21,18 +23,22 @@ class TfrmInputName;
 // placeholder name for a moment, asks the name and stores the record after
 // reading the file again under the lock, so records other copies stored
 // meanwhile are kept. Created once by the main window and shown modally.
+// The tables of no-guess boards come from a file of their own, under the
+// save file's lock; which tables it shows is said in its title.
 class TfrmRecords : public QDialog {
     Q_OBJECT
 
 public:
-    TfrmRecords(kov::SaveFile& save, kov::SaveLock& lock, kov::Prompter& prompter, TfrmInputName& frmInputName,
-                const QIcon& icon, QWidget* pParent = nullptr);
+    TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, kov::SaveLock& lock, kov::Prompter& prompter,
+                TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent = nullptr);
 
     // Modal; returns when the window closes. The name may still be asked
-    // after that if the player closed the window during the pause.
-    void ShowAfterWin(int nLevel, int nTime);
+    // after that if the player closed the window during the pause. The
+    // time is ranked among the boards of its kind; a game a hint helped
+    // sees that table and is told why it is not in it.
+    void ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool bHintUsed);
     // Modal, unless the window is already open, which is only raised.
-    void ShowFromMenu(int nLevel);
+    void ShowFromMenu(int nLevel, kov::BoardKind kind);
 
     // Rank index 0..9; anything else is ignored.
     void SetRowName(int nRank, const std::string& strName);
@@ -47,6 +53,7 @@ private:
         kov::LabelPair lblRecTime;
     };
 
+    void ShowTablesOf(kov::BoardKind kind);
     void FormShow();
     void ShowRows();
     void Timer1Timer();
@@ -55,6 +62,9 @@ private:
     void btnCloseClick();
 
     kov::SaveFile& m_save;
+    kov::RecordFile& m_noGuessRecords;
+    // The file whose tables are on view: the save file or the no-guess one.
+    kov::RecordFile* m_pShown;
     kov::SaveLock& m_lock;
     kov::Prompter& m_prompter;
     TfrmInputName& m_frmInputName;
@@ -64,11 +74,13 @@ private:
     kov::RecordRows m_rows;
     int m_nNewTime = 0;
     int m_bGameClear = 0;
+    bool m_bHintUsed = false;
     int m_nNewRank = kov::kRankCount;
     int m_nTick = 0;
 
     kov::LabelPair lblTitle;
     kov::LabelPair lblCongra;
+    kov::LabelPair lblHintUsed;
     std::vector<RowLabels> m_rowLabels;
     QPushButton* btnClose;
     QTimer* Timer1;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/ui_text.h"
-#include "records/save_file.h"
+#include "records/record_file.h"
 #include "records/save_lock.h"
 
 namespace kov {
@@ -37,7 +37,7 @@ std::string RankChangeText(int nOldRank, int nRank)
 
 } // namespace
 
-StoreResult StoreNewRecord(SaveFile& save, SaveLock& lock, int nShowLevel, int nNewRank, bool bNameGiven,
+StoreResult StoreNewRecord(RecordFile& file, SaveLock& lock, int nShowLevel, int nNewRank, bool bNameGiven,
                            RecordRows& rows)
 {
     const std::string strName = rows.m_strRowName[nNewRank];
@@ -46,17 +46,17 @@ StoreResult StoreNewRecord(SaveFile& save, SaveLock& lock, int nShowLevel, int n
     SaveLockGuard guard(lock);
     std::string strMessage;
     // A failed read keeps the tables in memory, which still rank correctly.
-    save.LoadSave(strMessage, false);
-    rows.LoadRows(save.m_records, nShowLevel);
+    file.ReloadRecords(strMessage);
+    rows.LoadRows(file.m_records, nShowLevel);
     if (!bNameGiven) {
         return result;
     }
     result.nRank = InsertRecord(rows, nTime, strName);
     if (result.nRank < kRankCount) {
         for (int nRank = 0; nRank < kRankCount; ++nRank) {
-            save.m_records.SetRecord(nShowLevel, nRank, rows.m_strRowName[nRank], rows.m_nRowTime[nRank]);
+            file.m_records.SetRecord(nShowLevel, nRank, rows.m_strRowName[nRank], rows.m_nRowTime[nRank]);
         }
-        result.bWriteFailed = save.WriteSave(result.strWriteMessage) != 0;
+        result.bWriteFailed = file.StoreRecords(result.strWriteMessage) != 0;
     }
     if (result.nRank != nNewRank) {
         result.strRankChange = RankChangeText(nNewRank, result.nRank);

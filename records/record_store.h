@@ -6,7 +6,7 @@
 
 namespace kov {
 
-class SaveFile;
+class RecordFile;
 class SaveLock;
 
 struct StoreResult {
@@ -24,7 +24,7 @@ struct StoreResult {
 // rows holds the new time at nNewRank on entry (with the player's name when
 // bNameGiven) and the table as stored on return. No dialog is shown here:
 // the caller reports once the lock is free.
-StoreResult StoreNewRecord(SaveFile& save, SaveLock& lock, int nShowLevel, int nNewRank, bool bNameGiven,
+StoreResult StoreNewRecord(RecordFile& file, SaveLock& lock, int nShowLevel, int nNewRank, bool bNameGiven,
                            RecordRows& rows);
 
 } // namespace kov

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/ui_text.h"
+#include "records/record_file.h"
 #include "records/record_tables.h"
 #include "records/settings_block.h"
 
@@ -19,7 +20,7 @@ inline constexpr const char* kTitleWriteWarning = UiText("警告");
 // settings block and the snapshot of the settings as the file last had
 // them. Every LoadSave and WriteSave belongs between LockSave and
 // UnlockSave of the SaveLock in the same folder.
-class SaveFile {
+class SaveFile : public RecordFile {
 public:
     // The generator is the program's one generator, needed when a missing
     // file is made with the default records.
@@ -44,10 +45,12 @@ public:
     // file that has gone is not made again here: the next start-up does that.
     int WriteSave(std::string& strMessage);
 
+    int ReloadRecords(std::string& strMessage) override { return LoadSave(strMessage, false); }
+    int StoreRecords(std::string& strMessage) override { return WriteSave(strMessage); }
+
     // The close of the game saves only when this is true.
     bool SettingsChanged() const { return m_Settings != m_SettingsSaved; }
 
-    RecordTables m_records;
     SettingsBlock m_Settings{};
 
 private:

@@ -6,15 +6,14 @@
 namespace kov {
 
 static_assert(sizeof(RecordTables::m_szRecName) == kTimesOffset - kNamesOffset);
+static_assert(sizeof(RecordTables::m_szRecName) + sizeof(RecordTables::m_nRecTime) == kRecordBytes);
 static_assert(sizeof(RecordTables::m_nRecTime) == kSettingsOffset - kTimesOffset);
 static_assert(kSettingsOffset + kSettingsBytes == kSaveFileBytes);
 
-SaveBytes EncodeSave(const RecordTables& records, const SettingsBlock& settings)
+void EncodeRecords(const RecordTables& records, std::span<std::uint8_t, kRecordBytes> out)
 {
-    SaveBytes bytes{};
-    std::memcpy(bytes.data(), kSaveMagic, kMagicBytes);
-    std::memcpy(bytes.data() + kNamesOffset, records.m_szRecName, sizeof records.m_szRecName);
-    std::uint8_t* pTime = bytes.data() + kTimesOffset;
+    std::memcpy(out.data(), records.m_szRecName, sizeof records.m_szRecName);
+    std::uint8_t* pTime = out.data() + sizeof records.m_szRecName;
     for (const auto& times : records.m_nRecTime) {
         for (const std::int32_t nTime : times) {
             const auto dwTime = static_cast<std::uint32_t>(nTime);
@@ -23,6 +22,31 @@ SaveBytes EncodeSave(const RecordTables& records, const SettingsBlock& settings)
             }
         }
     }
+}
+
+RecordTables DecodeRecords(std::span<const std::uint8_t, kRecordBytes> in)
+{
+    RecordTables records;
+    std::memcpy(records.m_szRecName, in.data(), sizeof records.m_szRecName);
+    const std::uint8_t* pTime = in.data() + sizeof records.m_szRecName;
+    for (auto& times : records.m_nRecTime) {
+        for (std::int32_t& nTime : times) {
+            std::uint32_t dwTime = 0;
+            for (int nShift = 0; nShift < 32; nShift += 8) {
+                dwTime |= static_cast<std::uint32_t>(*pTime++) << nShift;
+            }
+            nTime = static_cast<std::int32_t>(dwTime);
+        }
+    }
+    records.MakeValid();
+    return records;
+}
+
+SaveBytes EncodeSave(const RecordTables& records, const SettingsBlock& settings)
+{
+    SaveBytes bytes{};
+    std::memcpy(bytes.data(), kSaveMagic, kMagicBytes);
+    EncodeRecords(records, std::span<std::uint8_t, kRecordBytes>(bytes.data() + kNamesOffset, kRecordBytes));
     std::copy(settings.begin(), settings.end(), bytes.begin() + kSettingsOffset);
     return bytes;
 }
@@ -33,19 +57,8 @@ std::optional<SaveImage> DecodeSave(std::span<const std::uint8_t> bytes)
         return std::nullopt;
     }
     SaveImage image;
-    std::memcpy(image.m_records.m_szRecName, bytes.data() + kNamesOffset, sizeof image.m_records.m_szRecName);
-    const std::uint8_t* pTime = bytes.data() + kTimesOffset;
-    for (auto& times : image.m_records.m_nRecTime) {
-        for (std::int32_t& nTime : times) {
-            std::uint32_t dwTime = 0;
-            for (int nShift = 0; nShift < 32; nShift += 8) {
-                dwTime |= static_cast<std::uint32_t>(*pTime++) << nShift;
-            }
-            nTime = static_cast<std::int32_t>(dwTime);
-        }
-    }
+    image.m_records = DecodeRecords(bytes.subspan<kNamesOffset, kRecordBytes>());
     std::copy_n(bytes.begin() + kSettingsOffset, kSettingsBytes, image.m_Settings.begin());
-    image.m_records.MakeValid();
     return image;
 }
 

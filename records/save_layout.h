@@ -23,6 +23,14 @@ inline constexpr char kSaveMagic[kMagicBytes + 1] = "KOV_WIN095@ZEP";
 
 using SaveBytes = std::array<std::uint8_t, kSaveFileBytes>;
 
+// The names followed by the times, as the save file holds them; the record
+// files of our own keep the same run after a magic of their own.
+inline constexpr std::size_t kRecordBytes = kSettingsOffset - kNamesOffset;
+
+void EncodeRecords(const RecordTables& records, std::span<std::uint8_t, kRecordBytes> out);
+// The tables come back valid: out-of-range times capped, each level in order.
+RecordTables DecodeRecords(std::span<const std::uint8_t, kRecordBytes> in);
+
 struct SaveImage {
     RecordTables m_records;
     SettingsBlock m_Settings{};

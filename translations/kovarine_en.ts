@@ -34,27 +34,27 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="28"/>
+        <location filename="../app/kov_main.cpp" line="29"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="29"/>
+        <location filename="../app/kov_main.cpp" line="30"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="30"/>
+        <location filename="../app/kov_main.cpp" line="31"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="31"/>
+        <location filename="../app/kov_main.cpp" line="32"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.h" line="36"/>
+        <location filename="../app/kov_main.h" line="38"/>
         <source>KOVARINE - エラー</source>
         <translation>KOVARINE - Error</translation>
     </message>
@@ -94,7 +94,7 @@
         <translation>Time&apos;s Up</translation>
     </message>
     <message>
-        <location filename="../game/mine_field.h" line="73"/>
+        <location filename="../game/mine_field.h" line="74"/>
         <source>メモリ確保に失敗しました！</source>
         <translation>Out of memory!</translation>
     </message>
@@ -109,7 +109,7 @@
         <translation>No Name</translation>
     </message>
     <message>
-        <location filename="../records/kov_recs.cpp" line="56"/>
+        <location filename="../records/kov_recs.cpp" line="57"/>
         <source>KOVARINE - 順位変更</source>
         <translation>KOVARINE - Rank Changed</translation>
     </message>
@@ -128,27 +128,27 @@ so yours has dropped out of the top ten.</translation>
 so yours moved from place %1 to place %2.</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="18"/>
+        <location filename="../records/file_io.h" line="15"/>
         <source>ファイル読み込みに失敗しました！</source>
         <translation>Could not read the save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="19"/>
+        <location filename="../records/file_io.h" line="16"/>
         <source>ファイル作成に失敗しました！</source>
         <translation>Could not create the save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="20"/>
+        <location filename="../records/file_io.h" line="17"/>
         <source>ファイル書き込みに失敗しました！</source>
         <translation>Could not write the save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.cpp" line="21"/>
+        <location filename="../records/file_io.h" line="18"/>
         <source>は、セーブファイルではありません！</source>
         <translation>is not a save file!</translation>
     </message>
     <message>
-        <location filename="../records/save_file.h" line="16"/>
+        <location filename="../records/save_file.h" line="17"/>
         <source>警告</source>
         <translation>Warning</translation>
     </message>
@@ -186,62 +186,62 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="92"/>
+        <location filename="../app/kov_main.cpp" line="100"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="96"/>
+        <location filename="../app/kov_main.cpp" line="104"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="97"/>
+        <location filename="../app/kov_main.cpp" line="105"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="98"/>
+        <location filename="../app/kov_main.cpp" line="106"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="105"/>
+        <location filename="../app/kov_main.cpp" line="113"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="107"/>
+        <location filename="../app/kov_main.cpp" line="115"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="120"/>
+        <location filename="../app/kov_main.cpp" line="128"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="123"/>
+        <location filename="../app/kov_main.cpp" line="131"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="124"/>
+        <location filename="../app/kov_main.cpp" line="132"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="126"/>
+        <location filename="../app/kov_main.cpp" line="134"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="129"/>
+        <location filename="../app/kov_main.cpp" line="137"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="141"/>
+        <location filename="../app/kov_main.cpp" line="149"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
@@ -249,9 +249,19 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmRecords</name>
     <message>
-        <location filename="../records/kov_recs.cpp" line="70"/>
+        <location filename="../records/kov_recs.cpp" line="72"/>
+        <source>ヒントを使ったので記録なし</source>
+        <translation>Hint used: no record</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録</source>
         <translation>KOVARINE - Records</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_recs.cpp" line="141"/>
+        <source>KOVARINE  -  記録（運に頼らない盤面）</source>
+        <translation>KOVARINE - Records (No-guess)</translation>
     </message>
 </context>
 </TS>

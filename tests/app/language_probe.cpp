@@ -1,10 +1,12 @@
 // Plays a player who reads what the game shows in the language its locale
-// chose: prints the menus, then asks to exit (and refuses), starts a game
+// chose: prints the menus, opens the records of both kinds of board (and
+// closes them), then asks to exit (and refuses), starts a game
 // and asks to give up (and refuses), printing each box as it comes. The
 // language test runs it with LANG set, as a desktop session would.
 //
 //   kov_language_probe <program-folder>
-// One line per text: "menu", "item" or "box" (title, then text), separated
+// One line per text: "menu", "item", "window" (a title) or "box" (title,
+// then text), separated
 // by tabs, line breaks written as \n.
 
 #include <cstdio>
@@ -55,12 +57,16 @@ int main(int argc, char** argv)
     kov::InstallTranslations(QLocale::system());
     const QString strFolder = QString::fromLocal8Bit(argv[1]);
 
-    // Every box is read and refused from inside its own loop.
+    // Every box and window is read and refused from inside its own loop.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
             Print("box", {pBox->windowTitle(), pBox->text()});
             pBox->reject();
+        } else if (auto* pRecords = qobject_cast<kov::TfrmRecords*>(pModal)) {
+            Print("window", {pRecords->windowTitle()});
+            pRecords->reject();
         }
     });
     answer.start(5);
@@ -70,6 +76,8 @@ int main(int argc, char** argv)
     kov::TfrmKovMain& main = forms.frmKovMain;
     main.show();
     PrintMenus(*main.menuBar());
+    for (const kov::BoardKind kind : {kov::BoardKind::Standard, kov::BoardKind::NoGuess})
+        forms.frmRecords.ShowFromMenu(kov::kDefaultLevel, kind);
 
     main.close();
     main.Flow().mnuGameStartClick();

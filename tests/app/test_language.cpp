@@ -16,7 +16,8 @@
 namespace kov {
 namespace {
 
-// What a player reads, in the probe's order: the menus, the exit question,
+// What a player reads, in the probe's order: the menus, the records
+// window's title over either kind of board's tables, the exit question,
 // the start item turned give-up item, the give-up question.
 const std::vector<const char*> kJapanese = {
     "menu\tゲーム(&G)",
@@ -43,6 +44,8 @@ const std::vector<const char*> kJapanese = {
     "item\t200 %",
     "item\t300 %",
     "menu\tバージョン情報(&V)...",
+    "window\tKOVARINE  -  記録",
+    "window\tKOVARINE  -  記録（運に頼らない盤面）",
     "box\t終了\tKOVARINE を終了します！",
     "item\tギブアップ(&G)",
     "box\tギブアップ\tギブアップしますか？",
@@ -72,6 +75,8 @@ const std::vector<const char*> kEnglish = {
     "item\t200 %",
     "item\t300 %",
     "menu\t&Version...",
+    "window\tKOVARINE - Records",
+    "window\tKOVARINE - Records (No-guess)",
     "box\tExit\tExit KOVARINE?",
     "item\t&Give Up",
     "box\tGive Up\tGive up?",

@@ -11,21 +11,15 @@
 #include "app/kov_main.h"
 #include "app/play_options.h"
 #include "named_child.h"
+#include "play_options_reset.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
 
 namespace kov {
 namespace {
 
-QString ConfigFile() { return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kovarine/kovarine.conf"); }
-
-void ForgetEveryChoice()
-{
-    QSettings file(ConfigFile(), QSettings::NativeFormat);
-    file.clear();
-    file.sync();
-    QFile::remove(ConfigFile());
-}
+using test::ConfigFile;
+using test::ForgetEveryChoice;
 
 // Every test starts from no choices and leaves none behind, so the other
 // window tests see the defaults.

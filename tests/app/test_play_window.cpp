@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -21,34 +21,35 @@
 #include <gtest/gtest.h>
 
 #include "app/kov_forms.h"
+#include "app/play_options.h"
 #include "app/view_screen_widget.h"
+#include "end_of_game_player.h"
 #include "game/game_texts.h"
 #include "named_child.h"
 #include "picture_fixture.h"
+#include "play_options_reset.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
+#include "records/no_guess_file.h"
+#include "records/record_tables.h"
 #include "records/save_layout.h"
+#include "records/sjis_text.h"
 #include "render/cell_outline.h"
 #include "render/colours.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
+#include "solver_check.h"
 
 namespace kov {
 namespace {
+
+using test::EndOfGamePlayer;
+using test::WaitUntil;
 
 ino_t InodeOf(const QString& strPath)
 {
     struct stat st {};
     return ::stat(strPath.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
-}
-
-bool WaitUntil(const std::function<bool()>& isDone, int nTimeoutMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!isDone() && timer.elapsed() < nTimeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return isDone();
 }
 
 QImage Region(const QImage& image, const QRect& rect) { return image.copy(rect).convertToFormat(QImage::Format_RGB32); }
@@ -95,6 +96,18 @@ protected:
         std::fill(pool.begin(), pool.begin() + 12, cvMine);
         Main().Field().LayBoard(pool);
         StartPlaying();
+    }
+
+    // Opens every safe cell and flags every mine, as one who knows them.
+    void WinKnowingTheMines()
+    {
+        const BoardGeometry& geo = Main().Field().Geometry();
+        for (int i = 0; i < geo.m_nBoardSize && Main().Flow().State() == gsPlaying; ++i) {
+            const int nValue = Main().Field().Cell(i);
+            if (nValue > cvMine)
+                continue;
+            Click(nValue == cvMine ? Qt::RightButton : Qt::LeftButton, CellCentre(i));
+        }
     }
 
     QPoint CellCentre(int nIndex)
@@ -222,65 +235,12 @@ TEST_F(PlayWindow, ConfirmedCloseSavesOnlyWhenASettingChanged)
     EXPECT_EQ(InodeOf(strSave), inodeBefore);
 }
 
-// Plays the windows that open at the end of a game as a player would: the
-// game-over message read and closed; after a win the name asked, then the
-// records window closed once the name is in.
-class EndOfGamePlayer {
-public:
-    EndOfGamePlayer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
-        m_timer.start(20);
-    }
-
-    bool m_bNameEntered = false;
-    bool m_bRecordsClosed = false;
-    QString m_strMessageTitle;
-
-private:
-    void Step()
-    {
-        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            if (!pWindow->isVisible())
-                continue;
-            if (auto* pMessage = qobject_cast<TdlgMessage*>(pWindow)) {
-                m_strMessageTitle = pMessage->windowTitle();
-                pMessage->findChild<QPushButton*>()->click();
-                return;
-            }
-            if (qobject_cast<TfrmInputName*>(pWindow) != nullptr && !m_bNameEntered) {
-                pWindow->findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("TESTER"));
-                m_bNameEntered = true;
-                pWindow->findChild<QPushButton*>(QStringLiteral("btnEntry"))->click();
-                return;
-            }
-        }
-        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-            auto* pClose = pWindow->findChild<QPushButton*>(QStringLiteral("btnClose"));
-            if (qobject_cast<TfrmRecords*>(pWindow) != nullptr && pWindow->isVisible() && m_bNameEntered &&
-                pClose->isEnabled()) {
-                m_bRecordsClosed = true;
-                pClose->click();
-                return;
-            }
-        }
-    }
-
-    QTimer m_timer;
-};
-
 TEST_F(PlayWindow, AWonGameIsRankedNamedAndStored)
 {
     PlayVeryEasyWithTopRowMines();
 
     EndOfGamePlayer player;
-    const BoardGeometry& geo = Main().Field().Geometry();
-    for (int i = 0; i < geo.m_nBoardSize && Main().Flow().State() == gsPlaying; ++i) {
-        const int nValue = Main().Field().Cell(i);
-        if (nValue > cvMine)
-            continue;
-        Click(nValue == cvMine ? Qt::RightButton : Qt::LeftButton, CellCentre(i));
-    }
+    WinKnowingTheMines();
     EXPECT_EQ(Main().Flow().State(), gsWon);
 
     // The records window, the name and the new board all come from the timer.
@@ -521,6 +481,228 @@ TEST(FinalHardUnlock, StaysLockedOnADefaultTable)
     EXPECT_FALSE(forms.frmKovMain.LevelItem(5).isVisible());
     EXPECT_EQ(forms.frmKovMain.Flow().LevelNum(), 5);
 }
+
+// The no-guess option as the player left it in the config file when the
+// game starts (the parameter); the defaults come back after every test.
+class NoGuessWindow : public PlayWindow, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        test::ForgetEveryChoice();
+        PlayOptions().SetNoGuess(GetParam());
+        PlayWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        m_pForms.reset();
+        test::ForgetEveryChoice();
+    }
+
+    QString SavePath() const { return m_dir.path() + QStringLiteral("/kov_save.dat"); }
+    QString NoGuessPath() const { return m_dir.path() + QStringLiteral("/kov_noguess.dat"); }
+    static QByteArray Contents(const QString& strPath)
+    {
+        QFile file(strPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    NoGuessFile ReadNoGuess() const
+    {
+        NoGuessFile file(NoGuessPath().toStdString(), 1);
+        std::string strMessage;
+        EXPECT_EQ(file.ReloadRecords(strMessage), 0) << strMessage;
+        return file;
+    }
+    SaveFile ReadSave(Random15& rng) const
+    {
+        SaveFile save(SavePath().toStdString(), rng);
+        std::string strMessage;
+        EXPECT_EQ(save.LoadSave(strMessage, false), 0) << strMessage;
+        return save;
+    }
+    // The records window opened from the menu: its title and its first
+    // row's holder, read while it is open; then it is closed.
+    std::pair<QString, QString> RecordsFromTheMenu()
+    {
+        std::pair<QString, QString> seen;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&seen] {
+            if (auto* pRecords = qobject_cast<TfrmRecords*>(QApplication::activeModalWidget())) {
+                seen = {pRecords->windowTitle(), test::NamedChild<QLabel>(*pRecords, "lblRecName01").text()};
+                pRecords->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+            }
+        });
+        reader.start(10);
+        test::NamedChild<QAction>(Main(), "mnuRecords").trigger();
+        return seen;
+    }
+    // The one interior cell the outline belongs to; -1 when none.
+    int CellOutlined(const QPolygon& outline)
+    {
+        const BoardGeometry& geo = Main().Field().Geometry();
+        for (int i = 0; i < geo.m_nBoardSize; ++i) {
+            const int j = geo.ColumnOf(i);
+            const int k = geo.RowOf(i);
+            if (IsPlayCell(Main().Field().Cell(i)) && CellOutline(geo, j, k) == outline)
+                return i;
+        }
+        return -1;
+    }
+    QAction& HintKey() { return test::NamedChild<QAction>(Main(), "actHint"); }
+};
+
+const QString kPlainTitle = QStringLiteral("KOVARINE  -  記録");
+const QString kNoGuessTitle = QStringLiteral("KOVARINE  -  記録（運に頼らない盤面）");
+
+TEST_P(NoGuessWindow, EveryBoardFollowsTheOptionFromTheNextOneOn)
+{
+    const bool bOn = GetParam();
+    const BoardKind kind = bOn ? BoardKind::NoGuess : BoardKind::Standard;
+    const BoardKind other = bOn ? BoardKind::Standard : BoardKind::NoGuess;
+    // The first board, laid at start-up.
+    EXPECT_EQ(Main().Field().Kind(), kind);
+    EXPECT_TRUE(!bOn || test::SolverClearsFromCentre(Main().Field()));
+
+    test::NamedChild<QAction>(Main(), "mnuGameNoGuess").trigger();
+    EXPECT_EQ(PlayOptions().NoGuess(), !bOn);
+    EXPECT_EQ(Main().Field().Kind(), kind);
+    Main().LevelItem(4).trigger();
+    EXPECT_EQ(Main().Field().Kind(), other);
+    EXPECT_TRUE(bOn || test::SolverClearsFromCentre(Main().Field()));
+}
+
+TEST_P(NoGuessWindow, AWinLandsInTheTablesOfItsBoardsKindOnly)
+{
+    const bool bOn = GetParam();
+    Main().Flow().ChangeLevel(0);
+    const QByteArray saveBefore = Contents(SavePath());
+    ASSERT_EQ(saveBefore.size(), 1024);
+    StartPlaying();
+
+    EndOfGamePlayer player;
+    WinKnowingTheMines();
+    ASSERT_EQ(Main().Flow().State(), gsWon);
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
+    EXPECT_TRUE(player.m_bNameEntered);
+    EXPECT_EQ(player.m_strRecordsTitle, bOn ? kNoGuessTitle : kPlainTitle);
+
+    Random15 rng;
+    if (bOn) {
+        EXPECT_EQ(Contents(SavePath()), saveBefore);
+        EXPECT_EQ(ReadNoGuess().m_records.GetRecName(0, 0), "TESTER      ");
+    } else {
+        // Nothing ever needed the no-guess tables.
+        EXPECT_FALSE(QFile::exists(NoGuessPath()));
+        EXPECT_EQ(ReadSave(rng).m_records.GetRecName(0, 0), "TESTER      ");
+    }
+}
+
+// The board's kind at the start decides, whatever the option says by the
+// end of the game.
+TEST_P(NoGuessWindow, TurningTheOptionDuringAGameMovesNoRecord)
+{
+    const bool bOn = GetParam();
+    Main().Flow().ChangeLevel(0);
+    StartPlaying();
+    test::NamedChild<QAction>(Main(), "mnuGameNoGuess").trigger();
+
+    EndOfGamePlayer player;
+    WinKnowingTheMines();
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
+    EXPECT_EQ(player.m_strRecordsTitle, bOn ? kNoGuessTitle : kPlainTitle);
+    Random15 rng;
+    EXPECT_EQ(ReadSave(rng).m_records.GetRecName(0, 0) == "TESTER      ", !bOn);
+}
+
+TEST_P(NoGuessWindow, TheRecordsMenuShowsTheTablesTheOptionNames)
+{
+    const bool bOn = GetParam();
+    {
+        NoGuessFile file = ReadNoGuess();
+        file.m_records.SetRecord(kDefaultLevel, 0, "NOGUESS     ", 1000);
+        std::string strMessage;
+        ASSERT_EQ(file.StoreRecords(strMessage), 0) << strMessage;
+    }
+    const QString strPlainHolder = QString::fromStdString(SjisToUtf8(DefaultName(0)) + " ");
+    const QString strNoGuessHolder = QStringLiteral("NOGUESS      ");
+
+    const std::pair<QString, QString> first = RecordsFromTheMenu();
+    EXPECT_EQ(first.first, bOn ? kNoGuessTitle : kPlainTitle);
+    EXPECT_EQ(first.second, bOn ? strNoGuessHolder : strPlainHolder);
+
+    test::NamedChild<QAction>(Main(), "mnuGameNoGuess").trigger();
+    const std::pair<QString, QString> second = RecordsFromTheMenu();
+    EXPECT_EQ(second.first, bOn ? kPlainTitle : kNoGuessTitle);
+    EXPECT_EQ(second.second, bOn ? strPlainHolder : strNoGuessHolder);
+}
+
+TEST_P(NoGuessWindow, HKeyOutlinesAProvedCellForAWhileDuringPlayOnly)
+{
+    ViewScreenWidget& view = Main().ViewScreen();
+    const auto outline = [&view] {
+        return view.Mark(CellMark::Hint).isEmpty() ? view.Mark(CellMark::HintMine) : view.Mark(CellMark::Hint);
+    };
+    EXPECT_EQ(HintKey().shortcut(), QKeySequence(Qt::Key_H));
+    HintKey().trigger();
+    EXPECT_TRUE(outline().isEmpty()) << "a hint before the start";
+
+    // Only a no-guess board is sure to have a proof right after the start.
+    Main().Field().SetNoGuessLaying(true);
+    Main().Flow().ChangeLevel(3);
+    StartPlaying();
+    HintKey().trigger();
+    ASSERT_FALSE(outline().isEmpty());
+    EXPECT_TRUE(view.Mark(CellMark::Hint).isEmpty() || view.Mark(CellMark::HintMine).isEmpty());
+    const int nCell = CellOutlined(outline());
+    ASSERT_GE(nCell, 0);
+    const int v = Main().Field().Cell(nCell);
+    EXPECT_NE(StateOf(v), csOpened);
+    EXPECT_EQ(HoldsMine(v), !view.Mark(CellMark::HintMine).isEmpty());
+    EXPECT_TRUE(Main().Flow().HintUsed());
+
+    QElapsedTimer shown;
+    shown.start();
+    ASSERT_TRUE(WaitUntil([&] { return outline().isEmpty(); }, 5000));
+    EXPECT_GE(shown.elapsed(), 1500);
+
+    HintKey().trigger();
+    ASSERT_FALSE(outline().isEmpty());
+    Click(Qt::RightButton, {600, 20});
+    EXPECT_TRUE(outline().isEmpty()) << "a press leaves the hint behind";
+    Main().Field().SetNoGuessLaying(GetParam());
+}
+
+TEST_P(NoGuessWindow, AHintedWinStaysOffEveryTableAndIsToldSo)
+{
+    const bool bOn = GetParam();
+    Main().Flow().ChangeLevel(0);
+    (void)ReadNoGuess(); // made now, so that its bytes can be compared
+    const QByteArray saveBefore = Contents(SavePath());
+    const QByteArray noGuessBefore = Contents(NoGuessPath());
+    StartPlaying();
+    // A plain board may need a guess at once; open safe cells until a hint
+    // shows, as a player would.
+    const BoardGeometry& geo = Main().Field().Geometry();
+    for (int i = 0; i < geo.m_nBoardSize && !Main().Flow().HintUsed(); ++i) {
+        HintKey().trigger();
+        if (!Main().Flow().HintUsed() && Main().Field().Cell(i) < cvMine)
+            Click(Qt::LeftButton, CellCentre(i));
+    }
+    ASSERT_TRUE(Main().Flow().HintUsed());
+
+    EndOfGamePlayer player;
+    WinKnowingTheMines();
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
+    EXPECT_TRUE(player.m_bRecordsClosed);
+    EXPECT_FALSE(player.m_bNameEntered);
+    EXPECT_TRUE(player.m_bHintNoteShown);
+    EXPECT_FALSE(player.m_bGameClearShown);
+    EXPECT_EQ(player.m_strRecordsTitle, bOn ? kNoGuessTitle : kPlainTitle);
+    EXPECT_EQ(Contents(SavePath()), saveBefore);
+    EXPECT_EQ(Contents(NoGuessPath()), noGuessBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Option, NoGuessWindow, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
 
 } // namespace
 } // namespace kov

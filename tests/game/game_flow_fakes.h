@@ -108,9 +108,11 @@ public:
             m_onModal();
         }
     }
-    void ShowWinRecords(int nLevel, int nTime) override
+    // A win on a plain board without a hint logs as it always did.
+    void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed) override
     {
-        m_log.push_back("Records " + std::to_string(nLevel) + " " + std::to_string(nTime));
+        m_log.push_back("Records " + std::to_string(nLevel) + " " + std::to_string(nTime) +
+                        (kind == BoardKind::NoGuess ? " no-guess" : "") + (bHintUsed ? " hinted" : ""));
         if (m_onModal) {
             m_onModal();
         }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,7 +8,9 @@
 
 #include "game/clock_text.h"
 #include "game/game_texts.h"
+#include "game/pool_shuffle.h"
 #include "game_flow_fixture.h"
+#include "solver_check.h"
 
 namespace kov {
 namespace {
@@ -552,6 +556,157 @@ TEST_F(GameFlowTest, FormatClockKeepsTheTextAsTheClock)
 {
     EXPECT_EQ(m_flow.FormatClock(5999999), "99:59.99");
     EXPECT_EQ(m_flow.Clock(), "99:59.99");
+}
+
+// What the laying switch must give: the board a field with a generator of
+// its own lays from the same seed, by the shuffle alone or by the no-guess
+// laying.
+std::vector<int> BoardFromSeed(int nLevel, std::uint32_t dwSeed, bool bNoGuess)
+{
+    Random15 rng;
+    rng.Seed(dwSeed);
+    test::EventLog log;
+    test::LoggingPainter painter{log};
+    MineField field{rng, painter, [](const std::string& s) { ADD_FAILURE() << s; }};
+    field.SetLevel(nLevel, kLevelCount);
+    if (bNoGuess) {
+        EXPECT_TRUE(field.NewNoGuessBoard().bNoGuess);
+    } else {
+        field.LayBoard(ShufflePool(rng, field.PoolSize(), field.Geometry().m_nMineNum));
+    }
+    return field.Board();
+}
+
+TEST_F(GameFlowTest, EveryNewBoardFollowsTheLayingSwitch)
+{
+    struct Place {
+        const char* pszName;
+        std::function<void(GameFlowTest&)> layNext;
+    };
+    const Place places[] = {
+        {"ChangeLevel", [](GameFlowTest& t) { t.m_flow.ChangeLevel(3); }},
+        {"ResetGame", [](GameFlowTest& t) { t.m_flow.ResetGame(); }},
+        {"after a loss",
+         [](GameFlowTest& t) {
+             t.StartPlaying();
+             t.Lose();
+             t.m_rng.Seed(kSeed);
+             t.Tick();
+             t.Tick();
+         }},
+    };
+    m_flow.ChangeLevel(3);
+    for (const Place& place : places) {
+        for (const bool bNoGuess : {false, true}) {
+            SCOPED_TRACE(std::string(place.pszName) + (bNoGuess ? " on" : " off"));
+            m_field.SetNoGuessLaying(bNoGuess);
+            m_rng.Seed(kSeed);
+            place.layNext(*this);
+            EXPECT_EQ(m_field.Board(), BoardFromSeed(3, kSeed, bNoGuess));
+            EXPECT_EQ(m_field.Kind(), bNoGuess ? BoardKind::NoGuess : BoardKind::Standard);
+            if (bNoGuess) {
+                EXPECT_TRUE(test::SolverClearsFromCentre(m_field));
+            }
+            if (m_flow.State() == gsResetting) {
+                Tick();
+            }
+        }
+    }
+}
+
+TEST_F(GameFlowTest, TheSwitchLeavesTheBoardInPlayAlone)
+{
+    m_field.SetNoGuessLaying(true);
+    m_flow.ChangeLevel(2);
+    StartPlaying();
+    const std::vector<int> board = m_field.Board();
+
+    m_field.SetNoGuessLaying(false);
+    EXPECT_EQ(m_field.Board(), board);
+    EXPECT_EQ(m_field.Kind(), BoardKind::NoGuess);
+    m_prompter.m_answer = PromptAnswer::Yes;
+    m_flow.mnuGameStartClick();
+    EXPECT_EQ(m_field.Kind(), BoardKind::Standard);
+}
+
+// Plays the game in play by hints alone, checking each against the mines;
+// on a no-guess board that wins it.
+void PlayByHints(GameFlowTest& t)
+{
+    while (t.m_flow.State() == gsPlaying) {
+        const std::optional<Deduction> hint = t.m_flow.Hint();
+        ASSERT_TRUE(hint.has_value());
+        const int v = t.m_field.Cell(hint->nIndex);
+        ASSERT_EQ(HoldsMine(v), hint->bMine) << hint->nIndex;
+        ASSERT_NE(StateOf(v), csOpened);
+        t.Click(hint->bMine ? mbRight : mbLeft, {t.Geo().ColumnOf(hint->nIndex), t.Geo().RowOf(hint->nIndex)});
+    }
+}
+
+TEST_F(GameFlowTest, HintsComeOnlyInPlayAndEachIsBorneOutByTheBoard)
+{
+    m_field.SetNoGuessLaying(true);
+    m_flow.ChangeLevel(2);
+    EXPECT_FALSE(m_flow.Hint().has_value());
+    EXPECT_FALSE(m_flow.HintUsed());
+    StartPlaying();
+    EXPECT_FALSE(m_flow.HintUsed());
+
+    PlayByHints(*this);
+    EXPECT_EQ(m_flow.State(), gsWon);
+    EXPECT_TRUE(m_flow.HintUsed());
+    EXPECT_FALSE(m_flow.Hint().has_value());
+
+    Tick();
+    Tick();
+    Tick();
+    ASSERT_EQ(m_flow.State(), gsIdle);
+    StartPlaying();
+    EXPECT_FALSE(m_flow.HintUsed());
+}
+
+// The records learn the kind of board the game began on, not the switch's
+// state at its end, and that a hint helped.
+TEST_F(GameFlowTest, AWinNamesItsBoardsKindAndAHint)
+{
+    const struct {
+        bool bNoGuess;
+        bool bHint;
+        const char* pszRecords;
+    } cases[] = {
+        {false, false, "Records 2 1000"},
+        {true, false, "Records 2 1000 no-guess"},
+        {true, true, "Records 2 1000 no-guess hinted"},
+        {false, true, "Records 2 1000 hinted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszRecords);
+        m_field.SetNoGuessLaying(c.bNoGuess);
+        m_flow.ChangeLevel(2);
+        StartPlaying();
+        m_field.SetNoGuessLaying(!c.bNoGuess);
+        if (c.bHint) {
+            // A plain board may need a guess at once: clear the view of it
+            // until a hint shows, as a player would.
+            std::optional<Deduction> hint = m_flow.Hint();
+            for (const Cell& cell : CellsWhere(IsClosedSafe)) {
+                if (hint) {
+                    break;
+                }
+                if (Value(cell) < cvMine) {
+                    Click(mbLeft, cell);
+                    hint = m_flow.Hint();
+                }
+            }
+            ASSERT_TRUE(hint.has_value());
+        }
+        WinAt(1000);
+        Tick();
+        m_log.clear();
+        Tick();
+        EXPECT_EQ(Events().front(), c.pszRecords);
+        Tick();
+    }
 }
 
 } // namespace

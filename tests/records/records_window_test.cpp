@@ -14,6 +14,7 @@
 #include "recording_prompter.h"
 #include "records/kov_inpt.h"
 #include "records/kov_recs.h"
+#include "records/no_guess_file.h"
 #include "records/record_store.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
@@ -112,7 +113,8 @@ protected:
     kov::SaveLock m_lock{m_folder.Path().string()};
     kov::test::RecordingPrompter m_prompter;
     kov::TfrmInputName m_frmInputName{m_save, m_prompter, QIcon()};
-    kov::TfrmRecords m_frmRecords{m_save, m_lock, m_prompter, m_frmInputName, QIcon()};
+    kov::NoGuessFile m_noGuess{m_folder.File("kov_noguess.dat"), 1734250000};
+    kov::TfrmRecords m_frmRecords{m_save, m_noGuess, m_lock, m_prompter, m_frmInputName, QIcon()};
     kov::RecordTables m_table;
 };
 
@@ -134,7 +136,7 @@ TEST_F(RecordsWindowTest, FromTheMenuItShowsTheLevelsTable)
             Press(m_frmRecords, "btnClose");
         });
         driver.Start();
-        m_frmRecords.ShowFromMenu(nLevel);
+        m_frmRecords.ShowFromMenu(nLevel, kov::BoardKind::Standard);
         EXPECT_EQ(m_frmRecords.result(), 1);
     }
     EXPECT_EQ(Caption("lblRecord01"), " 1 ");
@@ -153,7 +155,7 @@ TEST_F(RecordsWindowTest, EveryTitleAndGameClearFitTheirLabels)
             Press(m_frmRecords, "btnClose");
         });
         driver.Start();
-        m_frmRecords.ShowFromMenu(nLevel);
+        m_frmRecords.ShowFromMenu(nLevel, kov::BoardKind::Standard);
         EXPECT_TRUE(driver.Finished());
     }
 }
@@ -167,7 +169,7 @@ TEST_F(RecordsWindowTest, ShowsRecordsOtherCopiesStored)
         Press(m_frmRecords, "btnClose");
     });
     driver.Start();
-    m_frmRecords.ShowFromMenu(kLevel);
+    m_frmRecords.ShowFromMenu(kLevel, kov::BoardKind::Standard);
 }
 
 TEST_F(RecordsWindowTest, WinOutsideTheTenOnlyCongratulates)
@@ -182,7 +184,7 @@ TEST_F(RecordsWindowTest, WinOutsideTheTenOnlyCongratulates)
         Press(m_frmRecords, "btnClose");
     });
     driver.Start();
-    m_frmRecords.ShowAfterWin(kLevel, m_table.GetRecTime(kLevel, 9));
+    m_frmRecords.ShowAfterWin(kLevel, m_table.GetRecTime(kLevel, 9), kov::BoardKind::Standard, false);
     EXPECT_FALSE(m_frmInputName.isVisible());
     EXPECT_EQ(ReadBytes(m_strPath), kov::test::SampleSaveBytes());
 }
@@ -219,7 +221,7 @@ TEST_F(RecordsWindowTest, ThirdPlaceIsShownAskedForAfterAPauseAndStored)
         });
     driver.Start();
     shown.start();
-    m_frmRecords.ShowAfterWin(kLevel, nTime);
+    m_frmRecords.ShowAfterWin(kLevel, nTime, kov::BoardKind::Standard, false);
     EXPECT_TRUE(driver.Finished());
 
     const std::vector<std::uint8_t> bytes = ReadBytes(m_strPath);
@@ -238,7 +240,7 @@ TEST_F(RecordsWindowTest, CancelStoresNothing)
         Press(m_frmRecords, "btnClose");
     });
     driver.Start();
-    m_frmRecords.ShowAfterWin(kLevel, 100);
+    m_frmRecords.ShowAfterWin(kLevel, 100, kov::BoardKind::Standard, false);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(ReadBytes(m_strPath), kov::test::SampleSaveBytes());
     EXPECT_TRUE(m_prompter.m_asked.empty());
@@ -261,7 +263,7 @@ TEST_F(RecordsWindowTest, BetterRecordStoredMeanwhileMovesTheNewOneDown)
             Press(m_frmRecords, "btnClose");
         });
     driver.Start();
-    m_frmRecords.ShowAfterWin(kLevel, nTime);
+    m_frmRecords.ShowAfterWin(kLevel, nTime, kov::BoardKind::Standard, false);
     EXPECT_TRUE(driver.Finished());
 
     const std::vector<std::uint8_t> bytes = ReadBytes(m_strPath);
@@ -288,7 +290,7 @@ TEST_F(RecordsWindowTest, FailedWriteWarnsAndKeepsTheRecordOnView)
             Press(m_frmRecords, "btnClose");
         });
     driver.Start();
-    m_frmRecords.ShowAfterWin(kLevel, 100);
+    m_frmRecords.ShowAfterWin(kLevel, 100, kov::BoardKind::Standard, false);
     EXPECT_TRUE(driver.Finished());
     const Question expected{"ファイル書き込みに失敗しました！", "警告", kov::PromptIcon::Warning,
                             kov::PromptButtons::Ok};
@@ -337,7 +339,7 @@ TEST_F(RecordsWindowTest, AmpersandInANameIsShownAsItself)
             Press(m_frmRecords, "btnClose");
         });
     driver.Start();
-    m_frmRecords.ShowAfterWin(kLevel, 100);
+    m_frmRecords.ShowAfterWin(kLevel, 100, kov::BoardKind::Standard, false);
     EXPECT_TRUE(driver.Finished());
 }
 
@@ -346,7 +348,7 @@ TEST_F(RecordsWindowTest, ClosedDuringThePauseStillAsksAndStores)
     ModalDriver closing;
     closing.Then(RecordsShown(), [&] { m_frmRecords.reject(); });
     closing.Start();
-    m_frmRecords.ShowAfterWin(kLevel, 100);
+    m_frmRecords.ShowAfterWin(kLevel, 100, kov::BoardKind::Standard, false);
     EXPECT_FALSE(m_frmRecords.isVisible());
 
     ModalDriver naming;
@@ -366,7 +368,7 @@ TEST_F(RecordsWindowTest, OpeningAgainDuringThePauseFinishesTheRecordFirst)
     ModalDriver closing;
     closing.Then(RecordsShown(), [&] { m_frmRecords.reject(); });
     closing.Start();
-    m_frmRecords.ShowAfterWin(kLevel, m_table.GetRecTime(kLevel, 2) - 10);
+    m_frmRecords.ShowAfterWin(kLevel, m_table.GetRecTime(kLevel, 2) - 10, kov::BoardKind::Standard, false);
 
     // Opened from the menu at once, before the pause is over.
     ModalDriver driver;
@@ -384,7 +386,7 @@ TEST_F(RecordsWindowTest, OpeningAgainDuringThePauseFinishesTheRecordFirst)
             Press(m_frmRecords, "btnClose");
         });
     driver.Start();
-    m_frmRecords.ShowFromMenu(kLevel);
+    m_frmRecords.ShowFromMenu(kLevel, kov::BoardKind::Standard);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(kov::test::NameAt(ReadBytes(m_strPath), kLevel, 2), "PENDING     ");
 }
@@ -400,7 +402,7 @@ TEST_F(RecordsWindowTest, PlaceIsRestoredOnShowAndStoredOnClose)
         Press(m_frmRecords, "btnClose");
     });
     driver.Start();
-    m_frmRecords.ShowFromMenu(0);
+    m_frmRecords.ShowFromMenu(0, kov::BoardKind::Standard);
     EXPECT_EQ(posShown, QPoint(120, 80));
     const auto pos = kov::RestoreWindowPos(m_save.m_Settings, kov::WindowId::Records, 1, 1, 10000, 10000);
     ASSERT_TRUE(pos.has_value());
