@@ -28,7 +28,7 @@ KovForms::KovForms(const GameFolders& folders, Prompter& prompter)
     : m_icon(LoadProgramIcon(folders.strData)), frmKovMain(folders, prompter),
       frmInputName(frmKovMain.Save(), prompter, m_icon),
       frmRecords(frmKovMain.Save(), frmKovMain.NoGuessRecords(), frmKovMain.Lock(), prompter, frmInputName, m_icon),
-      dlgMessage(frmKovMain.Pictures().Sheet(0), &frmKovMain)
+      dlgMessage(frmKovMain.Pictures().ScaledSheet(0), &frmKovMain, frmKovMain.Pictures().Scale())
 {
     frmKovMain.setWindowIcon(m_icon);
     dlgMessage.setWindowIcon(m_icon);

@@ -7,6 +7,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "records/record_tables.h"
 #include "records/window_place.h"
 #include "render/cell_outline.h"
+#include "render/compose_scale.h"
 
 namespace kov {
 
@@ -32,6 +34,8 @@ constexpr const char* kTextCloseQuestion = UiText("KOVARINE を終了します�
 constexpr const char* kTitleClose = UiText("終了");
 constexpr const char* kTextLevelUp = UiText("レベルアップしました！更に苦しんでね☆");
 constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
+constexpr const char* kTextZoomNextStart = UiText("表示倍率は次回の起動から有効になります。");
+constexpr const char* kTitleZoom = UiText("表示倍率");
 
 // Long enough to find the cell on the largest board, short enough not to
 // stand over a board that has moved on.
@@ -88,6 +92,9 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
     // menu, minimise and close.
     : QMainWindow(pParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      // Composed at the screen's own resolution; every window keeps the
+      // layout's sizes in Qt's device-independent pixels.
+      m_screen(ComposeScale(qGuiApp->devicePixelRatio())),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
       m_lock(folders.strRecords.toStdString()),
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
@@ -184,16 +191,18 @@ void TfrmKovMain::CreateMenus()
 
 void TfrmKovMain::CreateViewScreen()
 {
-    imgViewScreen = Named(new ViewScreenWidget(m_screen.ViewScreen(), this), "imgViewScreen");
+    imgViewScreen = Named(new ViewScreenWidget(m_screen.ViewScreen(), m_screen.Scale(), this), "imgViewScreen");
     setCentralWidget(imgViewScreen);
     // The play screen has a fixed size and the window follows it, whatever
     // height the menu bar takes on this desktop.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A repaint at once makes the screen show the whole visible copy before
+    // the game goes on; what it shows already needs no second paint.
     m_screen.SetViewChangedHandler([this](const QRect& rect, bool bAtOnce) {
         if (bAtOnce)
-            imgViewScreen->repaint(rect);
+            imgViewScreen->RepaintPending();
         else
-            imgViewScreen->update(rect);
+            imgViewScreen->UpdateChanged(rect);
     });
 }
 
@@ -227,7 +236,7 @@ void TfrmKovMain::ConnectHandlers()
     });
     for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
         connect(mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)], &QAction::triggered, this,
-                [this, nZoom] { m_options.SetZoom(nZoom); });
+                [this, nZoom] { mnuViewZoomClick(nZoom); });
     }
     connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
     connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
@@ -261,7 +270,7 @@ void TfrmKovMain::FormCreate()
     // 2. The folders came from the caller: data beside the binary or
     //    installed, records in the player's own data folder.
     // 3. Pictures.
-    switch (m_pictures.LoadPictures(m_strDataFolder)) {
+    switch (m_pictures.LoadPictures(m_strDataFolder, m_screen.Scale())) {
     case PictureLoad::Loaded:
         break;
     case PictureLoad::NoMemory:
@@ -379,6 +388,16 @@ void TfrmKovMain::LevelChanged(int nLevel)
     mnuLevelItems[static_cast<std::size_t>(nLevel)]->setChecked(true);
     m_pKeys->ResetCursor();
     ShowCursorMark();
+}
+
+void TfrmKovMain::mnuViewZoomClick(int nZoom)
+{
+    if (nZoom == m_options.Zoom())
+        return;
+    m_options.SetZoom(nZoom);
+    // Qt sizes every window by the scale factor it read at start; changing
+    // it in a running game would leave the windows already made behind.
+    m_prompter.Ask(kTextZoomNextStart, kTitleZoom, PromptIcon::Information, PromptButtons::Ok);
 }
 
 void TfrmKovMain::mnuRecordsClick()

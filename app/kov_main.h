@@ -106,6 +106,7 @@ private:
 
     void SetUpSound();
     void ShowSoundMenu();
+    void mnuViewZoomClick(int nZoom);
     void mnuRecordsClick();
     void actHintTriggered();
     void HideHint();

@@ -4,7 +4,9 @@
 #include "app/game_folders.h"
 #include "app/kov_forms.h"
 #include "app/message_box_prompter.h"
+#include "app/play_options.h"
 #include "app/translations.h"
+#include "app/zoom_scale.h"
 #include "program_identity.h"
 
 int main(int argc, char** argv)
@@ -12,6 +14,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("KOVARINE"));
     QCoreApplication::setApplicationVersion(QLatin1String(kov::kVersion));
     kov::AnswerConsoleOptions(argc, argv);
+    kov::ApplyZoomBeforeStart(kov::PlayOptions().Zoom());
 
     QApplication app(argc, argv);
     kov::RefuseUnknownOptions();

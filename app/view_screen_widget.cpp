@@ -6,12 +6,25 @@
 
 namespace kov {
 
-ViewScreenWidget::ViewScreenWidget(const QImage& imgView, QWidget* pParent) : QWidget(pParent), m_imgView(imgView)
+ViewScreenWidget::ViewScreenWidget(const QImage& imgView, int nScale, QWidget* pParent)
+    : QWidget(pParent), m_imgView(imgView), m_nScale(nScale)
 {
-    setFixedSize(imgView.size());
+    setFixedSize(imgView.size() / nScale);
     setMouseTracking(true);
     // Every pixel comes from the image; nothing behind it needs erasing.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ViewScreenWidget::UpdateChanged(const QRect& rect)
+{
+    m_rectPending |= rect;
+    update(rect);
+}
+
+void ViewScreenWidget::RepaintPending()
+{
+    if (!m_rectPending.isEmpty())
+        repaint(m_rectPending);
 }
 
 void ViewScreenWidget::SetMark(CellMark mark, const QPolygon& outline)
@@ -33,8 +46,15 @@ void ViewScreenWidget::UpdateAround(const QPolygon& outline)
 
 void ViewScreenWidget::paintEvent(QPaintEvent* pEvent)
 {
+    const QRect rect = pEvent->rect();
+    if (rect.contains(m_rectPending))
+        m_rectPending = QRect();
     QPainter painter(this);
-    painter.drawImage(pEvent->rect(), m_imgView, pEvent->rect());
+    // A screen whose ratio is not the composed scale (1.5 against 2) gets
+    // the image scaled smoothly; at the composed scale each image pixel is
+    // one device pixel.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatio() != m_nScale);
+    painter.drawImage(rect, m_imgView, QRect(rect.topLeft() * m_nScale, rect.size() * m_nScale));
     // The cursor in the light yellow of the clock, a safe cell in green, a
     // mine in red: all stand out on the covered cells' blue and on the
     // opened cells' grey.

@@ -18,12 +18,21 @@ inline constexpr std::size_t kCellMarkCount = 3;
 // The visible image imgViewScreen: it shows the visible copy that the
 // render layer keeps and hands every mouse event of the play screen on.
 // Mouse tracking is on, so that the screen buttons can react to a pointer
-// that moves with no button held.
+// that moves with no button held. The copy holds nScale device pixels per
+// pixel of the layout; the widget keeps the layout's size and positions.
 class ViewScreenWidget : public QWidget {
     Q_OBJECT
 
 public:
-    ViewScreenWidget(const QImage& imgView, QWidget* pParent = nullptr);
+    ViewScreenWidget(const QImage& imgView, int nScale, QWidget* pParent = nullptr);
+
+    // The visible copy changed in rect (layout pixels): shown at the next
+    // turn of the event loop.
+    void UpdateChanged(const QRect& rect);
+    // Paints at once whatever changed and is not shown yet; what the screen
+    // already shows is not painted again (at 2x a full paint moves four
+    // megabytes).
+    void RepaintPending();
 
     // An empty outline takes the mark away.
     void SetMark(CellMark mark, const QPolygon& outline);
@@ -45,6 +54,8 @@ private:
     void UpdateAround(const QPolygon& outline);
 
     const QImage& m_imgView;
+    int m_nScale;
+    QRect m_rectPending;
     std::array<QPolygon, kCellMarkCount> m_marks;
 };
 

@@ -22,7 +22,7 @@ constexpr int kIconHeight = 43;
 
 } // namespace
 
-TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
+TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow, int nScale)
     : QDialog(pMainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pMainWindow(pMainWindow),
       // Shadowed one pixel to the right only, unlike the play screen's
       // diagonal shadow.
@@ -42,31 +42,35 @@ TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow)
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormCreate(sheetLevel0);
+    FormCreate(sheetLevel0, nScale);
 }
 
 void TdlgMessage::SetTitle(const QString& strTitle) { setWindowTitle(strTitle); }
 
 void TdlgMessage::SetMessage(const QString& strMessage) { lblMsg.SetCaption(strMessage); }
 
-void TdlgMessage::FormCreate(const QImage& sheetLevel0)
+void TdlgMessage::FormCreate(const QImage& sheetLevel0, int nScale)
 {
     // The same two passes as a board cell, from a white start: the white
     // left around the shape is then taken as transparent, as the picture's
     // bottom-left pixel says.
-    QImage imgCell(kIconWidth, kIconHeight, QImage::Format_RGB32);
+    const int nWidth = kIconWidth * nScale;
+    const int nHeight = kIconHeight * nScale;
+    QImage imgCell(nWidth, nHeight, QImage::Format_RGB32);
     imgCell.fill(Qt::white);
-    kov::BlitMasked(imgCell, sheetLevel0, QRect(kov::scMask * kIconWidth, 0, kIconWidth, kIconHeight),
-                    QRect(kov::scOpenedMine * kIconWidth, 0, kIconWidth, kIconHeight), {0, 0});
+    kov::BlitMasked(imgCell, sheetLevel0, QRect(kov::scMask * nWidth, 0, nWidth, nHeight),
+                    QRect(kov::scOpenedMine * nWidth, 0, nWidth, nHeight), {0, 0});
 
     m_imgIcon = imgCell.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparentColour = imgCell.pixel(0, kIconHeight - 1);
-    for (int y = 0; y < kIconHeight; ++y) {
-        for (int x = 0; x < kIconWidth; ++x) {
+    const QRgb transparentColour = imgCell.pixel(0, nHeight - 1);
+    for (int y = 0; y < nHeight; ++y) {
+        for (int x = 0; x < nWidth; ++x) {
             if (imgCell.pixel(x, y) == transparentColour)
                 m_imgIcon.setPixel(x, y, qRgba(0, 0, 0, 0));
         }
     }
+    // Shown at the layout's size, with every pixel of the larger art.
+    m_imgIcon.setDevicePixelRatio(nScale);
     imgIcon->setPixmap(QPixmap::fromImage(m_imgIcon));
 }
 

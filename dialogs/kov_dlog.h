@@ -17,20 +17,22 @@ class TdlgMessage : public QDialog {
     Q_OBJECT
 
 public:
-    // sheetLevel0 is the level-0 cell sheet; the mine is copied from it once.
-    TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow);
+    // sheetLevel0 is the level-0 cell sheet, drawn at nScale (the scale the
+    // play screen is composed at); the mine is copied from it once.
+    TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow, int nScale = 1);
 
     void SetTitle(const QString& strTitle);
     void SetMessage(const QString& strMessage);
 
-    // The mine as the icon shows it: transparent outside the cell's shape.
+    // The mine as the icon shows it: transparent outside the cell's shape,
+    // in device pixels at the scale it was made for.
     QImage IconPicture() const { return m_imgIcon; }
 
 public slots:
     void setVisible(bool bVisible) override;
 
 private:
-    void FormCreate(const QImage& sheetLevel0);
+    void FormCreate(const QImage& sheetLevel0, int nScale);
     void FormShow();
 
     QWidget* m_pMainWindow;

@@ -31,8 +31,9 @@ bool LoadBitmap(const QString& strPath, QImage& image)
 
 } // namespace
 
-PictureLoad PictureSlots::LoadPictures(const QString& strProgramFolder)
+PictureLoad PictureSlots::LoadPictures(const QString& strProgramFolder, int nScale)
 {
+    m_nScale = nScale;
     for (std::size_t i = 0; i < kPictureNames.size(); ++i) {
         m_pBitmap[i].reset(new (std::nothrow) QImage);
         if (m_pBitmap[i] == nullptr)
@@ -41,13 +42,32 @@ PictureLoad PictureSlots::LoadPictures(const QString& strProgramFolder)
         if (!LoadBitmap(strPath, *m_pBitmap[i]))
             return PictureLoad::FileFailed;
     }
+    if (m_nScale > 1)
+        LoadScaled(strProgramFolder);
     return PictureLoad::Loaded;
+}
+
+void PictureSlots::LoadScaled(const QString& strProgramFolder)
+{
+    for (std::size_t i = 0; i < kPictureNames.size(); ++i) {
+        const QImage& picture = *m_pBitmap[i];
+        const QSize size = picture.size() * m_nScale;
+        const QString strPath = QStringLiteral("%1/pics/%2@%3x.bmp")
+                                    .arg(strProgramFolder, QLatin1String(kPictureNames[i]))
+                                    .arg(m_nScale);
+        // The larger art is ours, not the design's: without it the game
+        // still plays, only less sharp.
+        if (!LoadBitmap(strPath, m_scaled[i]) || m_scaled[i].size() != size)
+            m_scaled[i] = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
 }
 
 void PictureSlots::Release()
 {
     for (auto& pBitmap : m_pBitmap)
         pBitmap.reset();
+    for (QImage& scaled : m_scaled)
+        scaled = QImage();
 }
 
 } // namespace kov

@@ -34,8 +34,11 @@ public:
     // Loads the eight BMP files in order and stops at the first that fails
     // (no memory for its object; missing, unreadable, not a BMP); what was
     // loaded so far stays owned until Release, so the caller's fatal path
-    // frees it.
-    PictureLoad LoadPictures(const QString& strProgramFolder);
+    // frees it. With nScale above 1 the art drawn at that scale
+    // (<name>@<nScale>x.bmp) is loaded beside them; a picture whose larger
+    // art is missing or of the wrong size is enlarged from its own pixels
+    // instead, which keeps every mask true to the point arithmetic.
+    PictureLoad LoadPictures(const QString& strProgramFolder, int nScale = 1);
     // Frees every picture; harmless when repeated.
     void Release();
 
@@ -43,8 +46,20 @@ public:
     const QImage& Title() const { return *m_pBitmap[psTitle]; }
     const QImage& Logo() const { return *m_pBitmap[psLogo]; }
 
+    // The same pictures Scale() times larger, for the screen composed at
+    // that scale; at 1 the pictures above themselves.
+    int Scale() const { return m_nScale; }
+    const QImage& ScaledSheet(int nLevel) const { return Scaled(static_cast<std::size_t>(nLevel)); }
+    const QImage& ScaledTitle() const { return Scaled(psTitle); }
+    const QImage& ScaledLogo() const { return Scaled(psLogo); }
+
 private:
+    const QImage& Scaled(std::size_t nSlot) const { return m_nScale == 1 ? *m_pBitmap[nSlot] : m_scaled[nSlot]; }
+    void LoadScaled(const QString& strProgramFolder);
+
     std::array<std::unique_ptr<QImage>, kPictureNames.size()> m_pBitmap;
+    int m_nScale = 1;
+    std::array<QImage, kPictureNames.size()> m_scaled;
 };
 
 } // namespace kov

@@ -7,11 +7,11 @@
 
 namespace kov {
 
-QFont ScreenFont(bool bProportional)
+QFont ScreenFont(bool bProportional, int nScale)
 {
     QFont font(QString::fromLatin1(bProportional ? kProportionalFace : kFixedFace));
     font.setStyleHint(bProportional ? QFont::SansSerif : QFont::Monospace);
-    font.setPixelSize(kTextPixelSize);
+    font.setPixelSize(kTextPixelSize * nScale);
     font.setBold(true);
     font.setItalic(true);
     // Shadow and face are meant as two exact colours; smoothed edges would
@@ -39,20 +39,50 @@ QRect ClipCopy(const QRect& rectTarget, const QImage& source, const QRect& rectS
     return rectFrom;
 }
 
-enum class PixelOp { Or, And };
-
-// SRCPAINT and SRCAND straight on the 32-bit pixels of two RGB32 images,
-// which is exactly what the two raster operations do, without a painter
-// per call: a new board draws two thousand cells and a big click nine
-// hundred.
-void CombinePixels(QImage& dest, const QImage& source, const QRect& rectSource, QPoint ptDest, PixelOp op)
+// SRCPAINT and then SRCAND straight on the 32-bit pixels of RGB32 images,
+// which is exactly what the two raster operations do, without a painter per
+// call: a new board draws two thousand cells and a big click nine hundred.
+// Both passes are made in one sweep over each row; a pixel's result does
+// not depend on its neighbours, so the order of the passes per pixel is all
+// that counts.
+void OrThenAnd(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    const QRect rectFrom = ClipCopy(dest.rect(), source, rectSource, ptDest);
-    for (int y = 0; y < rectFrom.height(); ++y) {
-        const auto* pFrom = reinterpret_cast<const QRgb*>(source.constScanLine(rectFrom.top() + y)) + rectFrom.left();
-        auto* pTo = reinterpret_cast<QRgb*>(dest.scanLine(ptDest.y() + y)) + ptDest.x();
-        for (int x = 0; x < rectFrom.width(); ++x)
-            pTo[x] = op == PixelOp::Or ? (pTo[x] | pFrom[x]) : (pTo[x] & pFrom[x]);
+    QPoint ptMaskDest = ptDest;
+    QPoint ptPictureDest = ptDest;
+    const QRect rectMaskFrom = ClipCopy(dest.rect(), source, rectMask, ptMaskDest);
+    const QRect rectPictureFrom = ClipCopy(dest.rect(), source, rectPicture, ptPictureDest);
+    // The images' memory is read straight: asking the image for each line
+    // would check for sharing (and detach) on every row.
+    uchar* const pDestBits = dest.bits();
+    const auto toRow = [pDestBits, nStride = dest.bytesPerLine()](int x, int y) {
+        return reinterpret_cast<QRgb*>(pDestBits + y * nStride) + x;
+    };
+    const auto fromRow = [pBits = source.constBits(), nStride = source.bytesPerLine()](int x, int y) {
+        return reinterpret_cast<const QRgb*>(pBits + y * nStride) + x;
+    };
+    if (rectMaskFrom.size() == rectPictureFrom.size() && ptMaskDest == ptPictureDest) {
+        for (int y = 0; y < rectMaskFrom.height(); ++y) {
+            const QRgb* pMask = fromRow(rectMaskFrom.left(), rectMaskFrom.top() + y);
+            const QRgb* pPicture = fromRow(rectPictureFrom.left(), rectPictureFrom.top() + y);
+            QRgb* pTo = toRow(ptMaskDest.x(), ptMaskDest.y() + y);
+            for (int x = 0; x < rectMaskFrom.width(); ++x)
+                pTo[x] = (pTo[x] | pMask[x]) & pPicture[x];
+        }
+        return;
+    }
+    // Clipped differently (a sheet too small for one of the two): each
+    // pass over its own part.
+    for (int y = 0; y < rectMaskFrom.height(); ++y) {
+        const QRgb* pMask = fromRow(rectMaskFrom.left(), rectMaskFrom.top() + y);
+        QRgb* pTo = toRow(ptMaskDest.x(), ptMaskDest.y() + y);
+        for (int x = 0; x < rectMaskFrom.width(); ++x)
+            pTo[x] |= pMask[x];
+    }
+    for (int y = 0; y < rectPictureFrom.height(); ++y) {
+        const QRgb* pPicture = fromRow(rectPictureFrom.left(), rectPictureFrom.top() + y);
+        QRgb* pTo = toRow(ptPictureDest.x(), ptPictureDest.y() + y);
+        for (int x = 0; x < rectPictureFrom.width(); ++x)
+            pTo[x] &= pPicture[x];
     }
 }
 
@@ -75,17 +105,21 @@ void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const
     // only ever made for pictures from elsewhere.
     const QImage sourceRgb32 =
         source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    CombinePixels(dest, sourceRgb32, rectMask, ptDest, PixelOp::Or);
-    CombinePixels(dest, sourceRgb32, rectPicture, ptDest, PixelOp::And);
+    OrThenAnd(dest, sourceRgb32, rectMask, rectPicture, ptDest);
 }
 
-ScreenCanvas::ScreenCanvas()
-    : imgMainScreen(kClientWidth, kClientHeight, QImage::Format_RGB32),
-      m_imgView(kClientWidth, kClientHeight, QImage::Format_RGB32), m_fontFixed(ScreenFont(false)),
-      m_fontProportional(ScreenFont(true))
+ScreenCanvas::ScreenCanvas(int nScale)
+    : m_nScale(nScale), imgMainScreen(kClientWidth * nScale, kClientHeight * nScale, QImage::Format_RGB32),
+      m_imgView(imgMainScreen.size(), QImage::Format_RGB32), m_fontFixed(ScreenFont(false, nScale)),
+      m_fontProportional(ScreenFont(true, nScale))
 {
     imgMainScreen.fill(Qt::black);
     m_imgView.fill(Qt::black);
+}
+
+QRect ScreenCanvas::ToDevice(const QRect& rect) const
+{
+    return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
 }
 
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
@@ -95,8 +129,9 @@ void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 
 void ScreenCanvas::FillRect(const QRect& rect, QRgb colour)
 {
+    Touch(rect);
     QPainter painter(&imgMainScreen);
-    painter.fillRect(rect, QColor(colour));
+    painter.fillRect(ToDevice(rect), QColor(colour));
 }
 
 void ScreenCanvas::DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2)
@@ -105,53 +140,66 @@ void ScreenCanvas::DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2)
     // includes differs between platforms, and the corners must be exact.
     const int nRight = x + w - 1;
     const int nBottom = y + h - 1;
+    Touch(QRect(x, y, w, h));
     QPainter painter(&imgMainScreen);
-    painter.fillRect(QRect(x, y, 1, h), QColor(c1));
-    painter.fillRect(QRect(x, y, w - 1, 1), QColor(c1));
-    painter.fillRect(QRect(nRight, y, 1, h), QColor(c2));
-    painter.fillRect(QRect(x + 1, nBottom, w - 1, 1), QColor(c2));
+    painter.fillRect(ToDevice(QRect(x, y, 1, h)), QColor(c1));
+    painter.fillRect(ToDevice(QRect(x, y, w - 1, 1)), QColor(c1));
+    painter.fillRect(ToDevice(QRect(nRight, y, 1, h)), QColor(c2));
+    painter.fillRect(ToDevice(QRect(x + 1, nBottom, w - 1, 1)), QColor(c2));
 }
 
 void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bProportional)
 {
+    // Italic glyphs and the shadow reach past the advance and the line; the
+    // whole band of the line is safe for any text the screen draws.
+    Touch(QRect(0, y - kTextPixelSize, kClientWidth, 3 * kTextPixelSize));
     QPainter painter(&imgMainScreen);
     painter.setFont(bProportional ? m_fontProportional : m_fontFixed);
     // QPainter places text on its baseline; the layout gives top-left corners.
-    const int nBaseline = y + painter.fontMetrics().ascent();
+    const QPoint pt = ToDevice(QPoint(x, y));
+    const int nBaseline = pt.y() + painter.fontMetrics().ascent();
     painter.setPen(QColor(clTextShadow));
-    painter.drawText(x + 1, nBaseline + 1, strText);
+    painter.drawText(pt.x() + m_nScale, nBaseline + m_nScale, strText);
     painter.setPen(QColor(clTextFace));
-    painter.drawText(x, nBaseline, strText);
+    painter.drawText(pt.x(), nBaseline, strText);
 }
 
 void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode)
 {
+    Touch(QRect(ptDest, rectSource.size()));
     QPainter painter(&imgMainScreen);
-    BlitClipped(painter, source, rectSource, ptDest, mode);
+    BlitClipped(painter, source, ToDevice(rectSource), ToDevice(ptDest), mode);
 }
 
 void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    kov::BlitMasked(imgMainScreen, source, rectMask, rectPicture, ptDest);
+    Touch(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
+    kov::BlitMasked(imgMainScreen, source, ToDevice(rectMask), ToDevice(rectPicture), ToDevice(ptDest));
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)
 {
-    const QRect rectOnScreen = rect & imgMainScreen.rect();
+    const QRect rectOnScreen = rect & QRect(0, 0, kClientWidth, kClientHeight);
     if (rectOnScreen.isEmpty())
         return;
-    QPainter painter(&m_imgView);
-    BlitClipped(painter, imgMainScreen, rectOnScreen, rectOnScreen.topLeft(), QPainter::CompositionMode_Source);
+    const QRect rectCopied = rectOnScreen & m_rectChanged;
+    if (!rectCopied.isEmpty()) {
+        const QRect rectDevice = ToDevice(rectCopied);
+        QPainter painter(&m_imgView);
+        BlitClipped(painter, imgMainScreen, rectDevice, rectDevice.topLeft(), QPainter::CompositionMode_Source);
+    }
+    if (rectOnScreen.contains(m_rectChanged))
+        m_rectChanged = QRect();
     if (m_onViewChanged)
         m_onViewChanged(rectOnScreen, false);
 }
 
-void ScreenCanvas::PresentScreen() { CopyToView(imgMainScreen.rect()); }
+void ScreenCanvas::PresentScreen() { CopyToView(QRect(0, 0, kClientWidth, kClientHeight)); }
 
 void ScreenCanvas::RepaintViewAtOnce()
 {
     if (m_onViewChanged)
-        m_onViewChanged(m_imgView.rect(), true);
+        m_onViewChanged(QRect(0, 0, kClientWidth, kClientHeight), true);
 }
 
 } // namespace kov

@@ -26,8 +26,8 @@ inline QRect ToQRect(const ScreenRect& rect) { return RectLTRB(rect.nLeft, rect.
 // in pixels so that the screen's DPI cannot push a text out of its area.
 inline constexpr int kTextPixelSize = 29;
 
-// Bold italic at kTextPixelSize, fixed pitch or proportional.
-QFont ScreenFont(bool bProportional);
+// Bold italic at kTextPixelSize times nScale, fixed pitch or proportional.
+QFont ScreenFont(bool bProportional, int nScale = 1);
 
 // Copies rectSource of source to ptDest of the painter's image with the
 // given mode. Any part that lies outside either image is left out, never
@@ -44,10 +44,14 @@ void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const
 
 // The off-screen image imgMainScreen, on which everything is drawn, and the
 // visible copy, which changes only through CopyToView and PresentScreen.
+// Both hold nScale device pixels for every pixel of the layout, for screens
+// of that device pixel ratio; every position and rectangle given here is in
+// the layout's pixels, and pictures passed in are drawn at nScale.
 class ScreenCanvas {
 public:
-    ScreenCanvas();
+    explicit ScreenCanvas(int nScale = 1);
 
+    int Scale() const { return m_nScale; }
     const QImage& MainScreen() const { return imgMainScreen; }
     const QImage& ViewScreen() const { return m_imgView; }
     // Told which rectangle of the visible copy changed, so that whatever
@@ -62,7 +66,8 @@ public:
     // without its left corner. The inside is not touched.
     void DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2);
     // Bold italic text with its top-left corner at (x, y), shadow first at
-    // (x + 1, y + 1), no background.
+    // (x + 1, y + 1), no background. At a larger scale the glyphs are
+    // rendered at the larger size, not enlarged.
     void DrawShadowText(int x, int y, const QString& strText, bool bProportional);
     void Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode);
     // BlitMasked onto the off-screen image.
@@ -74,7 +79,16 @@ public:
     void RepaintViewAtOnce();
 
 private:
+    QRect ToDevice(const QRect& rect) const;
+    QPoint ToDevice(QPoint pt) const { return pt * m_nScale; }
+    void Touch(const QRect& rect) { m_rectChanged |= rect; }
+
+    int m_nScale;
     QImage imgMainScreen;
+    // Where the off-screen image may differ from the visible copy: outside
+    // it the two are equal, so a copy leaves it out (at 2x a full copy
+    // moves four megabytes).
+    QRect m_rectChanged;
     QImage m_imgView;
     QFont m_fontFixed;
     QFont m_fontProportional;

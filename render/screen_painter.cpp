@@ -50,13 +50,13 @@ ScreenPainter::ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures)
 void ScreenPainter::BeginBoardScreen(const BoardGeometry& geo)
 {
     m_geo = geo;
-    m_canvas.FillRect(m_canvas.MainScreen().rect(), clPanel);
+    m_canvas.FillRect(QRect(0, 0, kClientWidth, kClientHeight), clPanel);
 }
 
 void ScreenPainter::DrawCell(int j, int k, int nColumn)
 {
     const CellRect rect = m_geo.SpriteRect(j, k);
-    const QImage& sheet = m_pictures.Sheet(m_geo.m_nLevel);
+    const QImage& sheet = m_pictures.ScaledSheet(m_geo.m_nLevel);
     m_canvas.BlitMasked(sheet, QRect(scMask * rect.nWidth, 0, rect.nWidth, rect.nHeight),
                         QRect(nColumn * rect.nWidth, 0, rect.nWidth, rect.nHeight), QPoint(rect.nLeft, rect.nTop));
 }
@@ -136,11 +136,13 @@ void ScreenPainter::DrawFrameAndPanel()
 
 void ScreenPainter::DrawPictures()
 {
-    const QImage& title = m_pictures.Title();
-    m_canvas.Blit(title, title.rect(), QPoint(kClientWidth - title.width() - kTitleRightGap, kTitleY),
+    // Placed by the sizes of the 1x pictures, drawn from the art of the
+    // canvas's scale.
+    const QRect rectTitle = m_pictures.Title().rect();
+    m_canvas.Blit(m_pictures.ScaledTitle(), rectTitle,
+                  QPoint(kClientWidth - rectTitle.width() - kTitleRightGap, kTitleY), QPainter::CompositionMode_Source);
+    m_canvas.Blit(m_pictures.ScaledLogo(), m_pictures.Logo().rect(), QPoint(kLogoX, kLogoY),
                   QPainter::CompositionMode_Source);
-    const QImage& logo = m_pictures.Logo();
-    m_canvas.Blit(logo, logo.rect(), QPoint(kLogoX, kLogoY), QPainter::CompositionMode_Source);
 }
 
 void ScreenPainter::DrawPanelTexts(int nRestNum, int nMineNum)

@@ -23,6 +23,7 @@ QRect RestArea();
 // only shows that copy.
 class ScreenPainter : public BoardPainter, public GameScreen {
 public:
+    // The pictures are loaded at the canvas's scale.
     ScreenPainter(ScreenCanvas& canvas, const PictureSlots& pictures);
 
     // BoardPainter. The board's geometry comes with each new board and

@@ -34,24 +34,34 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="29"/>
+        <location filename="../app/kov_main.cpp" line="31"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="30"/>
+        <location filename="../app/kov_main.cpp" line="32"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="31"/>
+        <location filename="../app/kov_main.cpp" line="33"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="32"/>
+        <location filename="../app/kov_main.cpp" line="34"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="35"/>
+        <source>表示倍率は次回の起動から有効になります。</source>
+        <translation>The new zoom takes effect the next time KOVARINE starts.</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="36"/>
+        <source>表示倍率</source>
+        <translation>Zoom</translation>
     </message>
     <message>
         <location filename="../app/kov_main.h" line="38"/>
@@ -186,62 +196,62 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="100"/>
+        <location filename="../app/kov_main.cpp" line="107"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="104"/>
+        <location filename="../app/kov_main.cpp" line="111"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="105"/>
+        <location filename="../app/kov_main.cpp" line="112"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="106"/>
+        <location filename="../app/kov_main.cpp" line="113"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="113"/>
+        <location filename="../app/kov_main.cpp" line="120"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="115"/>
+        <location filename="../app/kov_main.cpp" line="122"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="128"/>
+        <location filename="../app/kov_main.cpp" line="135"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="131"/>
+        <location filename="../app/kov_main.cpp" line="138"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="132"/>
+        <location filename="../app/kov_main.cpp" line="139"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="134"/>
+        <location filename="../app/kov_main.cpp" line="141"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="137"/>
+        <location filename="../app/kov_main.cpp" line="144"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="149"/>
+        <location filename="../app/kov_main.cpp" line="156"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -61,6 +62,8 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         main.Field().LayBoard(pool);
         flow.StartGame();
         flow.Timer1Timer(); // into play
+        // The new board is on screen before the player can click it.
+        QApplication::processEvents();
         const int nClosedBefore = main.Field().ClosedNum();
         state.ResumeTiming();
 
@@ -73,18 +76,30 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["opened"] = nOpened;
+    state.SetLabel(QStringLiteral("composed at %1x").arg(main.Canvas().Scale()).toStdString());
 }
 BENCHMARK(BM_ClickLargestFloodInTheWindow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kov
 
+// Runs every benchmark at 1x, then once more in a child process on a screen
+// of device pixel ratio 2, where the screen is composed from the 2x art: Qt
+// reads the ratio only when the application starts.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* const pszAt2x = "KOV_BENCH_AT_2X";
+    const bool bAt2x = qEnvironmentVariableIsSet(pszAt2x);
+    if (bAt2x)
+        qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (bAt2x)
+        return 0;
+    qputenv(pszAt2x, "1");
+    return QProcess::execute(QApplication::applicationFilePath(), args);
 }

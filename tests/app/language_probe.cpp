@@ -1,6 +1,7 @@
 // Plays a player who reads what the game shows in the language its locale
 // chose: prints the menus, opens the records of both kinds of board (and
-// closes them), then asks to exit (and refuses), starts a game
+// closes them), changes the zoom (and changes it back), then asks to exit
+// (and refuses), starts a game
 // and asks to give up (and refuses), printing each box as it comes. The
 // language test runs it with LANG set, as a desktop session would.
 //
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
     for (const kov::BoardKind kind : {kov::BoardKind::Standard, kov::BoardKind::NoGuess})
         forms.frmRecords.ShowFromMenu(kov::kDefaultLevel, kind);
 
+    // To 200 % and back, so the player's config keeps the default.
+    kov::test::NamedChild<QAction>(main, "mnuViewZoom200").trigger();
+    kov::test::NamedChild<QAction>(main, "mnuViewZoom100").trigger();
     main.close();
     main.Flow().mnuGameStartClick();
     QElapsedTimer clock;

@@ -17,7 +17,8 @@ namespace kov {
 namespace {
 
 // What a player reads, in the probe's order: the menus, the records
-// window's title over either kind of board's tables, the exit question,
+// window's title over either kind of board's tables, the zoom notice twice
+// (there and back), the exit question,
 // the start item turned give-up item, the give-up question.
 const std::vector<const char*> kJapanese = {
     "menu\tゲーム(&G)",
@@ -46,6 +47,8 @@ const std::vector<const char*> kJapanese = {
     "menu\tバージョン情報(&V)...",
     "window\tKOVARINE  -  記録",
     "window\tKOVARINE  -  記録（運に頼らない盤面）",
+    "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
+    "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
     "box\t終了\tKOVARINE を終了します！",
     "item\tギブアップ(&G)",
     "box\tギブアップ\tギブアップしますか？",
@@ -77,6 +80,8 @@ const std::vector<const char*> kEnglish = {
     "menu\t&Version...",
     "window\tKOVARINE - Records",
     "window\tKOVARINE - Records (No-guess)",
+    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
+    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
     "box\tExit\tExit KOVARINE?",
     "item\t&Give Up",
     "box\tGive Up\tGive up?",

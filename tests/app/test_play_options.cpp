@@ -95,7 +95,10 @@ TEST_F(PlayOptionsFile, MenuItemsShowAndStoreTheChoices)
 
     test::NamedChild<QAction>(window, "mnuGameChording").trigger();
     test::NamedChild<QAction>(window, "mnuGameNoGuess").trigger();
+    // A new zoom is said to wait for the next start.
+    prompter.m_answers.push_back(PromptAnswer::Ok);
     test::NamedChild<QAction>(window, "mnuViewZoom300").trigger();
+    EXPECT_EQ(prompter.m_asked, std::vector<std::string>{"表示倍率は次回の起動から有効になります。"});
     const PlayOptions stored;
     EXPECT_FALSE(stored.Chording());
     EXPECT_TRUE(stored.NoGuess());

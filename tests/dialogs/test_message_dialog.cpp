@@ -56,6 +56,33 @@ TEST(MessageDialog, IconIsTheOpenedMineWithTransparentSurroundings)
     }
 }
 
+TEST(MessageDialog, AtTwiceTheScaleTheIconKeepsEveryPixelOfTheLargerSheet)
+{
+    QWidget main;
+    // The shape twice as large, with a detail of its own in the mine: one
+    // device pixel of another red, which an icon made at 1x would lose.
+    QImage sheet = MakeSheet().scaled(15 * kW * 2, kH * 2);
+    const QRgb kDetail = qRgb(250, 60, 60);
+    sheet.setPixel(7 * kW * 2 + 41, 31, kDetail);
+    kov::TdlgMessage dlg(sheet, &main, 2);
+    const QImage icon = dlg.IconPicture();
+    ASSERT_EQ(icon.size(), QSize(kW, kH) * 2);
+    EXPECT_EQ(icon.devicePixelRatio(), 2.0);
+    EXPECT_EQ(icon.pixel(41, 31) & 0xFFFFFF, kDetail & 0xFFFFFF);
+    for (int y = 0; y < 2 * kH; ++y)
+        for (int x = 0; x < 2 * kW; ++x)
+            EXPECT_EQ(qAlpha(icon.pixel(x, y)), InShape(x / 2, y / 2) ? 255 : 0) << x << "," << y;
+    // Shown at the layout's size.
+    int nPictures = 0;
+    for (const QLabel* pLabel : dlg.findChildren<QLabel*>()) {
+        if (pLabel->pixmap().isNull())
+            continue;
+        ++nPictures;
+        EXPECT_EQ(pLabel->pixmap().deviceIndependentSize(), QSizeF(kW, kH));
+    }
+    EXPECT_EQ(nPictures, 1);
+}
+
 TEST(MessageDialog, LayoutTextsAndDefaultButton)
 {
     QWidget main;

@@ -20,33 +20,55 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
 
 // The sheets are checked against the geometry twice: the home-made ones
-// prove the checks, the real art beside the binary is what players see.
+// prove the checks, the real art beside the binary is what players see. At
+// 2x and 3x the shipped art is the generator's larger drawing, the home-made
+// one the 1x sheet enlarged by the game itself, as when the larger art is
+// missing. A device pixel (X, Y) at scale s belongs to the cell the point
+// arithmetic finds at (X / s, Y / s).
 enum class Art { HomeMade, Shipped };
 
-class CellArt : public testing::TestWithParam<std::tuple<Art, int>> {
+class CellArt : public testing::TestWithParam<std::tuple<Art, int, int>> {
 protected:
     void SetUp() override
     {
-        const auto [art, nLevel] = GetParam();
+        const auto [art, nLevel, nScale] = GetParam();
+        m_nScale = nScale;
         QString strFolder = QCoreApplication::applicationDirPath();
         if (art == Art::HomeMade) {
             strFolder = m_dir.path();
             test::WritePictures(strFolder);
         } else if (!QFileInfo::exists(strFolder + QStringLiteral("/pics/hexas0.bmp"))) {
             GTEST_SKIP() << "no pictures beside the binary yet";
+        } else if (nScale > 1) {
+            // Otherwise the enlarged 1x sheet would stand in for the art.
+            ASSERT_TRUE(QFileInfo::exists(strFolder + QStringLiteral("/pics/hexas%1@%2x.bmp").arg(nLevel).arg(nScale)));
         }
-        ASSERT_EQ(m_pictures.LoadPictures(strFolder), PictureLoad::Loaded);
+        ASSERT_EQ(m_pictures.LoadPictures(strFolder, nScale), PictureLoad::Loaded);
         m_geo.SetLevel(nLevel, kLevelCount);
+    }
+
+    const QImage& Sheet() const { return m_pictures.ScaledSheet(m_geo.m_nLevel); }
+
+    // The sprite of cell (j, k) in device pixels.
+    QRect DeviceSprite(int j, int k) const
+    {
+        const CellRect rect = m_geo.SpriteRect(j, k);
+        return {rect.nLeft * m_nScale, rect.nTop * m_nScale, rect.nWidth * m_nScale, rect.nHeight * m_nScale};
+    }
+
+    bool PointToCell(int X, int Y, int& j, int& k) const
+    {
+        return m_geo.PointToCell(X / m_nScale, Y / m_nScale, j, k);
     }
 
     bool InMask(int j, int k, int X, int Y) const
     {
-        const CellRect rect = m_geo.SpriteRect(j, k);
-        const int x = X - rect.nLeft;
-        const int y = Y - rect.nTop;
-        if (x < 0 || y < 0 || x >= rect.nWidth || y >= rect.nHeight)
+        const QRect rect = DeviceSprite(j, k);
+        const int x = X - rect.left();
+        const int y = Y - rect.top();
+        if (x < 0 || y < 0 || x >= rect.width() || y >= rect.height())
             return false;
-        return m_pictures.Sheet(m_geo.m_nLevel).pixel(scMask * rect.nWidth + x, y) == kWhite;
+        return Sheet().pixel(scMask * rect.width() + x, y) == kWhite;
     }
 
     bool IsSelfOrNeighbour(int j, int k, int jOther, int kOther) const
@@ -73,13 +95,14 @@ protected:
     QTemporaryDir m_dir;
     PictureSlots m_pictures;
     BoardGeometry m_geo;
+    int m_nScale = 1;
 };
 
 TEST_P(CellArt, SheetIsLargeEnoughAndFollowsTheMaskConvention)
 {
-    const QImage& sheet = m_pictures.Sheet(m_geo.m_nLevel);
-    const int w = m_geo.m_nCellWidth;
-    const int h = m_geo.m_nCellHeight;
+    const QImage& sheet = Sheet();
+    const int w = m_geo.m_nCellWidth * m_nScale;
+    const int h = m_geo.m_nCellHeight * m_nScale;
     ASSERT_GE(sheet.width(), 15 * w);
     ASSERT_GE(sheet.height(), h);
     for (int y = 0; y < h; ++y) {
@@ -111,12 +134,12 @@ TEST_P(CellArt, CentreOfEveryDrawnCellMapsBackToIt)
 TEST_P(CellArt, MaskAndPointToCellAgreeOnEveryPixel)
 {
     ForEachInteriorCell([&](int j, int k) {
-        const CellRect rect = m_geo.SpriteRect(j, k);
-        for (int Y = rect.nTop; Y < rect.nTop + rect.nHeight; ++Y) {
-            for (int X = rect.nLeft; X < rect.nLeft + rect.nWidth; ++X) {
+        const QRect rect = DeviceSprite(j, k);
+        for (int Y = rect.top(); Y <= rect.bottom(); ++Y) {
+            for (int X = rect.left(); X <= rect.right(); ++X) {
                 int jHit = 0;
                 int kHit = 0;
-                const bool bHit = m_geo.PointToCell(X, Y, jHit, kHit);
+                const bool bHit = PointToCell(X, Y, jHit, kHit);
                 const bool bMine = jHit == j && kHit == k;
                 if (bHit && bMine) {
                     ASSERT_TRUE(InMask(j, k, X, Y))
@@ -137,13 +160,13 @@ TEST_P(CellArt, MaskAndPointToCellAgreeOnEveryPixel)
 TEST_P(CellArt, EdgesOfEveryCellAreCoveredByItOrANeighbour)
 {
     ForEachInteriorCell([&](int j, int k) {
-        const CellRect rect = m_geo.SpriteRect(j, k);
+        const QRect rect = DeviceSprite(j, k);
         const int nIndex = m_geo.Index(j, k);
-        for (int Y = rect.nTop; Y < rect.nTop + rect.nHeight; ++Y) {
-            for (int X = rect.nLeft; X < rect.nLeft + rect.nWidth; ++X) {
+        for (int Y = rect.top(); Y <= rect.bottom(); ++Y) {
+            for (int X = rect.left(); X <= rect.right(); ++X) {
                 int jHit = 0;
                 int kHit = 0;
-                if (m_geo.PointToCell(X, Y, jHit, kHit) || jHit != j || kHit != k)
+                if (PointToCell(X, Y, jHit, kHit) || jHit != j || kHit != k)
                     continue;
                 bool bCovered = InMask(j, k, X, Y);
                 for (const int d : m_geo.NeighbourOffsets(j))
@@ -229,14 +252,16 @@ TEST_P(ShippedWrongFlag, IsToldFromAFlagAndAMineAtAGlance)
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedWrongFlag, testing::Range(0, kLevelCount));
 
-std::string ArtName(const testing::TestParamInfo<std::tuple<Art, int>>& info)
+std::string ArtName(const testing::TestParamInfo<std::tuple<Art, int, int>>& info)
 {
+    const int nScale = std::get<2>(info.param);
     return (std::get<0>(info.param) == Art::HomeMade ? "HomeMade" : "Shipped") + std::string("Level") +
-           std::to_string(std::get<1>(info.param));
+           std::to_string(std::get<1>(info.param)) + (nScale == 1 ? "" : "At" + std::to_string(nScale) + "x");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, CellArt,
-                         testing::Combine(testing::Values(Art::HomeMade, Art::Shipped), testing::Range(0, kLevelCount)),
+                         testing::Combine(testing::Values(Art::HomeMade, Art::Shipped), testing::Range(0, kLevelCount),
+                                          testing::Values(1, 2, 3)),
                          ArtName);
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level_table.h"
 #include "render/colours.h"
 #include "screen_rig.h"
 
@@ -72,6 +73,26 @@ TEST_P(TextFit, EveryDrawnPixelLiesInItsRoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelTexts, TextFit, testing::ValuesIn(kPlacedTexts));
+
+// At 2x and 3x the glyphs are rendered at the larger size, whose hinting
+// and widths are their own: they must still keep to the rooms, scaled.
+class ScaledTextFit : public testing::TestWithParam<std::tuple<PlacedText, int>> {};
+
+TEST_P(ScaledTextFit, EveryDrawnPixelLiesInItsScaledRoom)
+{
+    const auto& [placed, nScale] = GetParam();
+    ScreenCanvas canvas(nScale);
+    canvas.FillRect(QRect(0, 0, kClientWidth, kClientHeight), clPanel);
+    canvas.DrawShadowText(placed.x, placed.y, QString::fromUtf8(placed.pszText), placed.bProportional);
+
+    const QRect rectInk = test::InkBox(canvas.MainScreen(), canvas.MainScreen().rect(), clPanel);
+    ASSERT_FALSE(rectInk.isEmpty()) << "nothing was drawn";
+    const QRect rectRoom(placed.rectRoom.topLeft() * nScale, placed.rectRoom.size() * nScale);
+    EXPECT_TRUE(rectRoom.contains(rectInk))
+        << "ink " << rectInk.left() << "," << rectInk.top() << " .. " << rectInk.right() << "," << rectInk.bottom();
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelTexts, ScaledTextFit, testing::Combine(testing::ValuesIn(kPlacedTexts), testing::Values(2, 3)));
 
 TEST(ScreenFonts, AreTheJapaneseGothicFacesInBoldItalic)
 {

@@ -6,10 +6,10 @@
 
 namespace kov::test {
 
-ScreenRig::ScreenRig(const QString& strProgramFolder)
-    : field(rng, painter, [](const std::string& strText) { throw std::runtime_error(strText); })
+ScreenRig::ScreenRig(const QString& strProgramFolder, int nScale)
+    : canvas(nScale), field(rng, painter, [](const std::string& strText) { throw std::runtime_error(strText); })
 {
-    if (pictures.LoadPictures(strProgramFolder) != PictureLoad::Loaded)
+    if (pictures.LoadPictures(strProgramFolder, nScale) != PictureLoad::Loaded)
         throw std::runtime_error("the pictures did not load");
     rng.Seed(20240601);
 }

@@ -18,8 +18,9 @@ namespace kov::test {
 // The render layer wired as the window wires it: pictures from a program
 // folder, the off-screen image, the painter and a real mine field.
 struct ScreenRig {
-    // Throws when the pictures do not load.
-    explicit ScreenRig(const QString& strProgramFolder);
+    // Throws when the pictures do not load. nScale is the canvas's scale,
+    // and the pictures are loaded for it.
+    explicit ScreenRig(const QString& strProgramFolder, int nScale = 1);
 
     // SetLevel and NewBoard, as start-up and a level change do.
     void ShowLevel(int nLevel);

@@ -113,7 +113,7 @@ QImage ComposePreview(const QImage& sheet, const kov::BoardGeometry& geometry, c
                 continue;
             const int nColumn = kind == kov::CellKind::Wall ? kColumnWall : played.at({j, k});
             const kov::CellRect sprite = geometry.SpriteRect(j, k);
-            DrawMaskedCell(screen, sheet, geometry, nColumn, sprite.nLeft, sprite.nTop);
+            DrawMaskedCell(screen, sheet, nColumn, sprite.nLeft, sprite.nTop);
         }
     }
 

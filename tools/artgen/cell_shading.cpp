@@ -197,9 +197,11 @@ private:
 QImage ShadeCellFace(const kov::BoardGeometry& geometry, const HexShape& shape, CellFace face)
 {
     const FaceShader shader(geometry, face);
-    QImage image(geometry.m_nCellWidth, geometry.m_nCellHeight, QImage::Format_RGB32);
-    for (int y = 0; y < geometry.m_nCellHeight; ++y) {
-        for (int x = 0; x < geometry.m_nCellWidth; ++x) {
+    // The shader works in the game's pixels; larger art samples it finer.
+    const int nScale = shape.Scale();
+    QImage image(shape.Width(), shape.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < shape.Height(); ++y) {
+        for (int x = 0; x < shape.Width(); ++x) {
             switch (shape.At(x, y)) {
             case HexShape::Pixel::Outside:
                 image.setPixel(x, y, qRgb(255, 255, 255));
@@ -211,7 +213,8 @@ QImage ShadeCellFace(const kov::BoardGeometry& geometry, const HexShape& shape, 
                 Rgb sum;
                 for (int sy = 0; sy < kSubsamples; ++sy) {
                     for (int sx = 0; sx < kSubsamples; ++sx) {
-                        const Vec p{x + (sx + 0.5) / kSubsamples - 0.5, y + (sy + 0.5) / kSubsamples - 0.5};
+                        const Vec p{(x + (sx + 0.5) / kSubsamples) / nScale - 0.5,
+                                    (y + (sy + 0.5) / kSubsamples) / nScale - 0.5};
                         sum = sum + shader.At(p);
                     }
                 }

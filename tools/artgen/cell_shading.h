@@ -15,7 +15,7 @@ enum class CellFace {
 
 // The face of one cell picture before any symbol: the body shaded with
 // supersampling, the outline in the shared outline colour, every pixel
-// outside the shape pure white.
+// outside the shape pure white. Drawn at the shape's scale.
 QImage ShadeCellFace(const kov::BoardGeometry& geometry, const HexShape& shape, CellFace face);
 
 } // namespace artgen

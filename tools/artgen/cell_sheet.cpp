@@ -48,9 +48,9 @@ QImage PaintPicture(const kov::BoardGeometry& geometry, const HexShape& shape, c
     QImage image = ShadeCellFace(geometry, shape, picture.face);
     if (picture.symbol == Symbol::None)
         return image;
-    const QImage layer = RenderSymbolLayer(geometry, picture.symbol, picture.nCount);
-    for (int y = 0; y < geometry.m_nCellHeight; ++y) {
-        for (int x = 0; x < geometry.m_nCellWidth; ++x) {
+    const QImage layer = RenderSymbolLayer(geometry, picture.symbol, picture.nCount, shape.Scale());
+    for (int y = 0; y < shape.Height(); ++y) {
+        for (int x = 0; x < shape.Width(); ++x) {
             if (shape.At(x, y) != HexShape::Pixel::Body)
                 continue;
             const QRgb top = layer.pixel(x, y); // premultiplied
@@ -65,11 +65,11 @@ QImage PaintPicture(const kov::BoardGeometry& geometry, const HexShape& shape, c
     return image;
 }
 
-QImage PaintMask(const kov::BoardGeometry& geometry, const HexShape& shape)
+QImage PaintMask(const HexShape& shape)
 {
-    QImage mask(geometry.m_nCellWidth, geometry.m_nCellHeight, QImage::Format_RGB32);
-    for (int y = 0; y < geometry.m_nCellHeight; ++y)
-        for (int x = 0; x < geometry.m_nCellWidth; ++x)
+    QImage mask(shape.Width(), shape.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < shape.Height(); ++y)
+        for (int x = 0; x < shape.Width(); ++x)
             mask.setPixel(x, y, shape.Contains(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     return mask;
 }
@@ -78,11 +78,11 @@ QImage PaintMask(const kov::BoardGeometry& geometry, const HexShape& shape)
 
 QImage BuildCellSheet(const kov::BoardGeometry& geometry, const HexShape& shape)
 {
-    QImage sheet(kColumnCount * geometry.m_nCellWidth, geometry.m_nCellHeight, QImage::Format_RGB32);
+    QImage sheet(kColumnCount * shape.Width(), shape.Height(), QImage::Format_RGB32);
     QPainter painter(&sheet);
     for (int nColumn = 0; nColumn < kColumnMask; ++nColumn)
-        painter.drawImage(nColumn * geometry.m_nCellWidth, 0, PaintPicture(geometry, shape, PictureOf(nColumn)));
-    painter.drawImage(kColumnMask * geometry.m_nCellWidth, 0, PaintMask(geometry, shape));
+        painter.drawImage(nColumn * shape.Width(), 0, PaintPicture(geometry, shape, PictureOf(nColumn)));
+    painter.drawImage(kColumnMask * shape.Width(), 0, PaintMask(shape));
     return sheet;
 }
 

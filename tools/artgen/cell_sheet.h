@@ -18,8 +18,8 @@ inline constexpr int kColumnWall = 13;
 inline constexpr int kColumnMask = 14;
 inline constexpr int kColumnCount = 15;
 
-// One level's sheet: fifteen sprites side by side, 15w x h, the last one
-// the mask (white inside the shape, black outside).
+// One level's sheet: fifteen sprites side by side, 15w x h at the shape's
+// scale, the last one the mask (white inside the shape, black outside).
 QImage BuildCellSheet(const kov::BoardGeometry& geometry, const HexShape& shape);
 
 } // namespace artgen

@@ -97,6 +97,19 @@ HexShape HexShape::FromPointRule(const kov::BoardGeometry& geometry, std::string
     return result;
 }
 
+HexShape HexShape::Scaled(int nScale) const
+{
+    HexShape result;
+    result.m_nScale = m_nScale * nScale;
+    result.m_nWidth = m_nWidth * nScale;
+    result.m_nHeight = m_nHeight * nScale;
+    result.m_pixels.reserve(static_cast<std::size_t>(result.m_nWidth) * result.m_nHeight);
+    for (int y = 0; y < result.m_nHeight; ++y)
+        for (int x = 0; x < result.m_nWidth; ++x)
+            result.m_pixels.push_back(At(x / nScale, y / nScale));
+    return result;
+}
+
 HexShape::Pixel HexShape::At(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)

@@ -23,6 +23,13 @@ public:
     // column parities disagree or a cell reaches beyond its sprite.
     static HexShape FromPointRule(const kov::BoardGeometry& geometry, std::string& strError);
 
+    // The shape for art drawn nScale times larger: every pixel a block of
+    // nScale x nScale, so that a device pixel (x, y) belongs to the cell the
+    // game finds at (x / nScale, y / nScale), and clicks and pictures agree.
+    HexShape Scaled(int nScale) const;
+
+    // Device pixels per pixel of the game's geometry.
+    int Scale() const { return m_nScale; }
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     bool IsEmpty() const { return m_pixels.empty(); }
@@ -30,6 +37,7 @@ public:
     bool Contains(int x, int y) const { return At(x, y) != Pixel::Outside; }
 
 private:
+    int m_nScale = 1;
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::vector<Pixel> m_pixels;

@@ -1,7 +1,8 @@
-// Draws the game's pictures: the six cell sheets, the title, the logo and
-// the program icon at every size of the desktop's theme. The files are
-// then read back from disk and checked against the game's own point-to-cell
-// arithmetic; a run that writes a faulty sheet fails.
+// Draws the game's pictures: the six cell sheets, the title and the logo at
+// 1x, 2x and 3x (name@2x.bmp, name@3x.bmp, for screens of that device pixel
+// ratio), and the program icon at every size of the desktop's theme. The
+// files are then read back from disk and checked against the game's own
+// point-to-cell arithmetic; a run that writes a faulty sheet fails.
 //
 //   kov_artgen <pics-folder> [preview-folder]   draw, then check
 //   kov_artgen --check <pics-folder>            check the files only
@@ -30,7 +31,16 @@ namespace {
 
 using namespace artgen;
 
-QString SheetName(int nLevel) { return QString("hexas%1.bmp").arg(nLevel); }
+// The scales the game composes at; larger device pixel ratios are drawn
+// from the largest and scaled down.
+constexpr int kScales[] = {1, 2, 3};
+
+QString PictureName(const QString& strBase, int nScale)
+{
+    return nScale == 1 ? strBase + ".bmp" : QString("%1@%2x.bmp").arg(strBase).arg(nScale);
+}
+
+QString SheetName(int nLevel, int nScale) { return PictureName(QString("hexas%1").arg(nLevel), nScale); }
 
 bool Save(const QImage& image, const QString& strPath)
 {
@@ -90,7 +100,7 @@ bool CheckIcons(const QDir& data)
     return bSound;
 }
 
-bool Generate(const QDir& pics)
+bool GenerateScale(const QDir& pics, int nScale)
 {
     std::vector<QImage> sheets;
     for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
@@ -101,17 +111,25 @@ bool Generate(const QDir& pics)
             std::fprintf(stderr, "%s\n", strError.c_str());
             return false;
         }
-        sheets.push_back(BuildCellSheet(geometry, shape));
-        if (!Save(sheets.back(), pics.filePath(SheetName(nLevel))))
+        sheets.push_back(BuildCellSheet(geometry, shape.Scaled(nScale)));
+        if (!Save(sheets.back(), pics.filePath(SheetName(nLevel, nScale))))
             return false;
     }
     // The title shows cells of level 4 and the logo one of level 5: the
     // sizes that fit their rooms.
-    return Save(BuildTitle(sheets[4], LevelGeometry(4)), pics.filePath("title.bmp")) &&
-           Save(BuildLogo(sheets[5], LevelGeometry(5)), pics.filePath("logo.bmp")) && GenerateIcons(DataFolder(pics));
+    return Save(BuildTitle(sheets[4], LevelGeometry(4), nScale), pics.filePath(PictureName("title", nScale))) &&
+           Save(BuildLogo(sheets[5], LevelGeometry(5), nScale), pics.filePath(PictureName("logo", nScale)));
 }
 
-bool Check(const QDir& pics)
+bool Generate(const QDir& pics)
+{
+    for (const int nScale : kScales)
+        if (!GenerateScale(pics, nScale))
+            return false;
+    return GenerateIcons(DataFolder(pics));
+}
+
+bool CheckScale(const QDir& pics, int nScale)
 {
     bool bSound = true;
     for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
@@ -122,10 +140,10 @@ bool Check(const QDir& pics)
         if (shape.IsEmpty()) {
             std::fprintf(stderr, "%s\n", strError.c_str());
             bSound = false;
-        } else if (!Load(sheet, pics.filePath(SheetName(nLevel)))) {
+        } else if (!Load(sheet, pics.filePath(SheetName(nLevel, nScale)))) {
             bSound = false;
         } else {
-            for (const std::string& strFault : CheckCellSheet(sheet, geometry, shape)) {
+            for (const std::string& strFault : CheckCellSheet(sheet, geometry, shape.Scaled(nScale))) {
                 std::fprintf(stderr, "%s\n", strFault.c_str());
                 bSound = false;
             }
@@ -133,8 +151,18 @@ bool Check(const QDir& pics)
     }
     QImage title;
     QImage logo;
-    bSound = Load(title, pics.filePath("title.bmp")) && FitsRoom(title, "title", 178, 89) && bSound;
-    bSound = Load(logo, pics.filePath("logo.bmp")) && FitsRoom(logo, "logo", 179, 16) && bSound;
+    bSound = Load(title, pics.filePath(PictureName("title", nScale))) &&
+             FitsRoom(title, "title", 178 * nScale, 89 * nScale) && bSound;
+    bSound = Load(logo, pics.filePath(PictureName("logo", nScale))) &&
+             FitsRoom(logo, "logo", 179 * nScale, 16 * nScale) && bSound;
+    return bSound;
+}
+
+bool Check(const QDir& pics)
+{
+    bool bSound = true;
+    for (const int nScale : kScales)
+        bSound = CheckScale(pics, nScale) && bSound;
     return CheckIcons(DataFolder(pics)) && bSound;
 }
 
@@ -143,11 +171,11 @@ void WritePreviews(const QDir& pics, const QString& strFolder)
     QDir().mkpath(strFolder);
     QImage title;
     QImage logo;
-    Load(title, pics.filePath("title.bmp"));
-    Load(logo, pics.filePath("logo.bmp"));
+    Load(title, pics.filePath(PictureName("title", 1)));
+    Load(logo, pics.filePath(PictureName("logo", 1)));
     for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
         QImage sheet;
-        Load(sheet, pics.filePath(SheetName(nLevel)));
+        Load(sheet, pics.filePath(SheetName(nLevel, 1)));
         ComposePreview(sheet, LevelGeometry(nLevel), title, logo)
             .save(QDir(strFolder).filePath(QString("board%1.png").arg(nLevel)));
     }

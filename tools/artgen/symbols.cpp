@@ -176,19 +176,23 @@ QImage Downsample(const QImage& big, int nFactor)
 
 } // namespace
 
-QImage RenderSymbolLayer(const kov::BoardGeometry& geometry, Symbol symbol, int nCount)
+QImage RenderSymbolLayer(const kov::BoardGeometry& geometry, Symbol symbol, int nCount, int nScale)
 {
-    QImage glyph = PixelGlyphLayer(geometry, symbol, nCount);
-    if (!glyph.isNull())
-        return glyph;
+    // Twice the smallest cell is already larger than the smallest cell the
+    // smooth shapes serve at 1x.
+    if (nScale == 1) {
+        QImage glyph = PixelGlyphLayer(geometry, symbol, nCount);
+        if (!glyph.isNull())
+            return glyph;
+    }
 
-    QImage big(geometry.m_nCellWidth * kSupersample, geometry.m_nCellHeight * kSupersample,
-               QImage::Format_ARGB32_Premultiplied);
+    const int nFactor = kSupersample * nScale;
+    QImage big(geometry.m_nCellWidth * nFactor, geometry.m_nCellHeight * nFactor, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
     {
         QPainter painter(&big);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(kSupersample, kSupersample);
+        painter.scale(nFactor, nFactor);
         painter.translate(geometry.m_nCellWidth / 2.0, geometry.m_nCellHeight / 2.0);
         // One unit is half the height of the cell's body.
         const double unit = (geometry.m_nCellHeight - 2) / 2.0;

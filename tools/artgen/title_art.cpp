@@ -50,7 +50,7 @@ void PaintName(QPainter& painter, const QRectF& box)
 }
 
 // A short zigzag of cells, as a corner of a board in play would show.
-void PaintCellRow(QImage& image, const QImage& sheet, const kov::BoardGeometry& geometry, int nTop)
+void PaintCellRow(QImage& image, const QImage& sheet, const kov::BoardGeometry& geometry, int nTop, int nScale)
 {
     const int columns[] = {kColumnCovered, kColumnBlank + 1, kColumnFlag,     kColumnBlank + 2, kColumnCovered,
                            kColumnBlast,   kColumnBlank + 3, kColumnQuestion, kColumnCovered};
@@ -59,45 +59,50 @@ void PaintCellRow(QImage& image, const QImage& sheet, const kov::BoardGeometry& 
     const kov::CellRect first = geometry.SpriteRect(0, 0);
     const kov::CellRect last = geometry.SpriteRect(nCount - 1, 0);
     const int nRowWidth = last.nLeft + last.nWidth - first.nLeft;
-    const int nLeft = (image.width() - nRowWidth) / 2;
+    const int nLeft = (image.width() / nScale - nRowWidth) / 2;
     for (int i = 0; i < nCount; ++i) {
         const kov::CellRect sprite = geometry.SpriteRect(i, 0);
-        DrawMaskedCell(image, sheet, geometry, columns[i], nLeft + sprite.nLeft - first.nLeft,
-                       nTop + sprite.nTop - first.nTop);
+        DrawMaskedCell(image, sheet, columns[i], (nLeft + sprite.nLeft - first.nLeft) * nScale,
+                       (nTop + sprite.nTop - first.nTop) * nScale);
     }
 }
 
 } // namespace
 
-QImage BuildTitle(const QImage& sheet, const kov::BoardGeometry& geometry)
+QImage BuildTitle(const QImage& sheet, const kov::BoardGeometry& geometry, int nScale)
 {
-    QImage image(kTitleWidth, kTitleHeight, QImage::Format_RGB32);
+    QImage image(kTitleWidth * nScale, kTitleHeight * nScale, QImage::Format_RGB32);
     image.fill(palette::kPanel);
     const int nRowTop = kTitleHeight - geometry.m_nCellHeight - geometry.m_nHalfHeight - 1;
     {
         QPainter painter(&image);
+        // The name is a path: drawn through the scale it stays smooth.
+        painter.scale(nScale, nScale);
         PaintName(painter, QRectF(3, 3, kTitleWidth - 9, nRowTop - 7));
     }
-    PaintCellRow(image, sheet, geometry, nRowTop);
+    PaintCellRow(image, sheet, geometry, nRowTop, nScale);
     return image;
 }
 
-QImage BuildLogo(const QImage& sheet, const kov::BoardGeometry& geometry)
+QImage BuildLogo(const QImage& sheet, const kov::BoardGeometry& geometry, int nScale)
 {
-    QImage image(kLogoWidth, kLogoHeight, QImage::Format_RGB32);
+    QImage image(kLogoWidth * nScale, kLogoHeight * nScale, QImage::Format_RGB32);
     image.fill(palette::kPanel);
-    DrawMaskedCell(image, sheet, geometry, kColumnFlag, 0, (kLogoHeight - geometry.m_nCellHeight) / 2);
+    DrawMaskedCell(image, sheet, kColumnFlag, 0, (kLogoHeight - geometry.m_nCellHeight) / 2 * nScale);
 
     QPainter painter(&image);
     QFont font("DejaVu Sans");
     font.setBold(true);
     font.setItalic(true);
-    font.setPixelSize(11);
+    // Set in device pixels rather than through a scaled painter, so that
+    // the hinting fits the glyphs to the larger grid.
+    font.setPixelSize(11 * nScale);
     painter.setFont(font);
-    const QRect text(geometry.m_nCellWidth + 5, 0, kLogoWidth - geometry.m_nCellWidth - 5, kLogoHeight - 1);
+    const QRect text((geometry.m_nCellWidth + 5) * nScale, 0, (kLogoWidth - geometry.m_nCellWidth - 5) * nScale,
+                     (kLogoHeight - 1) * nScale);
     // The same shadowed text as the panel's own labels.
     painter.setPen(palette::kTextShadow);
-    painter.drawText(text.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
+    painter.drawText(text.translated(nScale, nScale), Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
     painter.setPen(palette::kTextFace);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, "KOVARINE Team 2026");
     return image;
