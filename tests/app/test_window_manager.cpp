@@ -407,26 +407,27 @@ TEST_F(WindowManagerTest, TheGiveUpQuestionAndTheLostActivationMakeOnePause)
                           QStringLiteral("key"), QStringLiteral("Escape")});
     });
     EXPECT_TRUE(s_pSession->WaitForWindowGone(widQuestion));
+}
 
-    TEST_F(WindowManagerTest, AStoredZoomDoublesEveryPixelOfTheWindowFromTheStart)
+TEST_F(WindowManagerTest, AStoredZoomDoublesEveryPixelOfTheWindowFromTheStart)
+{
     {
-        {
-            QSettings config(Home() + QStringLiteral("/.config/kovarine/kovarine.conf"), QSettings::IniFormat);
-            config.setValue(QStringLiteral("View/Zoom"), 2);
-        }
-        auto pRun = Start();
-        ASSERT_NE(pRun->Window(), 0u);
-        ASSERT_FALSE(s_pSession->SettledFrame(pRun->Window()).isEmpty());
-        const QString strInfo =
-            s_pSession->Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(pRun->Window())});
-        const QRegularExpressionMatch width = QRegularExpression(QStringLiteral("Width: (\\d+)")).match(strInfo);
-        const QRegularExpressionMatch height = QRegularExpression(QStringLiteral("Height: (\\d+)")).match(strInfo);
-        ASSERT_TRUE(width.hasMatch() && height.hasMatch()) << strInfo.toStdString();
-        // The play screen's 632 x 434 twice over, with the menu bar above it.
-        EXPECT_EQ(width.captured(1).toInt(), 2 * 632);
-        EXPECT_GT(height.captured(1).toInt(), 2 * 434);
-        EXPECT_TRUE(pRun->Close());
+        QSettings config(Home() + QStringLiteral("/.config/kovarine/kovarine.conf"), QSettings::IniFormat);
+        config.setValue(QStringLiteral("View/Zoom"), 2);
     }
+    auto pRun = Start();
+    ASSERT_NE(pRun->Window(), 0u);
+    ASSERT_FALSE(s_pSession->SettledFrame(pRun->Window()).isEmpty());
+    const QString strInfo =
+        s_pSession->Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(pRun->Window())});
+    const QRegularExpressionMatch width = QRegularExpression(QStringLiteral("Width: (\\d+)")).match(strInfo);
+    const QRegularExpressionMatch height = QRegularExpression(QStringLiteral("Height: (\\d+)")).match(strInfo);
+    ASSERT_TRUE(width.hasMatch() && height.hasMatch()) << strInfo.toStdString();
+    // The play screen's 632 x 434 twice over, with the menu bar above it.
+    EXPECT_EQ(width.captured(1).toInt(), 2 * 632);
+    EXPECT_GT(height.captured(1).toInt(), 2 * 434);
+    EXPECT_TRUE(pRun->Close());
+}
 
 } // namespace
 } // namespace kov
