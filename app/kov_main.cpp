@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -58,6 +60,31 @@ MouseButton ToMouseButton(Qt::MouseButton button)
     }
 }
 
+std::optional<PlayKey> ToPlayKey(const QKeyEvent& event)
+{
+    // Held arrows walk on; a held Space or F would open or mark again and
+    // again, so only their first press counts. Keys with Ctrl, Alt or Meta
+    // belong to the menus and the desktop.
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Up:
+        return PlayKey::Up;
+    case Qt::Key_Down:
+        return PlayKey::Down;
+    case Qt::Key_Left:
+        return PlayKey::Left;
+    case Qt::Key_Right:
+        return PlayKey::Right;
+    case Qt::Key_Space:
+        return event.isAutoRepeat() ? std::nullopt : std::optional(PlayKey::Open);
+    case Qt::Key_F:
+        return event.isAutoRepeat() ? std::nullopt : std::optional(PlayKey::Mark);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget* pParent)
@@ -87,6 +114,8 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
                                       }));
     m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
     m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
+    m_pFlow->SetChording(m_options.Chording());
+    m_pKeys = std::make_unique<KeyboardPlay>(*m_pFlow, m_field);
     m_field.SetNoGuessLaying(m_options.NoGuess());
     ConnectHandlers();
     FormCreate();
@@ -193,8 +222,14 @@ void TfrmKovMain::ConnectHandlers()
         m_pSound->mnuOptSEClick();
         ShowSoundMenu();
     });
-    connect(mnuGameChording, &QAction::toggled, this, [this](bool bOn) { m_options.SetChording(bOn); });
-    connect(mnuGamePauseInactive, &QAction::toggled, this, [this](bool bOn) { m_options.SetPauseWhenInactive(bOn); });
+    connect(mnuGameChording, &QAction::toggled, this, [this](bool bOn) {
+        m_options.SetChording(bOn);
+        m_pFlow->SetChording(bOn);
+    });
+    connect(mnuGamePauseInactive, &QAction::toggled, this, [this](bool bOn) {
+        m_options.SetPauseWhenInactive(bOn);
+        FollowPresence();
+    });
     connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) {
         m_options.SetNoGuess(bOn);
         m_field.SetNoGuessLaying(bOn);
@@ -214,8 +249,15 @@ void TfrmKovMain::ConnectHandlers()
     connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, [this](Qt::MouseButton button, QPoint pt) {
         m_pFlow->imgViewScreenMouseDown(ToMouseButton(button), pt.x(), pt.y());
     });
-    connect(imgViewScreen, &ViewScreenWidget::mouseMoved, this,
-            [this](QPoint pt) { m_pFlow->imgViewScreenMouseMove(pt.x(), pt.y()); });
+    connect(imgViewScreen, &ViewScreenWidget::mouseMoved, this, [this](QPoint pt) {
+        // The mouse takes over from the keys once it moves over the screen
+        // (a leave is reported as a move to outside it).
+        if (imgViewScreen->rect().contains(pt) && m_pKeys->CursorShown()) {
+            m_pKeys->HideCursor();
+            ShowCursorMark();
+        }
+        m_pFlow->imgViewScreenMouseMove(pt.x(), pt.y());
+    });
     connect(imgViewScreen, &ViewScreenWidget::mouseReleased, this,
             [this](Qt::MouseButton, QPoint pt) { m_pFlow->imgViewScreenMouseUp(pt.x(), pt.y()); });
 }
@@ -344,6 +386,8 @@ void TfrmKovMain::LevelChanged(int nLevel)
     // The next start opens on this level.
     m_save.m_Settings[settings::nLastLevel] = static_cast<std::uint8_t>(nLevel + 1);
     mnuLevelItems[static_cast<std::size_t>(nLevel)]->setChecked(true);
+    m_pKeys->ResetCursor();
+    ShowCursorMark();
 }
 
 void TfrmKovMain::mnuViewZoomClick(int nZoom)
@@ -387,6 +431,41 @@ void TfrmKovMain::mnuVersionClick()
         ShowVersionNotice(this);
         return true;
     });
+}
+
+void TfrmKovMain::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Keys that no child took come here, whatever has the focus; the menu
+    // bar keeps its own while it is being worked from the keyboard.
+    const std::optional<PlayKey> key = ToPlayKey(*pEvent);
+    if (!key) {
+        QMainWindow::keyPressEvent(pEvent);
+        return;
+    }
+    // No modal window is up: Qt keeps the keys of a window it blocks.
+    m_pKeys->KeyDown(*key);
+    ShowCursorMark();
+    pEvent->accept();
+}
+
+void TfrmKovMain::ShowCursorMark()
+{
+    imgViewScreen->SetMark(CellMark::Cursor,
+                           m_pKeys->CursorShown()
+                               ? CellOutline(m_field.Geometry(), m_pKeys->CursorColumn(), m_pKeys->CursorRow())
+                               : QPolygon());
+}
+
+void TfrmKovMain::changeEvent(QEvent* pEvent)
+{
+    QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::ActivationChange || pEvent->type() == QEvent::WindowStateChange)
+        FollowPresence();
+}
+
+void TfrmKovMain::FollowPresence()
+{
+    m_pFlow->SetAway(m_options.PauseWhenInactive() && (!isActiveWindow() || isMinimized()));
 }
 
 void TfrmKovMain::closeEvent(QCloseEvent* pEvent)

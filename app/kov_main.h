@@ -13,6 +13,7 @@
 #include "app/qt_game_timer.h"
 #include "game/game_flow.h"
 #include "game/game_window.h"
+#include "game/keyboard_play.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
 #include "game/prompter.h"
@@ -79,6 +80,7 @@ public:
     const PictureSlots& Pictures() const { return m_pictures; }
     MineField& Field() { return m_field; }
     GameFlow& Flow() { return *m_pFlow; }
+    const KeyboardPlay& Keys() const { return *m_pKeys; }
     ScreenCanvas& Canvas() { return m_screen; }
     ScreenPainter& Painter() { return m_painter; }
     ViewScreenWidget& ViewScreen() { return *imgViewScreen; }
@@ -87,6 +89,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     void CreateMenus();
@@ -107,6 +111,8 @@ private:
     void actHintTriggered();
     void HideHint();
     void mnuVersionClick();
+    void ShowCursorMark();
+    void FollowPresence();
 
     PlayOptions m_options;
     Random15 m_rng;
@@ -146,6 +152,7 @@ private:
     std::unique_ptr<SoundSystem> m_pSound;
     std::unique_ptr<QtGameTimer> m_pTimer;
     std::unique_ptr<GameFlow> m_pFlow;
+    std::unique_ptr<KeyboardPlay> m_pKeys;
     TfrmRecords* m_pRecords = nullptr;
     TdlgMessage* m_pMessage = nullptr;
 };

@@ -164,7 +164,7 @@ void GameFlow::RevealMines()
 
 void GameFlow::imgViewScreenMouseDown(MouseButton button, int X, int Y)
 {
-    if (m_nGameState == gsBusy) {
+    if (!TakesPresses()) {
         return;
     }
     // The press counts as a move to where it happens: after a modal window
@@ -177,7 +177,14 @@ void GameFlow::imgViewScreenMouseDown(MouseButton button, int X, int Y)
     }
     int j = 0;
     int k = 0;
-    if (!m_field.Geometry().PointToCell(X, Y, j, k)) {
+    if (m_field.Geometry().PointToCell(X, Y, j, k)) {
+        PressCell(button, j, k);
+    }
+}
+
+void GameFlow::PressCell(MouseButton button, int j, int k)
+{
+    if (!TakesPresses() || m_field.Geometry().ClassifyCell(j, k) != CellKind::Interior) {
         return;
     }
     m_screen.RepaintView();
@@ -211,11 +218,10 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
 {
     m_nGameState = gsBusy;
     bool bMine = false;
-    if (button == mbLeft) {
-        bMine = m_field.OpenCell(nIndex) == cvMine;
-        if (bMine) {
-            RevealMines();
-        }
+    if (IsChord(button, nIndex)) {
+        bMine = OpenAround(nIndex);
+    } else if (button == mbLeft) {
+        bMine = OpenOne(nIndex);
     } else {
         m_field.MarkCell(nIndex);
     }
@@ -244,6 +250,37 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
         m_screen.PresentScreen();
         m_sound.StopBGM(false);
     }
+}
+
+bool GameFlow::IsChord(MouseButton button, int nIndex) const
+{
+    const int v = m_field.Cell(nIndex);
+    return m_bChording && button != mbRight && StateOf(v) == csOpened && ContentOf(v) > 0 && ContentOf(v) < cvMine &&
+           m_field.FlagsAround(nIndex) == ContentOf(v);
+}
+
+// A left press's own work on one cell; true when it opened a mine.
+bool GameFlow::OpenOne(int nIndex)
+{
+    const bool bMine = m_field.OpenCell(nIndex) == cvMine;
+    if (bMine) {
+        RevealMines();
+    }
+    return bMine;
+}
+
+// Left presses on every covered, unmarked neighbour in turn. The first
+// mine ends the game, so no press comes after it, as none would from a
+// player.
+bool GameFlow::OpenAround(int nIndex)
+{
+    const BoardGeometry& geo = m_field.Geometry();
+    for (const int d : geo.NeighbourOffsets(geo.ColumnOf(nIndex))) {
+        if (IsOpenable(m_field.Cell(nIndex + d)) && OpenOne(nIndex + d)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameFlow::imgViewScreenMouseMove(int X, int Y)
@@ -309,36 +346,77 @@ std::optional<Deduction> GameFlow::Hint()
 
 bool GameFlow::RunPaused(const std::function<bool()>& showDialog)
 {
+    ++m_nDialogPauses;
+    BeginPause();
+    const bool bGoOn = showDialog();
+    --m_nDialogPauses;
+    if (!bGoOn) {
+        // The game ends under the pause (given up, or the window closes):
+        // nothing of it is to be given back, whatever else held it.
+        m_bPaused = false;
+        m_bAway = false;
+        return false;
+    }
+    EndPause();
+    return true;
+}
+
+void GameFlow::SetAway(bool bAway)
+{
+    // In play the timer stands only under a pause or once the time is over;
+    // the time-over message must leave the revealed mines in view.
+    const bool bClockRuns = m_nGameState == gsPlaying && (m_timer.IsRunning() || m_bPaused);
+    if (bAway == m_bAway || (bAway && !bClockRuns)) {
+        return;
+    }
+    m_bAway = bAway;
+    if (bAway) {
+        BeginPause();
+    } else {
+        EndPause();
+    }
+}
+
+void GameFlow::BeginPause()
+{
+    if (m_bPaused) {
+        return;
+    }
+    m_bPaused = true;
     // A pause can fall into any timed state, not only play: whatever the
     // timer was doing (a start, a win or loss sequence, a reset) it does
     // again afterwards, or that sequence would never finish.
-    const bool bTimerWasRunning = m_timer.IsRunning();
+    m_bTimerWasRunning = m_timer.IsRunning();
     m_timer.Stop();
-    const std::uint32_t dwPauseStart = m_timer.GetTickCount();
+    m_dwPauseStart = m_timer.GetTickCount();
     // The board is hidden only in play, so that it cannot be studied while
     // the clock stands; every other look, the mines revealed after a loss
     // above all, stays as it is.
-    const bool bHidden = m_nGameState == gsPlaying;
-    if (bHidden) {
+    m_bHidden = m_nGameState == gsPlaying;
+    if (m_bHidden) {
         m_field.HideBoard();
         m_screen.PresentScreen();
     }
+}
 
-    if (!showDialog()) {
-        return false;
+void GameFlow::EndPause()
+{
+    // A dialog that closes while the window is still away, or the window
+    // coming back while a dialog is still open, leaves the pause in force.
+    if (!m_bPaused || m_nDialogPauses > 0 || m_bAway) {
+        return;
     }
-
-    if (bHidden) {
+    m_bPaused = false;
+    if (m_bHidden) {
         m_field.RestoreBoard();
     }
     m_screen.PresentScreen();
     if (m_nGameState == gsPlaying) {
-        m_dwStartTick += m_timer.GetTickCount() - dwPauseStart;
+        m_dwStartTick += m_timer.GetTickCount() - m_dwPauseStart;
     }
-    if (bTimerWasRunning) {
+    if (m_bTimerWasRunning) {
         m_timer.Start(IntervalOf(m_nGameState));
     }
-    return true;
 }
 
 } // namespace kov

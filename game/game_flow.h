@@ -43,6 +43,9 @@ public:
     // 5 while the last level is locked, else 6 (the default).
     void SetLevelNum(int nLevelNum) { m_nLevelNum = nLevelNum; }
     int LevelNum() const { return m_nLevelNum; }
+    // A left or middle press on an opened number whose flags match it opens
+    // the cells around it. Off, such a press does what it always did.
+    void SetChording(bool bOn) { m_bChording = bOn; }
 
     void StartGame();
     void ResetGame();
@@ -55,11 +58,25 @@ public:
     void imgViewScreenMouseMove(int X, int Y);
     void imgViewScreenMouseUp(int X, int Y);
     void mnuGameStartClick();
+    // A press with button on cell (j, k), wherever it came from: the mouse
+    // over the board or a key on the cursor. Anything but an interior cell
+    // is ignored.
+    void PressCell(MouseButton button, int j, int k);
 
     // The pause protocol around a modal dialog. showDialog shows it and
     // returns whether play goes on; the time it takes is not counted on the
     // clock. Returns what showDialog returned.
     bool RunPaused(const std::function<bool()>& showDialog);
+    // The same pause while the window is away (inactive or minimised); it
+    // begins only while the clock runs or a dialog holds it. A pause already
+    // in force is not begun again, and play resumes only once neither a
+    // dialog nor the absence holds it.
+    void SetAway(bool bAway);
+    bool IsPaused() const { return m_bPaused; }
+    // Not while busy, and not while paused: nothing may change under the
+    // hidden board, so the press that brings an inactive window back only
+    // brings it back.
+    bool TakesPresses() const { return m_nGameState != gsBusy && !m_bPaused; }
 
     // During play, one cell the solver proves from what the player sees:
     // safe to open, or a mine to flag. Nothing in any other state: before
@@ -77,6 +94,11 @@ private:
     std::uint32_t Elapsed() { return m_timer.GetTickCount() - m_dwStartTick; }
     void PressButton(MouseButton button);
     void PlayCell(MouseButton button, int nIndex);
+    bool IsChord(MouseButton button, int nIndex) const;
+    bool OpenOne(int nIndex);
+    bool OpenAround(int nIndex);
+    void BeginPause();
+    void EndPause();
     void RevealMines();
     void TickPlaying();
     void TickWon();
@@ -98,6 +120,16 @@ private:
     std::string m_strClock;
     // The won game's time, held for the records window two ticks later.
     std::uint32_t m_dwWinTime = 0;
+    bool m_bChording = false;
+
+    // What a pause holds: dialogs shown under it (they nest), the window's
+    // absence, and what to give back at its end.
+    int m_nDialogPauses = 0;
+    bool m_bAway = false;
+    bool m_bPaused = false;
+    bool m_bTimerWasRunning = false;
+    bool m_bHidden = false;
+    std::uint32_t m_dwPauseStart = 0;
     bool m_bHintUsed = false;
 };
 

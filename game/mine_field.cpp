@@ -176,6 +176,18 @@ int MineField::MarkCell(int nIndex)
     return vNew;
 }
 
+int MineField::FlagsAround(int nIndex) const
+{
+    int nFlags = 0;
+    for (const int d : m_geo.NeighbourOffsets(m_geo.ColumnOf(nIndex))) {
+        const int v = Cell(nIndex + d);
+        if (IsPlayCell(v) && StateOf(v) == csFlag) {
+            ++nFlags;
+        }
+    }
+    return nFlags;
+}
+
 void MineField::RevealMines()
 {
     for (int q = 0; q < m_geo.m_nBoardSize; ++q) {

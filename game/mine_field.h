@@ -100,6 +100,9 @@ public:
     int OpenCell(int nIndex);
     // The new value, or -1 when the cell cannot be marked.
     int MarkCell(int nIndex);
+    // How many of the cell's six neighbours carry a flag (second marks do
+    // not count).
+    int FlagsAround(int nIndex) const;
     void RevealMines();
     void HideBoard();
     void RestoreBoard();

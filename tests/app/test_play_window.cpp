@@ -6,13 +6,16 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -273,6 +276,162 @@ TEST_F(PlayWindow, OpeningAMineEndsInTheGameOverMessageAndANewBoard)
     EXPECT_EQ(Main().Field().ClosedNum(), 61 - 12);
     EXPECT_TRUE(test::NamedChild<QMenu>(Main(), "mnuLevel").isEnabled());
     EXPECT_EQ(test::NamedChild<QAction>(Main(), "mnuGameStart").text(), QString::fromUtf8(kTextStartItem));
+}
+
+// The keys reach the game from the window system, whichever child has the
+// focus; the cursor is drawn over the visible image and never into it.
+TEST_F(PlayWindow, ArrowsAndSpaceThroughRealKeyEventsOpenTheCursorsCell)
+{
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    Main().ViewScreen().setFocus();
+    const QImage imgBefore = View().copy();
+    QWindow* pWindow = Main().windowHandle();
+
+    QTest::keyClick(pWindow, Qt::Key_Down);
+    QTest::keyClick(pWindow, Qt::Key_Down);
+    const BoardGeometry& geo = Main().Field().Geometry();
+    ASSERT_TRUE(Main().Keys().CursorShown());
+    EXPECT_EQ(Main().Keys().CursorRow(), 1);
+    const QPolygon outline = CellOutline(geo, 0, 1);
+    EXPECT_EQ(Main().ViewScreen().Mark(CellMark::Cursor), outline);
+    QApplication::processEvents();
+    EXPECT_EQ(View(), imgBefore);
+    const QImage imgShown = Main().ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint ptCorner = outline.point(0);
+    EXPECT_NE(imgShown.pixel(ptCorner), imgBefore.pixel(ptCorner));
+    // Away from the cursor the grab is the image itself.
+    EXPECT_EQ(Region(imgShown, QRect(455, 20, 160, 80)), Region(imgBefore, QRect(455, 20, 160, 80)));
+
+    // In a fresh game a left press anywhere opens the centre.
+    QTest::keyClick(pWindow, Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsPlaying; }));
+    // The menu bar holding the focus changes nothing.
+    Main().menuBar()->setFocus();
+    QTest::keyClick(pWindow, Qt::Key_Down);
+    QTest::keyClick(pWindow, Qt::Key_Space);
+    const int nIndex = geo.Index(0, 2);
+    EXPECT_GE(Main().Field().Cell(nIndex), cvOpened);
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(CellCentre(nIndex))), Main().Field().Cell(nIndex) - cvOpened);
+}
+
+TEST_F(PlayWindow, AMouseMoveOverTheBoardHidesTheCursor)
+{
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Left);
+    ASSERT_FALSE(Main().ViewScreen().Mark(CellMark::Cursor).isEmpty());
+    // Leaving the screen is no move over it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&Main().ViewScreen(), &leave);
+    EXPECT_FALSE(Main().ViewScreen().Mark(CellMark::Cursor).isEmpty());
+
+    Send(QEvent::MouseMove, Qt::NoButton, {100, 100});
+    EXPECT_TRUE(Main().ViewScreen().Mark(CellMark::Cursor).isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(Main().ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32),
+              View().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(PlayWindow, ChordingFollowsItsMenuItem)
+{
+    PlayVeryEasyWithTopRowMines();
+    // The mines fill the first rows; a number below them with its mines
+    // flagged opens its covered neighbours when chording is on.
+    const BoardGeometry& geo = Main().Field().Geometry();
+    int nNumber = -1;
+    for (int i = 0; i < geo.m_nBoardSize && nNumber < 0; ++i) {
+        const int v = Main().Field().Cell(i);
+        if (StateOf(v) == csOpened && ContentOf(v) > 0 && ContentOf(v) < cvMine) {
+            for (const int d : geo.NeighbourOffsets(geo.ColumnOf(i))) {
+                if (Main().Field().Cell(i + d) < cvMine)
+                    nNumber = i;
+            }
+        }
+    }
+    ASSERT_GE(nNumber, 0);
+    for (const int d : geo.NeighbourOffsets(geo.ColumnOf(nNumber))) {
+        if (Main().Field().Cell(nNumber + d) == cvMine)
+            Click(Qt::RightButton, CellCentre(nNumber + d));
+    }
+    const int nClosed = Main().Field().ClosedNum();
+
+    QAction& chording = test::NamedChild<QAction>(Main(), "mnuGameChording");
+    ASSERT_TRUE(chording.isChecked());
+    chording.trigger();
+    Click(Qt::LeftButton, CellCentre(nNumber));
+    EXPECT_EQ(Main().Field().ClosedNum(), nClosed);
+
+    chording.trigger();
+    Click(Qt::LeftButton, CellCentre(nNumber));
+    EXPECT_LT(Main().Field().ClosedNum(), nClosed);
+    EXPECT_EQ(Main().Flow().State(), gsPlaying);
+}
+
+TEST_F(PlayWindow, PauseWhenInactiveFollowsItsMenuItem)
+{
+    StartPlaying();
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    const QPoint ptCentre(220, 217);
+    ASSERT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), 0);
+    QAction& pause = test::NamedChild<QAction>(Main(), "mnuGamePauseInactive");
+    ASSERT_TRUE(pause.isChecked());
+
+    // Off, another window may take the activation and play goes on.
+    pause.trigger();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntil([&other] { return other.isActiveWindow(); }));
+    EXPECT_FALSE(Main().Flow().IsPaused());
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), 0);
+
+    // On again while the window is away: the pause begins at once.
+    pause.trigger();
+    EXPECT_TRUE(Main().Flow().IsPaused());
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), scCovered);
+    const std::string strClock = Main().Flow().Clock();
+    // A fifth of a second of events: four ticks, were the clock running.
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(Main().Flow().Clock(), strClock);
+
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return !Main().Flow().IsPaused(); }));
+    EXPECT_EQ(test::ColumnOfSpriteColour(View().pixel(ptCentre)), 0);
+    EXPECT_TRUE(WaitUntil([this, &strClock] { return Main().Flow().Clock() > strClock; }));
+}
+
+TEST_F(PlayWindow, KeysWaitWhileAModalWindowIsUp)
+{
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    {
+        QDialog dialog(&Main());
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_TRUE(WaitUntil([&dialog] { return dialog.isActiveWindow(); }));
+        QTest::keyClick(Main().windowHandle(), Qt::Key_Down);
+        QTest::keyClick(Main().windowHandle(), Qt::Key_Space);
+        EXPECT_FALSE(Main().Keys().CursorShown());
+        EXPECT_EQ(Main().Flow().State(), gsIdle);
+    }
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Down);
+    EXPECT_TRUE(Main().Keys().CursorShown());
+}
+
+TEST_F(PlayWindow, ANewLevelTakesTheCursorAwayAndBackToTheCentre)
+{
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Main().isActiveWindow(); }));
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up})
+        QTest::keyClick(Main().windowHandle(), key);
+    ASSERT_EQ(Main().Keys().CursorRow(), -2);
+
+    Main().LevelItem(0).trigger();
+    EXPECT_TRUE(Main().ViewScreen().Mark(CellMark::Cursor).isEmpty());
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(Main().ViewScreen().Mark(CellMark::Cursor), CellOutline(Main().Field().Geometry(), 0, 0));
 }
 
 // Records whose second places beat par in every level but the last open it:

@@ -8,7 +8,10 @@ namespace kov::test {
 
 namespace {
 
-constexpr int kStartMs = 10000;
+// Generous: on a machine busy with parallel builds and tests, Xvfb and the
+// window manager can take many seconds to come up.
+constexpr int kStartMs = 15000;
+constexpr int kAttempts = 3;
 
 int Field(const QString& strText, const QString& strLabel)
 {
@@ -22,35 +25,22 @@ int Field(const QString& strText, const QString& strLabel)
 XSession::XSession()
 {
     m_strHome = m_home.path();
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_xvfb.waitForStarted(kStartMs) || !m_xvfb.waitForReadyRead(kStartMs))
-        return;
-    const QString strNumber = QString::fromLatin1(m_xvfb.readAllStandardOutput()).trimmed();
-    if (strNumber.isEmpty())
-        return;
-    m_strDisplay = QStringLiteral(":") + strNumber;
-
-    m_openbox.setProcessEnvironment(Environment(m_strHome));
-    m_openbox.start(QStringLiteral("openbox"), {});
-    QElapsedTimer timer;
-    timer.start();
-    // The window manager is in charge once it has announced itself.
-    while (!Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QStringLiteral("window id"))) {
-        if (timer.elapsed() > kStartMs) {
-            m_strDisplay.clear();
+    for (int nAttempt = 0; nAttempt < kAttempts; ++nAttempt) {
+        if (Start())
             return;
-        }
-        QThread::msleep(50);
+        // A server that came up wrong is kept to the end, so that the next
+        // one cannot pick its display again.
+        m_failed.push_back(std::move(m_pXvfb));
+        m_failed.push_back(std::move(m_pOpenbox));
     }
 }
 
 XSession::~XSession()
 {
-    for (QProcess* pProcess : {&m_openbox, &m_xvfb}) {
-        if (pProcess->state() != QProcess::NotRunning) {
+    m_failed.push_back(std::move(m_pOpenbox));
+    m_failed.push_back(std::move(m_pXvfb));
+    for (const std::unique_ptr<QProcess>& pProcess : m_failed) {
+        if (pProcess && pProcess->state() != QProcess::NotRunning) {
             pProcess->terminate();
             if (!pProcess->waitForFinished(5000)) {
                 pProcess->kill();
@@ -58,6 +48,46 @@ XSession::~XSession()
             }
         }
     }
+}
+
+bool XSession::Start()
+{
+    m_strDisplay.clear();
+    m_pXvfb = std::make_unique<QProcess>();
+    m_pXvfb->start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_pXvfb->waitForStarted(kStartMs) || !m_pXvfb->waitForReadyRead(kStartMs)) {
+        m_strFailure =
+            QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_pXvfb->readAllStandardError());
+        return false;
+    }
+    const QString strNumber = QString::fromLatin1(m_pXvfb->readAllStandardOutput()).trimmed();
+    if (strNumber.isEmpty()) {
+        m_strFailure = QStringLiteral("Xvfb gave no display");
+        return false;
+    }
+    m_strDisplay = QStringLiteral(":") + strNumber;
+
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kStartMs) {
+        // A window manager that ends at once met a server that was going
+        // away on the same display; the next one meets ours.
+        m_pOpenbox = std::make_unique<QProcess>();
+        m_pOpenbox->setProcessEnvironment(Environment(m_strHome));
+        m_pOpenbox->start(QStringLiteral("openbox"), {});
+        // The window manager is in charge once it has announced itself.
+        while (timer.elapsed() < kStartMs && !m_pOpenbox->waitForFinished(50)) {
+            if (Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id")))
+                return true;
+        }
+    }
+    m_strFailure = QStringLiteral("no window manager announced itself on ") + m_strDisplay +
+                   QStringLiteral("; openbox said: ") + QString::fromLocal8Bit(m_pOpenbox->readAllStandardError());
+    m_strDisplay.clear();
+    return false;
 }
 
 QProcessEnvironment XSession::Environment(const QString& strHome) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     bool Running() const { return !m_strDisplay.isEmpty(); }
+    // Why the session did not start, for the test's message.
+    const QString& Failure() const { return m_strFailure; }
     const QString& Display() const { return m_strDisplay; }
     // The environment a program on this display gets: HOME and the XDG
     // folders in strHome, so that nothing touches the real home.
@@ -48,14 +51,19 @@ public:
     QRect WaitForFrame(unsigned long wid, const std::function<bool(const QRect&)>& isWanted) const;
 
 private:
+    // Starts a server and its window manager; false when they do not come.
+    bool Start();
     // Every window the window manager lists: its id and its title.
     std::vector<std::pair<unsigned long, QString>> Windows() const;
 
     QTemporaryDir m_home;
     QString m_strDisplay;
     QString m_strHome;
-    QProcess m_xvfb;
-    QProcess m_openbox;
+    QString m_strFailure;
+    std::unique_ptr<QProcess> m_pXvfb;
+    std::unique_ptr<QProcess> m_pOpenbox;
+    // Servers that came up wrong, kept until the end (see the constructor).
+    std::vector<std::unique_ptr<QProcess>> m_failed;
 };
 
 } // namespace kov::test
