@@ -71,9 +71,9 @@ public:
     static bool IsClosedSafe(int v) { return v < cvMine; }
     static bool IsMine(int v) { return v == cvMine; }
 
-    // Opens every safe cell and flags every mine by clicks; the flag on the
-    // last mine is the winning click, made at elapsed time dwElapsed.
-    void WinAt(std::uint32_t dwElapsed)
+    // Opens every safe cell still closed (a flood may open some first) and
+    // flags every mine but one, by clicks; returns the mine left alone.
+    Cell OpenSafeCellsAndFlagAllMinesButOne()
     {
         for (const Cell& c : CellsWhere(IsClosedSafe)) {
             if (Value(c) < cvMine) {
@@ -84,10 +84,18 @@ public:
         for (std::size_t i = 0; i + 1 < mines.size(); ++i) {
             Click(mbRight, mines[i]);
         }
+        return mines.back();
+    }
+
+    // Opens every safe cell and flags every mine by clicks; the flag on the
+    // last mine is the winning click, made at elapsed time dwElapsed.
+    void WinAt(std::uint32_t dwElapsed)
+    {
+        const Cell lastMine = OpenSafeCellsAndFlagAllMinesButOne();
         ASSERT_EQ(m_flow.State(), gsPlaying);
         m_timer.m_dwNow = m_flow.StartTick() + dwElapsed;
         m_log.clear();
-        Click(mbRight, mines.back());
+        Click(mbRight, lastMine);
     }
     void Lose()
     {

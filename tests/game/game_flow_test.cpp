@@ -197,19 +197,11 @@ TEST_F(GameFlowTest, OpeningAMineLosesEvenWhenTheCountersReadAsAWin)
     // the flood); every mine but one flagged: no mine left unflagged by
     // count, one safe cell shut.
     Click(mbRight, CellsWhere(IsClosedSafe).back());
-    for (const Cell& c : CellsWhere(IsClosedSafe)) {
-        if (Value(c) < cvMine) {
-            Click(mbLeft, c);
-        }
-    }
-    const std::vector<Cell> mines = CellsWhere(IsMine);
-    for (std::size_t i = 0; i + 1 < mines.size(); ++i) {
-        Click(mbRight, mines[i]);
-    }
+    const Cell lastMine = OpenSafeCellsAndFlagAllMinesButOne();
     ASSERT_EQ(m_field.UnflaggedNum(), 0);
     ASSERT_EQ(m_field.ClosedNum(), 1);
 
-    Click(mbLeft, mines.back());
+    Click(mbLeft, lastMine);
     EXPECT_EQ(m_flow.State(), gsLost);
     Tick();
     m_log.clear();
