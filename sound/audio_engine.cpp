@@ -68,30 +68,44 @@ void AudioEngine::CloseDevice()
 bool AudioEngine::IsAwake() const
 {
     std::lock_guard guard(m_devMutex);
-    return m_dev != 0;
+    if (m_dev != 0)
+        return true;
+    // A device still closing keeps SDL's audio thread alive until it is gone.
+    std::unique_lock closing(m_closeMutex, std::try_to_lock);
+    return !closing.owns_lock();
 }
 
 // The audio thread cannot close its own device, so it only says that the
 // mix has gone silent; this thread checks again under the lock, as a cue
-// may have started something since, and closes it.
+// may have started something since, and closes it. The close waits for
+// SDL's audio thread to finish its buffer: it happens outside the lock, so
+// a cue or an effect loading meanwhile does not wait for it.
 void AudioEngine::SleepWhenSilent()
 {
     for (;;) {
         m_silence.acquire();
         if (m_bQuit)
             return;
-        std::lock_guard guard(m_devMutex);
-        if (m_dev == 0)
-            continue;
-        SDL_LockAudioDevice(m_dev);
-        const bool bSilent = !IsSounding();
-        SDL_UnlockAudioDevice(m_dev);
-        if (bSilent) {
-            SDL_CloseAudioDevice(m_dev);
-            m_dev = 0;
-        } else {
-            m_bSilenceSignalled = false;
+        std::unique_lock closing(m_closeMutex, std::defer_lock);
+        SDL_AudioDeviceID dev = 0;
+        {
+            std::lock_guard guard(m_devMutex);
+            if (m_dev == 0)
+                continue;
+            SDL_LockAudioDevice(m_dev);
+            const bool bSilent = !IsSounding();
+            SDL_UnlockAudioDevice(m_dev);
+            if (!bSilent) {
+                m_bSilenceSignalled = false;
+                continue;
+            }
+            // Once paused, SDL calls the callback no more, so the mix is
+            // the lock holders' alone while the device closes.
+            SDL_PauseAudioDevice(m_dev, 1);
+            dev = std::exchange(m_dev, 0);
+            closing.lock();
         }
+        SDL_CloseAudioDevice(dev);
     }
 }
 
@@ -172,8 +186,11 @@ void AudioEngine::Unlock()
     if (--m_nLockDepth == 0) {
         if (m_dev != 0)
             SDL_UnlockAudioDevice(m_dev);
-        else if (m_bDevice && IsSounding())
+        else if (m_bDevice && IsSounding()) {
+            // A device still closing is gone before the next one opens.
+            std::lock_guard closed(m_closeMutex);
             OpenStream();
+        }
     }
     m_devMutex.unlock();
 }

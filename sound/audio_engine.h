@@ -95,9 +95,12 @@ private:
 
     bool m_bDevice = false;      // opened once: the engine plays on a device
     SDL_AudioDeviceID m_dev = 0; // 0 while asleep
-    // Held from Lock to Unlock and by the sleeper while it closes the
-    // device, so that the device a lock was taken on is the one released.
+    // Held from Lock to Unlock and by the sleeper while it takes the device
+    // away, so that the device a lock was taken on is the one released.
     mutable std::recursive_mutex m_devMutex;
+    // Held by the sleeper while SDL closes a device, which waits for SDL's
+    // audio thread; only a reopening waits for it, taken after m_devMutex.
+    mutable std::mutex m_closeMutex;
     std::counting_semaphore<> m_silence{0};
     int m_nLockDepth = 0;
     std::atomic<bool> m_bSilenceSignalled{false};
