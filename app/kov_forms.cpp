@@ -25,14 +25,36 @@ QIcon LoadProgramIcon(const QString& strDataFolder)
 }
 
 KovForms::KovForms(const GameFolders& folders, Prompter& prompter)
-    : m_icon(LoadProgramIcon(folders.strData)), frmKovMain(folders, prompter),
-      frmInputName(frmKovMain.Save(), prompter, m_icon),
-      frmRecords(frmKovMain.Save(), frmKovMain.NoGuessRecords(), frmKovMain.Lock(), prompter, frmInputName, m_icon),
-      dlgMessage(frmKovMain.Pictures().ScaledSheet(0), &frmKovMain, frmKovMain.Pictures().Scale())
+    : m_icon(LoadProgramIcon(folders.strData)), frmKovMain(folders, prompter), m_prompter(prompter)
 {
     frmKovMain.setWindowIcon(m_icon);
-    dlgMessage.setWindowIcon(m_icon);
-    frmKovMain.AttachWindows(frmRecords, dlgMessage);
+    frmKovMain.AttachWindows([this]() -> TfrmRecords& { return Records(); },
+                             [this]() -> TdlgMessage& { return Message(); });
+}
+
+TfrmInputName& KovForms::InputName()
+{
+    if (!m_pInputName)
+        m_pInputName = std::make_unique<TfrmInputName>(frmKovMain.Save(), m_prompter, m_icon);
+    return *m_pInputName;
+}
+
+TfrmRecords& KovForms::Records()
+{
+    if (!m_pRecords)
+        m_pRecords = std::make_unique<TfrmRecords>(frmKovMain.Save(), frmKovMain.NoGuessRecords(), frmKovMain.Lock(),
+                                                   m_prompter, InputName(), m_icon);
+    return *m_pRecords;
+}
+
+TdlgMessage& KovForms::Message()
+{
+    if (!m_pMessage) {
+        m_pMessage = std::make_unique<TdlgMessage>(frmKovMain.Pictures().ScaledSheet(0), &frmKovMain,
+                                                   frmKovMain.Pictures().Scale());
+        m_pMessage->setWindowIcon(m_icon);
+    }
+    return *m_pMessage;
 }
 
 } // namespace kov

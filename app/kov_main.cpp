@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -123,10 +124,10 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
 
 TfrmKovMain::~TfrmKovMain() = default;
 
-void TfrmKovMain::AttachWindows(TfrmRecords& frmRecords, TdlgMessage& dlgMessage)
+void TfrmKovMain::AttachWindows(std::function<TfrmRecords&()> fnRecords, std::function<TdlgMessage&()> fnMessage)
 {
-    m_pRecords = &frmRecords;
-    m_pMessage = &dlgMessage;
+    m_fnRecords = std::move(fnRecords);
+    m_fnMessage = std::move(fnMessage);
 }
 
 void TfrmKovMain::CreateMenus()
@@ -369,14 +370,15 @@ void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
 
 void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::string& strMessage)
 {
-    m_pMessage->SetTitle(ShownText(strTitle));
-    m_pMessage->SetMessage(ShownText(strMessage));
-    m_pMessage->exec();
+    TdlgMessage& dlgMessage = m_fnMessage();
+    dlgMessage.SetTitle(ShownText(strTitle));
+    dlgMessage.SetMessage(ShownText(strMessage));
+    dlgMessage.exec();
 }
 
 void TfrmKovMain::ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed)
 {
-    m_pRecords->ShowAfterWin(nLevel, nTime, kind, bHintUsed);
+    m_fnRecords().ShowAfterWin(nLevel, nTime, kind, bHintUsed);
 }
 
 void TfrmKovMain::RequestClose() { close(); }
@@ -402,8 +404,8 @@ void TfrmKovMain::mnuViewZoomClick(int nZoom)
 
 void TfrmKovMain::mnuRecordsClick()
 {
-    m_pRecords->ShowFromMenu(m_field.Geometry().m_nLevel,
-                             m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
+    m_fnRecords().ShowFromMenu(m_field.Geometry().m_nLevel,
+                               m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
 }
 
 void TfrmKovMain::actHintTriggered()

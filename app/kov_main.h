@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,9 +54,9 @@ public:
     TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget* pParent = nullptr);
     ~TfrmKovMain() override;
 
-    // The windows created after this one (they need its pictures and save
-    // file); the game hands its ends over to them.
-    void AttachWindows(TfrmRecords& frmRecords, TdlgMessage& dlgMessage);
+    // The windows made after this one (they need its pictures and save
+    // file), each asked for when the game hands an end over to it.
+    void AttachWindows(std::function<TfrmRecords&()> fnRecords, std::function<TdlgMessage&()> fnMessage);
 
     // Shows the message, releases everything and ends the process with
     // status -1; nothing is saved.
@@ -153,8 +154,8 @@ private:
     std::unique_ptr<QtGameTimer> m_pTimer;
     std::unique_ptr<GameFlow> m_pFlow;
     std::unique_ptr<KeyboardPlay> m_pKeys;
-    TfrmRecords* m_pRecords = nullptr;
-    TdlgMessage* m_pMessage = nullptr;
+    std::function<TfrmRecords&()> m_fnRecords;
+    std::function<TdlgMessage&()> m_fnMessage;
 };
 
 } // namespace kov

@@ -8,7 +8,8 @@
 #include "app/translations.h"
 #include "app/zoom_scale.h"
 #include "program_identity.h"
-#include "sound/synth_warm_up.h"
+#include "sound/sound_config.h"
+#include "sound/sound_warm_up.h"
 
 int main(int argc, char** argv)
 {
@@ -22,7 +23,6 @@ int main(int argc, char** argv)
     // player's own setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    kov::StartSynthWarmUp();
     kov::ApplyZoomBeforeStart(kov::PlayOptions().Zoom());
 
     QApplication app(argc, argv);
@@ -31,7 +31,12 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QLatin1String(kov::kAppId));
     kov::InstallTranslations(QLocale::system());
     kov::MessageBoxPrompter prompter;
-    kov::KovForms forms(kov::PrepareGameFolders(QCoreApplication::applicationDirPath()), prompter);
+    const kov::GameFolders folders = kov::PrepareGameFolders(QCoreApplication::applicationDirPath());
+    // Sound's slow first steps go on beside the making of the windows; a
+    // game set to silence never starts them.
+    if (kov::ReadSoundConfig(kov::SoundConfigPath(folders.strData.toStdString())).nSoundStyle != kov::kSoundSilent)
+        kov::StartSoundWarmUp();
+    kov::KovForms forms(folders, prompter);
     forms.frmKovMain.show();
     return QApplication::exec();
 }

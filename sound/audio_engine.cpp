@@ -6,8 +6,18 @@
 #include <SDL.h>
 
 #include "sound/end_notifier.h"
+#include "sound/sound_warm_up.h"
 
 namespace kov {
+
+bool StartAudioSubsystem()
+{
+    // SDL would otherwise take SIGINT and SIGTERM for its own event queue,
+    // which this program never reads: the game would ignore a request to
+    // end, at logout for one.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
 
 AudioEngine::~AudioEngine() { CloseDevice(); }
 
@@ -15,11 +25,8 @@ AudioOpen AudioEngine::OpenDevice()
 {
     if (m_bDevice)
         return AudioOpen::Ok;
-    // SDL would otherwise take SIGINT and SIGTERM for its own event queue,
-    // which this program never reads: the game would ignore a request to
-    // end, at logout for one.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    AwaitAudioWarmUp();
+    if (!StartAudioSubsystem())
         return AudioOpen::SubsystemFailed;
     // Opened once here so that a missing device is known at set-up; with
     // nothing to play yet it goes to sleep after its first buffer.

@@ -19,6 +19,10 @@ enum class AudioOutput { Device, Pulled };
 
 enum class AudioOpen { Ok, SubsystemFailed, DeviceFailed };
 
+// One more reference on SDL's audio subsystem, started on the first; false
+// when it cannot start.
+bool StartAudioSubsystem();
+
 // Music rendered into the mix. Render writes exactly nFrames interleaved
 // stereo frames; it runs on the audio thread and must neither block nor
 // allocate.

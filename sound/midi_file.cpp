@@ -7,7 +7,7 @@
 
 #include <fluidsynth.h>
 
-#include "sound/synth_warm_up.h"
+#include "sound/sound_warm_up.h"
 
 namespace kov {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sound/end_notifier.h"
-#include "sound/synth_warm_up.h"
+#include "sound/sound_warm_up.h"
 
 namespace kov {
 

@@ -35,4 +35,6 @@ SoundConfig ReadSoundConfig(const std::string& strIniPath)
     return config;
 }
 
+std::string SoundConfigPath(const std::string& strProgramFolder) { return strProgramFolder + "/sounds/kov_snds.ini"; }
+
 } // namespace kov

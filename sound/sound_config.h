@@ -22,4 +22,7 @@ struct SoundConfig {
 
 SoundConfig ReadSoundConfig(const std::string& strIniPath);
 
+// kov_snds.ini in the program folder strProgramFolder (no trailing slash).
+std::string SoundConfigPath(const std::string& strProgramFolder);
+
 } // namespace kov

@@ -15,7 +15,7 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
 {
     m_pPrompter = &prompter;
     m_fnLate = std::move(fnLate);
-    const SoundConfig config = ReadSoundConfig(strProgramFolder + "/sounds/kov_snds.ini");
+    const SoundConfig config = ReadSoundConfig(SoundConfigPath(strProgramFolder));
     m_nSoundStyle = config.nSoundStyle;
     const std::string strSounds = strProgramFolder + "/sounds/";
     if (m_nSoundStyle == kSoundDirectX) {

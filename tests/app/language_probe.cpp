@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     main.show();
     PrintMenus(*main.menuBar());
     for (const kov::BoardKind kind : {kov::BoardKind::Standard, kov::BoardKind::NoGuess})
-        forms.frmRecords.ShowFromMenu(kov::kDefaultLevel, kind);
+        forms.Records().ShowFromMenu(kov::kDefaultLevel, kind);
 
     // To 200 % and back, so the player's config keeps the default.
     kov::test::NamedChild<QAction>(main, "mnuViewZoom200").trigger();

@@ -216,7 +216,7 @@ TEST(ProgramIcon, ComesFromTheIconsBesideTheDataForAllFourWindows)
     ASSERT_TRUE(QDir().mkpath(strIcons));
     ASSERT_TRUE(test::MakeLogo().save(strIcons + QStringLiteral("/org.kovarine.Kovarine.png"), "PNG"));
     KovForms forms(test::OneFolder(dir.path()), prompter);
-    const QWidget* windows[] = {&forms.frmKovMain, &forms.frmRecords, &forms.frmInputName, &forms.dlgMessage};
+    const QWidget* windows[] = {&forms.frmKovMain, &forms.Records(), &forms.InputName(), &forms.Message()};
     for (const QWidget* pWindow : windows)
         EXPECT_FALSE(pWindow->windowIcon().isNull()) << pWindow->metaObject()->className();
 }
