@@ -88,8 +88,23 @@ void MidiSynth::PinChannelPreset(int nChannel)
     fluid_preset_t* pPreset = fluid_synth_get_channel_preset(m_pSynth, nChannel);
     if (pPreset == nullptr)
         return;
-    fluid_synth_pin_preset(m_pSynth, fluid_sfont_get_id(fluid_preset_get_sfont(pPreset)),
-                           fluid_preset_get_banknum(pPreset), fluid_preset_get_num(pPreset));
+    const PresetId preset{fluid_preset_get_banknum(pPreset), fluid_preset_get_num(pPreset)};
+    fluid_synth_pin_preset(m_pSynth, fluid_sfont_get_id(fluid_preset_get_sfont(pPreset)), preset.nBank,
+                           preset.nProgram);
+    m_resolved[static_cast<size_t>(nChannel)].insert(preset);
+}
+
+PresetNotes MidiSynth::PresetsToSound() const
+{
+    PresetNotes needs;
+    for (size_t nChannel = 0; nChannel < m_resolved.size(); ++nChannel) {
+        for (const PresetId& preset : m_resolved[nChannel]) {
+            NoteSet& notes = needs[preset];
+            for (const auto& pPiece : m_vPieces)
+                notes.insert(pPiece->notes[nChannel].begin(), pPiece->notes[nChannel].end());
+        }
+    }
+    return needs;
 }
 
 int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
@@ -98,6 +113,7 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
     pPiece->nDivision = piece.nDivision;
     pPiece->nPlays = nPlays < 1 ? -1 : nPlays;
     pPiece->vSelects = ScanProgramSelects(piece.vBytes);
+    pPiece->notes = ScanChannelNotes(piece.vBytes);
     pPiece->pPlayer = new_fluid_player(m_pSynth);
     if (pPiece->pPlayer == nullptr)
         return -1;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "sound/channel_state.h"
 #include "sound/midi_file.h"
 #include "sound/program_scan.h"
+#include "sound/sound_font_trimmer.h"
 
 namespace kov {
 
@@ -45,6 +48,11 @@ public:
     // because the player would only report its end two seconds later.
     int AddPiece(const MidiPiece& piece, int nPlays);
     void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
+    // Once the SoundFont is in: every preset a channel resolved to while
+    // pinning, with all the notes the pieces play on that channel. More
+    // than a preset plays, never less, so a SoundFont cut down to these
+    // sounds the same.
+    PresetNotes PresetsToSound() const;
 
     // From where the piece stands; one that has played to its end starts
     // over. bNotify reports its next natural end to the end notifier.
@@ -74,6 +82,7 @@ private:
         bool bNotify = false;
         ChannelState channels;
         std::vector<ProgramSelect> vSelects;
+        ChannelNotes notes;
     };
 
     struct Switch {
@@ -97,6 +106,7 @@ private:
     fluid_synth_t* m_pSynth = nullptr;
     bool m_bSoundFontLoaded = false;
     ChannelState m_freshChannels;
+    std::array<std::set<PresetId>, kMidiChannels> m_resolved;
     std::vector<std::unique_ptr<Piece>> m_vPieces;
     EndNotifier* m_pNotifier = nullptr;
     Switch m_switch;

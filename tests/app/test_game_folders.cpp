@@ -157,7 +157,7 @@ TEST(GameFoldersAtStart, SaveFileAndLockGoToTheRecordsFolderNotTheData)
     QTemporaryDir records;
     test::WriteProgramFolder(data.path());
     test::QueuedAnswers prompter;
-    KovForms forms(GameFolders{data.path(), records.path()}, prompter);
+    KovForms forms(GameFolders{data.path(), records.path(), {}}, prompter);
     EXPECT_EQ(QFileInfo(records.path() + QStringLiteral("/kov_save.dat")).size(), 1024);
     EXPECT_TRUE(QFile::exists(records.path() + QStringLiteral("/KOV_WIN_MUTEX")));
     EXPECT_FALSE(QFile::exists(data.path() + QStringLiteral("/kov_save.dat")));
