@@ -1,10 +1,15 @@
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sound/c_dmusic.h"
+#include "sound/c_dsound.h"
 #include "sound/midi_file.h"
 #include "sound/midi_synth.h"
 #include "sound/synth_loading.h"
@@ -104,6 +109,139 @@ TEST(TrimmedSoundFont, EachPieceRendersBitForBitAsFromTheFullFile)
             ++nFirstDiff;
         EXPECT_EQ(nFirstDiff, vFull.size()) << "differs from frame " << nFirstDiff / 2;
     }
+}
+
+// --- The cache ---------------------------------------------------------
+
+// A first start: the full file loads and the cache is made from it.
+std::string MakeCache(const std::string& strSoundFont, const std::string& strCache)
+{
+    const LoadedSynth loaded = LoadSynth(GamePieces(), strSoundFont, strCache);
+    EXPECT_TRUE(loaded.pSynth);
+    EXPECT_EQ(loaded.strSoundFont, strSoundFont);
+    EXPECT_TRUE(loaded.fnMakeCache && loaded.fnMakeCache());
+    const std::vector<std::string> vFiles = FilesIn(strCache);
+    EXPECT_EQ(vFiles.size(), 1u);
+    return vFiles.empty() ? std::string() : (fs::path(strCache) / vFiles.front()).string();
+}
+
+TEST(SoundFontCache, ASecondLoadUsesTheCachedFileAndMakesNone)
+{
+    const TempFolder cache;
+    const std::string strCached = MakeCache(kSmallSoundFont, cache.Path().string());
+    ASSERT_LT(fs::file_size(strCached), fs::file_size(kSmallSoundFont) / 2);
+
+    const LoadedSynth second = LoadSynth(GamePieces(), kSmallSoundFont, cache.Path().string());
+    ASSERT_TRUE(second.pSynth);
+    EXPECT_EQ(second.strSoundFont, strCached);
+    EXPECT_FALSE(second.fnMakeCache);
+    EXPECT_EQ(FilesIn(cache.Path()), std::vector<std::string>{fs::path(strCached).filename().string()});
+}
+
+TEST(SoundFontCache, AChangedSoundFontMakesANewFileInPlaceOfTheOld)
+{
+    const struct {
+        const char* szName;
+        std::function<void(const std::string&)> fnChange;
+    } aCases[] = {
+        {"a new time",
+         [](const std::string& strPath) {
+             fs::last_write_time(strPath, fs::last_write_time(strPath) + std::chrono::seconds(5));
+         }},
+        // A comment more in its INFO list, which the headers count.
+        {"a new size",
+         [](const std::string& strPath) {
+             Bytes v = ReadBytes(strPath);
+             const auto Grow = [&v](size_t nAt, uint32_t nBy) {
+                 const uint32_t n = (v[nAt] | (v[nAt + 1] << 8) | (v[nAt + 2] << 16) | (v[nAt + 3] << 24)) + nBy;
+                 for (int i = 0; i < 4; ++i)
+                     v[nAt + static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+             };
+             const Bytes vComment = Chunk("ICMT", Bytes{'x', 0});
+             const size_t nInfoEnd = 20 + (v[16] | (v[17] << 8) | (v[18] << 16) | (v[19] << 24));
+             v.insert(v.begin() + static_cast<std::ptrdiff_t>(nInfoEnd), vComment.begin(), vComment.end());
+             Grow(4, static_cast<uint32_t>(vComment.size()));
+             Grow(16, static_cast<uint32_t>(vComment.size()));
+             WriteBytes(strPath, v);
+         }},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        const TempFolder folder;
+        const std::string strSoundFont = folder.Write("gm.sf2", ReadBytes(kSmallSoundFont));
+        const std::string strCache = folder.File("cache");
+        const std::string strOld = MakeCache(strSoundFont, strCache);
+        c.fnChange(strSoundFont);
+
+        const LoadedSynth changed = LoadSynth(GamePieces(), strSoundFont, strCache);
+        ASSERT_TRUE(changed.pSynth);
+        EXPECT_EQ(changed.strSoundFont, strSoundFont) << "the old cached file was taken for the changed SoundFont";
+        ASSERT_TRUE(changed.fnMakeCache && changed.fnMakeCache());
+        const std::vector<std::string> vFiles = FilesIn(strCache);
+        ASSERT_EQ(vFiles.size(), 1u) << "the old file was not removed";
+        EXPECT_NE(vFiles.front(), fs::path(strOld).filename().string());
+    }
+}
+
+// The game's four pieces in the DirectX mode's music player, the title
+// piece asked for before its instruments come in on their own thread.
+class CachedMusic {
+public:
+    explicit CachedMusic(const std::string& strCache)
+    {
+        m_bReady = m_effects.Initialize(AudioOutput::Pulled) &&
+                   m_music.Initialize(&m_effects, "/", kSmallSoundFont,
+                                      [this](BackgroundJob::Task task) { m_gui.Post(std::move(task)); }, strCache);
+        for (int n = 0; n < 4 && m_bReady; ++n)
+            m_bReady = m_music.LoadMidi(GameMusic(n), -1);
+        m_bReady = m_bReady && m_music.PlayMusic(0);
+    }
+    // Whether the player reported its instruments in.
+    bool Load()
+    {
+        bool bLoaded = false;
+        m_music.LoadInstruments([&bLoaded](bool b) { bLoaded = b; });
+        return m_bReady && m_gui.RunNext(std::chrono::seconds(20)) && bLoaded;
+    }
+    // The job that makes the cache reports when it is done.
+    bool AwaitCacheJob() { return m_gui.RunNext(std::chrono::seconds(60)); }
+    int SoundingFrames() { return CountSoundingFrames(Pull(*m_effects.Engine(), 2 * kSecond), 200); }
+
+private:
+    TaskQueue m_gui;
+    C_DSound m_effects;
+    C_DMusic m_music;
+    bool m_bReady = false;
+};
+
+TEST(SoundFontCache, AnUnwritableFolderOnlyMeansNoCache)
+{
+    const TempFolder folder;
+    // Not even root can make a folder inside a plain file.
+    const std::string strBlocker = folder.Write("blocker", Bytes{1});
+    CachedMusic music(strBlocker + "/kovarine");
+    ASSERT_TRUE(music.Load());
+    EXPECT_GT(music.SoundingFrames(), kSecond / 2);
+    EXPECT_TRUE(music.AwaitCacheJob());
+    EXPECT_TRUE(fs::is_regular_file(strBlocker));
+}
+
+TEST(SoundFontCache, ACorruptCachedFileGivesWayToTheFullOneAndIsMadeAgain)
+{
+    const TempFolder cache;
+    const std::string strCached = MakeCache(kSmallSoundFont, cache.Path().string());
+    Bytes vSpoilt = ReadBytes(strCached);
+    vSpoilt.resize(vSpoilt.size() / 3);
+    std::fill(vSpoilt.begin() + 12, vSpoilt.end(), 0xA5);
+    WriteBytes(strCached, vSpoilt);
+
+    CachedMusic music(cache.Path().string());
+    ASSERT_TRUE(music.Load());
+    EXPECT_GT(music.SoundingFrames(), kSecond / 2);
+    ASSERT_TRUE(music.AwaitCacheJob());
+    const LoadedSynth next = LoadSynth(GamePieces(), kSmallSoundFont, cache.Path().string());
+    ASSERT_TRUE(next.pSynth);
+    EXPECT_EQ(next.strSoundFont, strCached) << "no good cached file for the next start";
 }
 
 } // namespace
