@@ -48,10 +48,11 @@ public:
     // because the player would only report its end two seconds later.
     int AddPiece(const MidiPiece& piece, int nPlays);
     void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
-    // Once the SoundFont is in: every preset a channel resolved to while
-    // pinning, with all the notes the pieces play on that channel. More
-    // than a preset plays, never less, so a SoundFont cut down to these
-    // sounds the same.
+    // Once the SoundFont is in: every preset pinned, with the notes each
+    // piece plays on a channel going to every preset that channel resolved
+    // to for that piece (or starts with: a piece starts on fresh channels
+    // and resumes on its own). More than a preset plays, never less, so a
+    // SoundFont cut down to these sounds the same.
     PresetNotes PresetsToSound() const;
 
     // From where the piece stands; one that has played to its end starts
@@ -71,6 +72,8 @@ public:
     bool IsActive() const override;
 
 private:
+    using ChannelPresets = std::array<std::set<PresetId>, kMidiChannels>;
+
     struct Piece {
         fluid_player_t* pPlayer = nullptr;
         int nDivision = 0;
@@ -83,6 +86,8 @@ private:
         ChannelState channels;
         std::vector<ProgramSelect> vSelects;
         ChannelNotes notes;
+        // What its program changes resolved to, by channel.
+        ChannelPresets presets;
     };
 
     struct Switch {
@@ -99,14 +104,14 @@ private:
     void AdvanceSwitch();
     void NoticeEnds();
     void EndPass(int nPiece);
-    void PinPresets(const std::vector<ProgramSelect>& vSelects);
-    void PinChannelPreset(int nChannel);
+    void PinPresets(Piece& piece);
+    void PinChannelPreset(int nChannel, ChannelPresets& resolved);
 
     fluid_settings_t* m_pSettings = nullptr;
     fluid_synth_t* m_pSynth = nullptr;
     bool m_bSoundFontLoaded = false;
     ChannelState m_freshChannels;
-    std::array<std::set<PresetId>, kMidiChannels> m_resolved;
+    ChannelPresets m_freshPresets;
     std::vector<std::unique_ptr<Piece>> m_vPieces;
     EndNotifier* m_pNotifier = nullptr;
     Switch m_switch;
