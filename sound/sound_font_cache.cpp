@@ -102,7 +102,10 @@ bool SoundFontCache::Make(const PresetNotes& needs) const
     for (fs::directory_iterator it(m_strFolder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string strName = it->path().filename().string();
         std::error_code removeError;
-        if (strName != strKept && strName.starts_with(kPrefix) && strName.ends_with(kExtension))
+        // Half-written files of a start that was killed go too; one another
+        // copy is writing this moment only fails to rename and is made
+        // again next time.
+        if (strName != strKept && strName.starts_with(kPrefix))
             fs::remove(it->path(), removeError);
     }
     return true;

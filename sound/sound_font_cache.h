@@ -25,8 +25,8 @@ public:
     void Discard() const;
     // Trims the SoundFont into a file of its own and renames it into
     // place, so another copy of the game never loads half a file; then
-    // removes the trimmed files made for anything else. False when it
-    // cannot: the full SoundFont still plays.
+    // removes the trimmed files made for anything else and any left half
+    // made. False when it cannot: the full SoundFont still plays.
     bool Make(const PresetNotes& needs) const;
 
 private:

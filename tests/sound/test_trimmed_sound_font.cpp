@@ -172,13 +172,15 @@ TEST(SoundFontCache, AChangedSoundFontMakesANewFileInPlaceOfTheOld)
         const std::string strCache = folder.File("cache");
         const std::string strOld = MakeCache(strSoundFont, strCache);
         c.fnChange(strSoundFont);
+        // What a start killed while writing leaves behind.
+        WriteBytes(strOld + ".Xy12Zw", Bytes(100, 0));
 
         const LoadedSynth changed = LoadSynth(GamePieces(), strSoundFont, strCache);
         ASSERT_TRUE(changed.pSynth);
         EXPECT_EQ(changed.strSoundFont, strSoundFont) << "the old cached file was taken for the changed SoundFont";
         ASSERT_TRUE(changed.fnMakeCache && changed.fnMakeCache());
         const std::vector<std::string> vFiles = FilesIn(strCache);
-        ASSERT_EQ(vFiles.size(), 1u) << "the old file was not removed";
+        ASSERT_EQ(vFiles.size(), 1u) << "the old file or the half-made one was not removed";
         EXPECT_NE(vFiles.front(), fs::path(strOld).filename().string());
     }
 }
