@@ -356,21 +356,17 @@ private:
                 return false;
         }
         m_vSamples = aChunks[8];
-        m_vPmodEnd = aChunks[2];
-        m_vPgenEnd = aChunks[3];
-        m_vImodEnd = aChunks[6];
-        m_vIgenEnd = aChunks[7];
-        if (m_vSamples.size() % kSampleSize != 0 || m_vSamples.size() < kSampleSize)
-            return false;
-        if (!ReadHolders(aChunks[0], kPresetSize, kPresetBagAt, aChunks[1], aChunks[2], aChunks[3], kGenInstrument,
+        if (m_vSamples.size() % kSampleSize != 0 || m_vSamples.size() < kSampleSize ||
+            !ReadHolders(aChunks[0], kPresetSize, kPresetBagAt, aChunks[1], aChunks[2], aChunks[3], kGenInstrument,
                          m_vPresets) ||
             !ReadHolders(aChunks[4], kInstrumentSize, kInstrumentBagAt, aChunks[5], aChunks[6], aChunks[7],
                          kGenSampleId, m_vInstruments))
             return false;
-        m_vPmodEnd = LastRecord(m_vPmodEnd, kModSize);
-        m_vPgenEnd = LastRecord(m_vPgenEnd, kGenSize);
-        m_vImodEnd = LastRecord(m_vImodEnd, kModSize);
-        m_vIgenEnd = LastRecord(m_vIgenEnd, kGenSize);
+        // ReadHolders has seen a whole record in each.
+        m_vPmodEnd = LastRecord(aChunks[2], kModSize);
+        m_vPgenEnd = LastRecord(aChunks[3], kGenSize);
+        m_vImodEnd = LastRecord(aChunks[6], kModSize);
+        m_vIgenEnd = LastRecord(aChunks[7], kGenSize);
         return true;
     }
 
