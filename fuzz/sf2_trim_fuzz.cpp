@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const std::string strIn = g_folder.strPath + "/in.sf2";
     const std::string strOut = g_folder.strPath + "/out.sf2";
     const std::string strAgain = g_folder.strPath + "/again.sf2";
-    std::ofstream(strIn, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(pData),
-                                                                    static_cast<std::streamsize>(nSize));
+    std::ofstream(strIn, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(nSize));
     const kov::PresetNotes needs = {
         {kov::PresetId{0, 0}, {kov::Note{40, 100}, kov::Note{72, 64}}},
         {kov::PresetId{0, 1}, {}},

@@ -1,8 +1,8 @@
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,8 +192,9 @@ public:
     explicit CachedMusic(const std::string& strCache)
     {
         m_bReady = m_effects.Initialize(AudioOutput::Pulled) &&
-                   m_music.Initialize(&m_effects, "/", kSmallSoundFont,
-                                      [this](BackgroundJob::Task task) { m_gui.Post(std::move(task)); }, strCache);
+                   m_music.Initialize(
+                       &m_effects, "/", kSmallSoundFont,
+                       [this](BackgroundJob::Task task) { m_gui.Post(std::move(task)); }, strCache);
         for (int n = 0; n < 4 && m_bReady; ++n)
             m_bReady = m_music.LoadMidi(GameMusic(n), -1);
         m_bReady = m_bReady && m_music.PlayMusic(0);
