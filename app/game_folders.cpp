@@ -31,6 +31,14 @@ QString RecordsFolder()
     return strDataHome + QStringLiteral("/kovarine");
 }
 
+QString CacheFolder()
+{
+    const QString strCacheHome = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (strCacheHome.isEmpty())
+        return QString();
+    return strCacheHome + QStringLiteral("/kovarine");
+}
+
 void PrepareRecordsFolder(const QString& strRecordsFolder, const QString& strBinaryFolder)
 {
     // A folder that cannot be made shows up as the save file's own creation
@@ -50,7 +58,7 @@ void PrepareRecordsFolder(const QString& strRecordsFolder, const QString& strBin
 
 GameFolders PrepareGameFolders(const QString& strBinaryFolder)
 {
-    GameFolders folders{FindDataFolder(strBinaryFolder), RecordsFolder()};
+    GameFolders folders{FindDataFolder(strBinaryFolder), RecordsFolder(), CacheFolder()};
     PrepareRecordsFolder(folders.strRecords, strBinaryFolder);
     return folders;
 }

@@ -9,9 +9,12 @@ namespace kov {
 // installed game finds it under share/kovarine. The records never live with
 // the program: a build folder is thrown away, and an installed program's
 // folder belongs to the system, not to the player.
+// The cache folder holds what the game can make again, such as the
+// SoundFont trimmed to its music; empty means none.
 struct GameFolders {
     QString strData;
     QString strRecords;
+    QString strCache;
 };
 
 // strBinaryFolder itself when it holds pics/, else ../share/kovarine from it
@@ -23,6 +26,10 @@ QString FindDataFolder(const QString& strBinaryFolder);
 // missing. Empty when the player has no data folder at all.
 QString RecordsFolder();
 
+// $XDG_CACHE_HOME/kovarine (~/.cache/kovarine without it); made only
+// when something is written there.
+QString CacheFolder();
+
 // Makes the records folder and, when it holds no save file yet but one lies
 // beside the binary (where earlier builds kept it), copies that one in. The
 // old file stays where it is: an older build may still be in use. The copy
@@ -30,7 +37,7 @@ QString RecordsFolder();
 // moment never reads half a file.
 void PrepareRecordsFolder(const QString& strRecordsFolder, const QString& strBinaryFolder);
 
-// Both folders for the binary in strBinaryFolder, the records folder made
+// The folders for the binary in strBinaryFolder, the records folder made
 // ready.
 GameFolders PrepareGameFolders(const QString& strBinaryFolder);
 

@@ -108,11 +108,11 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
     CreateViewScreen();
     // Media players report the end of a piece from a thread of their own;
     // the report is handled here, on the GUI thread.
-    m_pSound =
-        std::make_unique<SoundSystem>(m_save.m_Settings[settings::bMusic], m_save.m_Settings[settings::bSoundEffect],
-                                      RealSoundBackEnds([this](EndNotifier::Task task) {
-                                          QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
-                                      }));
+    m_pSound = std::make_unique<SoundSystem>(
+        m_save.m_Settings[settings::bMusic], m_save.m_Settings[settings::bSoundEffect],
+        RealSoundBackEnds(
+            [this](EndNotifier::Task task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
+            folders.strCache.toStdString()));
     m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
     m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
     m_pFlow->SetChording(m_options.Chording());

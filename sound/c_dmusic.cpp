@@ -29,11 +29,12 @@ bool C_DMusic::Fail(const char* szText)
 }
 
 bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
-                          BackgroundJob::Poster fnPost)
+                          BackgroundJob::Poster fnPost, const std::string& strCacheFolder)
 {
     // The SoundFont is the instrument collection every piece plays with.
     m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
     m_fnPost = std::move(fnPost);
+    m_strCacheFolder = strCacheFolder;
     // Making a synth's voices and loading the SoundFont are the slow part
     // of the sound set-up; with a poster they wait for LoadInstruments.
     m_bDeferred = static_cast<bool>(m_fnPost);
@@ -74,6 +75,8 @@ bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
         // straight into the synth it made, which nothing renders yet.
         m_load.Wait();
         entry.nPiece = m_pLoadedSynth ? m_pLoadedSynth->AddPiece(piece, nPlays) : -1;
+        // The cache would be made without this piece's notes.
+        m_fnMakeCache = nullptr;
     } else if (m_bDeferred) {
         // Numbered as the loading thread will add them.
         entry.nPiece = static_cast<int>(m_vDeferred.size());
@@ -97,7 +100,9 @@ void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
         return;
     }
     const auto fnJob = [this, vPieces = std::move(m_vDeferred), strPath = m_strSoundFontPath] {
-        m_pLoadedSynth = LoadSynth(vPieces, strPath);
+        LoadedSynth loaded = LoadSynth(vPieces, strPath, m_strCacheFolder);
+        m_pLoadedSynth = std::move(loaded.pSynth);
+        m_fnMakeCache = std::move(loaded.fnMakeCache);
         return m_pLoadedSynth != nullptr;
     };
     m_vDeferred.clear();
@@ -118,6 +123,8 @@ void C_DMusic::InstrumentsLoaded(bool bLoaded)
     }
     m_pPerformance = std::move(m_pLoadedSynth);
     m_pEngine->SetMusicSource(m_pPerformance.get());
+    if (m_fnMakeCache)
+        m_cacheJob.Start(std::move(m_fnMakeCache), m_fnPost, [](bool) {});
     if (m_nPendingStart < 0)
         return;
     const int nPiece = m_vSegment[static_cast<size_t>(m_nPendingStart)].nPiece;
@@ -230,6 +237,7 @@ int C_DMusic::CurrentTick(int nIndex) const
 void C_DMusic::ReleaseAll()
 {
     m_load.Wait();
+    m_fnMakeCache = nullptr;
     m_bDeferred = false;
     m_bLoadStarted = false;
     m_vDeferred.clear();

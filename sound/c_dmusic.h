@@ -29,9 +29,11 @@ public:
     // own. strFolder is the sounds folder with its trailing slash; a
     // relative strSoundFont is taken from there, an empty one means the
     // system's General MIDI SoundFont. Without fnPost the synth is made and
-    // the SoundFont loaded here; with it, both wait for LoadInstruments.
+    // the SoundFont loaded here; with it, both wait for LoadInstruments,
+    // which keeps a trimmed SoundFont in strCacheFolder (when given) for the
+    // next start.
     bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont = {},
-                    BackgroundJob::Poster fnPost = {});
+                    BackgroundJob::Poster fnPost = {}, const std::string& strCacheFolder = {});
     // Call after the LoadMidi calls. With a poster, the synth is made, the
     // pieces put in and the SoundFont loaded on a thread of their own, and
     // fnDone learns on the GUI thread whether that worked; until then the
@@ -74,6 +76,7 @@ private:
     int m_nPlaying = 0;
     std::string m_strError;
     std::string m_strSoundFontPath;
+    std::string m_strCacheFolder;
     BackgroundJob::Poster m_fnPost;
     // Until the synth is handed over, the cues only note which piece
     // should sound; the loading thread works on m_pLoadedSynth alone.
@@ -81,8 +84,11 @@ private:
     bool m_bLoadStarted = false;
     std::vector<PendingPiece> m_vDeferred;
     std::unique_ptr<MidiSynth> m_pLoadedSynth;
+    std::function<bool()> m_fnMakeCache; // the loading thread's too
     BackgroundJob m_load;
     int m_nPendingStart = -1;
+    // Trims the SoundFont while the music already plays.
+    BackgroundJob m_cacheJob;
 };
 
 } // namespace kov

@@ -5,12 +5,13 @@
 namespace kov {
 
 DirectXPlayerPair::DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont,
-                                     AudioOutput output, BackgroundJob::Poster fnPost)
+                                     AudioOutput output, BackgroundJob::Poster fnPost,
+                                     const std::string& strCacheFolder)
     : m_pDSound(std::make_unique<C_DSound>()), m_pDMusic(std::make_unique<C_DMusic>())
 {
     if (!m_pDSound->Initialize(output))
         m_pDSound.reset();
-    if (!m_pDMusic->Initialize(m_pDSound.get(), strSoundsFolder, strSoundFont, std::move(fnPost)))
+    if (!m_pDMusic->Initialize(m_pDSound.get(), strSoundsFolder, strSoundFont, std::move(fnPost), strCacheFolder))
         m_pDMusic.reset();
 }
 

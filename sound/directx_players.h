@@ -14,7 +14,7 @@ namespace kov {
 class DirectXPlayerPair : public DirectXPlayers {
 public:
     DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
-                      BackgroundJob::Poster fnPost = {});
+                      BackgroundJob::Poster fnPost = {}, const std::string& strCacheFolder = {});
     ~DirectXPlayerPair() override;
 
     bool HasEffectPlayer() const override { return m_pDSound != nullptr; }

@@ -12,9 +12,9 @@
 namespace kov {
 
 MediaPlayerSet::MediaPlayerSet(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
-                               EndNotifier::Poster fnPost, EndNotifier::Task fnOnEnd)
+                               EndNotifier::Poster fnPost, EndNotifier::Task fnOnEnd, const std::string& strCacheFolder)
     : m_notifier(fnPost, std::move(fnOnEnd)), m_strSoundFontPath(SoundFontPath(strSoundsFolder, strSoundFont)),
-      m_fnPost(std::move(fnPost))
+      m_strCacheFolder(strCacheFolder), m_fnPost(std::move(fnPost))
 {
     m_bOutputReady = output == AudioOutput::Pulled || m_engine.OpenDevice() == AudioOpen::Ok;
     m_engine.SetEndNotifier(&m_notifier);
@@ -73,7 +73,9 @@ void MediaPlayerSet::LoadInstruments(std::function<void(bool)> fnDone)
     }
     m_bLoadStarted = true;
     const auto fnJob = [this, vPieces = std::move(m_vPending), strPath = m_strSoundFontPath] {
-        m_pLoadedSynth = LoadSynth(vPieces, strPath);
+        LoadedSynth loaded = LoadSynth(vPieces, strPath, m_strCacheFolder);
+        m_pLoadedSynth = std::move(loaded.pSynth);
+        m_fnMakeCache = std::move(loaded.fnMakeCache);
         return m_pLoadedSynth != nullptr;
     };
     m_vPending.clear();
@@ -89,6 +91,8 @@ void MediaPlayerSet::SynthLoaded(bool bLoaded)
         return;
     m_pSynth = std::move(m_pLoadedSynth);
     m_pSynth->SetEndNotifier(&m_notifier);
+    if (m_fnMakeCache)
+        m_cacheJob.Start(std::move(m_fnMakeCache), m_fnPost, [](bool) {});
     AudioLock lock(m_engine);
     m_engine.SetMusicSource(m_pSynth.get());
     for (Slot& slot : m_slots) {

@@ -23,8 +23,10 @@ namespace kov {
 // until they are in, a piece only notes whether it should be playing.
 class MediaPlayerSet : public MediaPlayers {
 public:
+    // strCacheFolder (when not empty) keeps the SoundFont trimmed to the
+    // pieces for the next start.
     MediaPlayerSet(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
-                   EndNotifier::Poster fnPost, EndNotifier::Task fnOnEnd);
+                   EndNotifier::Poster fnPost, EndNotifier::Task fnOnEnd, const std::string& strCacheFolder = {});
     ~MediaPlayerSet() override;
 
     bool Open(int nSlot, const std::string& strPath) override;
@@ -59,11 +61,15 @@ private:
     AudioEngine m_engine;
     bool m_bOutputReady = false;
     std::string m_strSoundFontPath;
+    std::string m_strCacheFolder;
     EndNotifier::Poster m_fnPost;
     bool m_bLoadStarted = false;
     std::vector<PendingPiece> m_vPending;
     std::unique_ptr<MidiSynth> m_pLoadedSynth; // the loading thread's alone
+    std::function<bool()> m_fnMakeCache;       // likewise
     BackgroundJob m_load;
+    // Trims the SoundFont while the music already plays.
+    BackgroundJob m_cacheJob;
     std::array<Slot, SE_NUM + BGM_NUM> m_slots;
 };
 

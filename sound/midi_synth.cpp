@@ -56,10 +56,10 @@ bool MidiSynth::LoadSoundFont(const std::string& strPath)
     // A piece that plays before its first program change, or starts over
     // on a fresh channel, uses the presets every channel starts with.
     for (int nChannel = 0; nChannel < fluid_synth_count_midi_channels(m_pSynth); ++nChannel)
-        PinChannelPreset(nChannel);
+        PinChannelPreset(nChannel, m_freshPresets);
     m_bSoundFontLoaded = true;
     for (const auto& pPiece : m_vPieces)
-        PinPresets(pPiece->vSelects);
+        PinPresets(*pPiece);
     return true;
 }
 
@@ -67,29 +67,48 @@ bool MidiSynth::LoadSoundFont(const std::string& strPath)
 // FluidSynth resolves bank select mode, drum channel and missing presets
 // exactly as it will while the piece plays. The channels are left as they
 // were.
-void MidiSynth::PinPresets(const std::vector<ProgramSelect>& vSelects)
+void MidiSynth::PinPresets(Piece& piece)
 {
     ChannelState current;
     current.Capture(m_pSynth);
     m_freshChannels.Restore(m_pSynth);
-    for (const ProgramSelect& select : vSelects) {
+    for (const ProgramSelect& select : piece.vSelects) {
         if (select.nBankMsb >= 0)
             fluid_synth_cc(m_pSynth, select.nChannel, 0, select.nBankMsb);
         if (select.nBankLsb >= 0)
             fluid_synth_cc(m_pSynth, select.nChannel, 32, select.nBankLsb);
         fluid_synth_program_change(m_pSynth, select.nChannel, select.nProgram);
-        PinChannelPreset(select.nChannel);
+        PinChannelPreset(select.nChannel, piece.presets);
     }
     current.Restore(m_pSynth);
 }
 
-void MidiSynth::PinChannelPreset(int nChannel)
+void MidiSynth::PinChannelPreset(int nChannel, ChannelPresets& resolved)
 {
     fluid_preset_t* pPreset = fluid_synth_get_channel_preset(m_pSynth, nChannel);
     if (pPreset == nullptr)
         return;
-    fluid_synth_pin_preset(m_pSynth, fluid_sfont_get_id(fluid_preset_get_sfont(pPreset)),
-                           fluid_preset_get_banknum(pPreset), fluid_preset_get_num(pPreset));
+    const PresetId preset{fluid_preset_get_banknum(pPreset), fluid_preset_get_num(pPreset)};
+    fluid_synth_pin_preset(m_pSynth, fluid_sfont_get_id(fluid_preset_get_sfont(pPreset)), preset.nBank,
+                           preset.nProgram);
+    resolved[static_cast<size_t>(nChannel)].insert(preset);
+}
+
+PresetNotes MidiSynth::PresetsToSound() const
+{
+    PresetNotes needs;
+    const auto Add = [&needs](const std::set<PresetId>& presets, const NoteSet& notes) {
+        for (const PresetId& preset : presets)
+            needs[preset].insert(notes.begin(), notes.end());
+    };
+    for (size_t nChannel = 0; nChannel < kMidiChannels; ++nChannel) {
+        Add(m_freshPresets[nChannel], {});
+        for (const auto& pPiece : m_vPieces) {
+            Add(m_freshPresets[nChannel], pPiece->notes[nChannel]);
+            Add(pPiece->presets[nChannel], pPiece->notes[nChannel]);
+        }
+    }
+    return needs;
 }
 
 int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
@@ -98,6 +117,7 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
     pPiece->nDivision = piece.nDivision;
     pPiece->nPlays = nPlays < 1 ? -1 : nPlays;
     pPiece->vSelects = ScanProgramSelects(piece.vBytes);
+    pPiece->notes = ScanChannelNotes(piece.vBytes);
     pPiece->pPlayer = new_fluid_player(m_pSynth);
     if (pPiece->pPlayer == nullptr)
         return -1;
@@ -107,7 +127,7 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
         return -1;
     }
     if (m_bSoundFontLoaded)
-        PinPresets(pPiece->vSelects);
+        PinPresets(*pPiece);
     m_vPieces.push_back(std::move(pPiece));
     return static_cast<int>(m_vPieces.size()) - 1;
 }

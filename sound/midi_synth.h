@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "sound/channel_state.h"
 #include "sound/midi_file.h"
 #include "sound/program_scan.h"
+#include "sound/sound_font_trimmer.h"
 
 namespace kov {
 
@@ -20,9 +23,9 @@ class EndNotifier;
 // (FluidSynth 2.3's player cannot drive more), so each keeps its channel
 // state across a stop.
 //
-// Every method but Create and LoadSoundFont is called with the engine's
-// lock held (or from Render itself), as the audio thread reads the same
-// state.
+// Every method but Create, LoadSoundFont and PresetsToSound is called
+// with the engine's lock held (or from Render itself), as the audio thread
+// reads the same state; those three run before the engine has the synth.
 //
 // Samples load only for the presets the pieces select, and those stay
 // pinned: a program change in the audio thread then never reads the file.
@@ -45,6 +48,12 @@ public:
     // because the player would only report its end two seconds later.
     int AddPiece(const MidiPiece& piece, int nPlays);
     void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
+    // Once the SoundFont is in: every preset pinned, with the notes each
+    // piece plays on a channel going to every preset that channel resolved
+    // to for that piece (or starts with: a piece starts on fresh channels
+    // and resumes on its own). More than a preset plays, never less, so a
+    // SoundFont cut down to these sounds the same.
+    PresetNotes PresetsToSound() const;
 
     // From where the piece stands; one that has played to its end starts
     // over. bNotify reports its next natural end to the end notifier.
@@ -63,6 +72,8 @@ public:
     bool IsActive() const override;
 
 private:
+    using ChannelPresets = std::array<std::set<PresetId>, kMidiChannels>;
+
     struct Piece {
         fluid_player_t* pPlayer = nullptr;
         int nDivision = 0;
@@ -74,6 +85,9 @@ private:
         bool bNotify = false;
         ChannelState channels;
         std::vector<ProgramSelect> vSelects;
+        ChannelNotes notes;
+        // What its program changes resolved to, by channel.
+        ChannelPresets presets;
     };
 
     struct Switch {
@@ -90,13 +104,14 @@ private:
     void AdvanceSwitch();
     void NoticeEnds();
     void EndPass(int nPiece);
-    void PinPresets(const std::vector<ProgramSelect>& vSelects);
-    void PinChannelPreset(int nChannel);
+    void PinPresets(Piece& piece);
+    void PinChannelPreset(int nChannel, ChannelPresets& resolved);
 
     fluid_settings_t* m_pSettings = nullptr;
     fluid_synth_t* m_pSynth = nullptr;
     bool m_bSoundFontLoaded = false;
     ChannelState m_freshChannels;
+    ChannelPresets m_freshPresets;
     std::vector<std::unique_ptr<Piece>> m_vPieces;
     EndNotifier* m_pNotifier = nullptr;
     Switch m_switch;

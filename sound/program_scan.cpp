@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace kov {
 
 namespace {
 
-constexpr int kChannels = 16;
 constexpr int kBankMsb = 0;
 constexpr int kBankLsb = 32;
 
@@ -55,12 +55,11 @@ uint32_t Be32(const std::vector<uint8_t>& v, size_t n)
     return (uint32_t{v[n]} << 24) | (uint32_t{v[n + 1]} << 16) | (uint32_t{v[n + 2]} << 8) | v[n + 3];
 }
 
-struct BankState {
-    int nMsb = -1;
-    int nLsb = -1;
-};
+// Called with every channel message of a track: its status kind (the
+// high nibble), channel and data bytes (the second 0 for one-byte ones).
+using ChannelMessage = std::function<void(int nKind, int nChannel, int nData1, int nData2)>;
 
-void ScanTrack(Reader in, std::array<BankState, kChannels>& banks, std::vector<ProgramSelect>& vOut)
+void ScanTrack(Reader in, const ChannelMessage& fnMessage)
 {
     int nStatus = 0;
     while (!in.AtEnd()) {
@@ -90,27 +89,15 @@ void ScanTrack(Reader in, std::array<BankState, kChannels>& banks, std::vector<P
             return; // running status with nothing to run on
         }
         const int nKind = nStatus & 0xF0;
-        const int nChannel = nStatus & 0x0F;
         int nData2 = 0;
         if (nKind != 0xC0 && nKind != 0xD0 && !in.Byte(nData2))
             return;
-        if (nKind == 0xB0 && nData1 == kBankMsb)
-            banks[static_cast<size_t>(nChannel)].nMsb = nData2;
-        else if (nKind == 0xB0 && nData1 == kBankLsb)
-            banks[static_cast<size_t>(nChannel)].nLsb = nData2;
-        else if (nKind == 0xC0) {
-            const BankState& bank = banks[static_cast<size_t>(nChannel)];
-            vOut.push_back(ProgramSelect{nChannel, bank.nMsb, bank.nLsb, nData1});
-        }
+        fnMessage(nKind, nStatus & 0x0F, nData1, nData2);
     }
 }
 
-} // namespace
-
-std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf)
+void ScanTracks(const std::vector<uint8_t>& vSmf, const ChannelMessage& fnMessage)
 {
-    std::vector<ProgramSelect> vOut;
-    std::array<BankState, kChannels> banks{};
     size_t nPos = 0;
     while (vSmf.size() - nPos >= 8) {
         const uint32_t nLength = Be32(vSmf, nPos + 4);
@@ -118,10 +105,43 @@ std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf)
         if (nLength > vSmf.size() - nBody)
             break;
         if (vSmf[nPos] == 'M' && vSmf[nPos + 1] == 'T' && vSmf[nPos + 2] == 'r' && vSmf[nPos + 3] == 'k')
-            ScanTrack(Reader(vSmf, nBody, nBody + nLength), banks, vOut);
+            ScanTrack(Reader(vSmf, nBody, nBody + nLength), fnMessage);
         nPos = nBody + nLength;
     }
+}
+
+struct BankState {
+    int nMsb = -1;
+    int nLsb = -1;
+};
+
+} // namespace
+
+std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf)
+{
+    std::vector<ProgramSelect> vOut;
+    std::array<BankState, kMidiChannels> banks{};
+    ScanTracks(vSmf, [&](int nKind, int nChannel, int nData1, int nData2) {
+        BankState& bank = banks[static_cast<size_t>(nChannel)];
+        if (nKind == 0xB0 && nData1 == kBankMsb)
+            bank.nMsb = nData2;
+        else if (nKind == 0xB0 && nData1 == kBankLsb)
+            bank.nLsb = nData2;
+        else if (nKind == 0xC0)
+            vOut.push_back(ProgramSelect{nChannel, bank.nMsb, bank.nLsb, nData1});
+    });
     return vOut;
+}
+
+ChannelNotes ScanChannelNotes(const std::vector<uint8_t>& vSmf)
+{
+    ChannelNotes notes;
+    ScanTracks(vSmf, [&](int nKind, int nChannel, int nData1, int nData2) {
+        // A note-on with velocity 0 is a note-off.
+        if (nKind == 0x90 && nData2 > 0)
+            notes[static_cast<size_t>(nChannel)].insert(Note{nData1, nData2});
+    });
+    return notes;
 }
 
 } // namespace kov

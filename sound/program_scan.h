@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace kov {
@@ -20,5 +22,20 @@ struct ProgramSelect {
 // has passed FluidSynth's own reader already; whatever does not parse here
 // ends the scan of its track, not the program.
 std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf);
+
+// A note as it picks a SoundFont's zones: its key and its velocity.
+struct Note {
+    int nKey = 0;
+    int nVelocity = 0;
+
+    auto operator<=>(const Note&) const = default;
+};
+using NoteSet = std::set<Note>;
+inline constexpr int kMidiChannels = 16;
+using ChannelNotes = std::array<NoteSet, kMidiChannels>;
+
+// The notes each channel of a standard MIDI file starts, read as the
+// program changes are.
+ChannelNotes ScanChannelNotes(const std::vector<uint8_t>& vSmf);
 
 } // namespace kov

@@ -7,16 +7,19 @@
 
 namespace kov {
 
-SoundBackEnds RealSoundBackEnds(EndNotifier::Poster fnPost)
+SoundBackEnds RealSoundBackEnds(EndNotifier::Poster fnPost, const std::string& strCacheFolder)
 {
     SoundBackEnds backEnds;
-    backEnds.makeDirectX = [fnPost](const std::string& strSoundsFolder, const std::string& strSoundFont) {
-        return std::make_unique<DirectXPlayerPair>(strSoundsFolder, strSoundFont, AudioOutput::Device, fnPost);
+    backEnds.makeDirectX = [fnPost, strCacheFolder](const std::string& strSoundsFolder,
+                                                    const std::string& strSoundFont) {
+        return std::make_unique<DirectXPlayerPair>(strSoundsFolder, strSoundFont, AudioOutput::Device, fnPost,
+                                                   strCacheFolder);
     };
-    backEnds.makeMedia = [fnPost = std::move(fnPost)](const std::string& strSoundsFolder,
-                                                      const std::string& strSoundFont, EndNotifier::Task fnOnEnd) {
+    backEnds.makeMedia = [fnPost = std::move(fnPost), strCacheFolder](const std::string& strSoundsFolder,
+                                                                      const std::string& strSoundFont,
+                                                                      EndNotifier::Task fnOnEnd) {
         return std::make_unique<MediaPlayerSet>(strSoundsFolder, strSoundFont, AudioOutput::Device, fnPost,
-                                                std::move(fnOnEnd));
+                                                std::move(fnOnEnd), strCacheFolder);
     };
     return backEnds;
 }

@@ -58,6 +58,8 @@ struct SoundBackEnds {
 
 // The real players on the sound card. fnPost queues a task on the GUI
 // thread's event loop; it is called from threads of the players' own.
-SoundBackEnds RealSoundBackEnds(EndNotifier::Poster fnPost);
+// strCacheFolder keeps the trimmed SoundFont between starts (none when
+// empty).
+SoundBackEnds RealSoundBackEnds(EndNotifier::Poster fnPost, const std::string& strCacheFolder = {});
 
 } // namespace kov

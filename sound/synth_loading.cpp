@@ -1,21 +1,35 @@
 #include "sound/synth_loading.h"
 
 #include "sound/midi_synth.h"
+#include "sound/sound_font_cache.h"
 
 namespace kov {
 
-std::unique_ptr<MidiSynth> LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath)
+LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath,
+                      const std::string& strCacheFolder)
 {
     auto pSynth = std::make_unique<MidiSynth>();
     if (!pSynth->Create())
-        return nullptr;
+        return {};
+    std::vector<std::vector<uint8_t>> vBytes;
     for (const PendingPiece& pending : vPieces) {
         if (pSynth->AddPiece(pending.piece, pending.nPlays) < 0)
-            return nullptr;
+            return {};
+        vBytes.push_back(pending.piece.vBytes);
+    }
+    const SoundFontCache cache(strCacheFolder, strSoundFontPath, vBytes);
+    if (cache.Exists()) {
+        if (pSynth->LoadSoundFont(cache.Path()))
+            return {std::move(pSynth), cache.Path(), {}};
+        cache.Discard();
     }
     if (!pSynth->LoadSoundFont(strSoundFontPath))
-        return nullptr;
-    return pSynth;
+        return {};
+    LoadedSynth loaded{nullptr, strSoundFontPath, {}};
+    if (!cache.Path().empty())
+        loaded.fnMakeCache = [cache, needs = pSynth->PresetsToSound()] { return cache.Make(needs); };
+    loaded.pSynth = std::move(pSynth);
+    return loaded;
 }
 
 } // namespace kov

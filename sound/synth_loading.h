@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +17,24 @@ struct PendingPiece {
     int nPlays = 0; // as MidiSynth::AddPiece takes it
 };
 
+struct LoadedSynth {
+    // Null when any step failed: the pieces were numbered on the promise
+    // that every one goes in.
+    std::unique_ptr<MidiSynth> pSynth;
+    std::string strSoundFont; // the file it plays: the full one or the cached one
+    // Set when the full SoundFont was loaded and a cache folder given:
+    // trims it for the next start. Slow, and independent of the synth, so
+    // the caller runs it on a thread of its own once the music can play.
+    std::function<bool()> fnMakeCache;
+};
+
 // The slow part of the sound set-up, fit for a thread of its own: a synth
 // with the pieces in, numbered by their places, and the SoundFont loaded
-// (which pins their instruments). Null when any step fails: the pieces
-// were numbered on the promise that every one goes in.
-std::unique_ptr<MidiSynth> LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath);
+// (which pins their instruments). With strCacheFolder, the SoundFont
+// trimmed to what the pieces play is loaded from there when an earlier
+// start made it; a cached file FluidSynth refuses is removed and the full
+// one loaded instead.
+LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath,
+                      const std::string& strCacheFolder = {});
 
 } // namespace kov

@@ -43,7 +43,7 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         return;
     }
     bench::NullPrompter prompter;
-    KovForms forms(GameFolders{dir.path(), dir.path()}, prompter);
+    KovForms forms(GameFolders{dir.path(), dir.path(), {}}, prompter);
     TfrmKovMain& main = forms.frmKovMain;
     main.show();
     QApplication::processEvents();

@@ -34,9 +34,11 @@ for font in "$@"; do
   else
     printf '[Mode]\nSoundStyle=1\n[Music]\nSoundFont=%s\n' "$(realpath "$font")" >"$game/sounds/kov_snds.ini"
   fi
-  # One unmeasured run of each: the page cache holds both from here on.
+  # One unmeasured run of each: the page cache holds both from here on, and
+  # the game's first start, given time, leaves the trimmed SoundFont in its
+  # cache folder, so the measured runs are second starts.
   "$timer" 0 "$bin/bench_bare_window" >/dev/null
-  "$timer" 0 "$game/kovarine" >/dev/null
+  "$timer" 5000 "$game/kovarine" >/dev/null
   : >"$tmp/bare" && : >"$tmp/game_runs" && : >"$tmp/ratio"
   for ((i = 0; i < pairs; i++)); do
     if ((i % 2 == 0)); then

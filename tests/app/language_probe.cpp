@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     answer.start(5);
 
     kov::MessageBoxPrompter prompter;
-    kov::KovForms forms(kov::GameFolders{strFolder, strFolder}, prompter);
+    kov::KovForms forms(kov::GameFolders{strFolder, strFolder, {}}, prompter);
     kov::TfrmKovMain& main = forms.frmKovMain;
     main.show();
     PrintMenus(*main.menuBar());

@@ -22,6 +22,6 @@ inline void WriteProgramFolder(const QString& strFolder)
 
 // The window tests keep the save file with the data, in their one temporary
 // folder; where the game puts them when it runs has tests of its own.
-inline GameFolders OneFolder(const QString& strFolder) { return GameFolders{strFolder, strFolder}; }
+inline GameFolders OneFolder(const QString& strFolder) { return GameFolders{strFolder, strFolder, {}}; }
 
 } // namespace kov::test

@@ -91,16 +91,29 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DataFolder,
                                          DataCase{"both", true, true, "prefix/bin"},
                                          DataCase{"neither", false, false, "prefix/bin"}));
 
-TEST(RecordsFolder, FollowsXdgDataHomeAndFallsBackToTheHome)
+// The records and the cache (the trimmed SoundFont) each in their XDG
+// folder.
+TEST(RecordsAndCacheFolders, FollowTheirXdgVariableAndFallBackToTheHome)
 {
-    QTemporaryDir home;
-    const ScopedEnv homeEnv("HOME", home.path());
-    {
-        const ScopedEnv dataEnv("XDG_DATA_HOME", home.path() + QStringLiteral("/elsewhere"));
-        EXPECT_EQ(RecordsFolder(), home.path() + QStringLiteral("/elsewhere/kovarine"));
+    const struct {
+        const char* pszVariable;
+        QString (*fnFolder)();
+        const char* pszDefault;
+    } aCases[] = {
+        {"XDG_DATA_HOME", RecordsFolder, "/.local/share/kovarine"},
+        {"XDG_CACHE_HOME", CacheFolder, "/.cache/kovarine"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszVariable);
+        QTemporaryDir home;
+        const ScopedEnv homeEnv("HOME", home.path());
+        {
+            const ScopedEnv env(c.pszVariable, home.path() + QStringLiteral("/elsewhere"));
+            EXPECT_EQ(c.fnFolder(), home.path() + QStringLiteral("/elsewhere/kovarine"));
+        }
+        const ScopedEnv env(c.pszVariable, std::nullopt);
+        EXPECT_EQ(c.fnFolder(), home.path() + QLatin1String(c.pszDefault));
     }
-    const ScopedEnv dataEnv("XDG_DATA_HOME", std::nullopt);
-    EXPECT_EQ(RecordsFolder(), home.path() + QStringLiteral("/.local/share/kovarine"));
 }
 
 class RecordsMigration : public testing::Test {
@@ -157,7 +170,7 @@ TEST(GameFoldersAtStart, SaveFileAndLockGoToTheRecordsFolderNotTheData)
     QTemporaryDir records;
     test::WriteProgramFolder(data.path());
     test::QueuedAnswers prompter;
-    KovForms forms(GameFolders{data.path(), records.path()}, prompter);
+    KovForms forms(GameFolders{data.path(), records.path(), {}}, prompter);
     EXPECT_EQ(QFileInfo(records.path() + QStringLiteral("/kov_save.dat")).size(), 1024);
     EXPECT_TRUE(QFile::exists(records.path() + QStringLiteral("/KOV_WIN_MUTEX")));
     EXPECT_FALSE(QFile::exists(data.path() + QStringLiteral("/kov_save.dat")));

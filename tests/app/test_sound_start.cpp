@@ -48,6 +48,24 @@ TEST(SoundAtStart, WithADeviceEverySoundLoadsAndNothingIsAsked)
     EXPECT_TRUE(test::NamedChild<QAction>(window, "mnuOptSE").isChecked());
 }
 
+// The cache folder reaches the music player: once the title music plays
+// from the whole SoundFont, the trimmed one for the next start appears.
+TEST(SoundAtStart, TheFirstStartLeavesATrimmedSoundFontInTheCacheFolder)
+{
+    QTemporaryDir dir;
+    WriteFolderWithRealSounds(dir.path());
+    test::EchoPrompter prompter;
+    const QDir cache(dir.path() + QStringLiteral("/cache"));
+    TfrmKovMain window(GameFolders{dir.path(), dir.path(), cache.path()}, prompter);
+    const QStringList filter = {QStringLiteral("trimmed-*.sf2")};
+    QElapsedTimer waited;
+    waited.start();
+    while (cache.entryList(filter, QDir::Files).isEmpty() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(cache.entryList(filter, QDir::Files).size(), 1);
+    EXPECT_EQ(prompter.m_nAsked, 0);
+}
+
 class LateSoundFontAtStart : public ::testing::TestWithParam<const char*> {};
 
 // The SoundFont loads while the window comes up, in either sound mode, so a

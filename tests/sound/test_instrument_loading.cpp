@@ -84,6 +84,21 @@ TEST(ProgramScan, FindsEveryProgramChangeWithTheBankThenInForce)
         EXPECT_EQ(ScanProgramSelects(c.vSmf), c.vExpected) << c.szName;
 }
 
+// Every channel's note-ons, across tracks and through running status; a
+// note-on of velocity 0 ends a note and picks no zone.
+TEST(NoteScan, ListsTheKeyAndVelocityOfEveryNoteOnByChannel)
+{
+    const Bytes vSmf =
+        Format1({Track({0x00, 0x90, 60, 100, 0x10, 64, 90, 0x10, 60, 0, 0x00, 0x80, 64, 40, 0x00, 0xFF, 0x2F, 0x00}),
+                 Track({0x00, 0x99, 36, 127, 0x00, 0xC9, 0x10, 0x00, 0x99, 36, 127, 0x00, 0x93, 60, 100, 0x00, 0xFF,
+                        0x2F, 0x00})});
+    ChannelNotes expected;
+    expected[0] = {Note{60, 100}, Note{64, 90}};
+    expected[3] = {Note{60, 100}};
+    expected[9] = {Note{36, 127}};
+    EXPECT_EQ(ScanChannelNotes(vSmf), expected);
+}
+
 // --- The pieces with only their own instruments in memory --------------
 
 constexpr int kFrames = 64 * 690; // two seconds, in whole render blocks
