@@ -91,6 +91,13 @@ void AudioEngine::SleepWhenSilent()
 {
     for (;;) {
         m_silence.acquire();
+        // A device closed at once is often opened again moments later: by
+        // the title music just after the set-up's check of the device, by
+        // the next cue in play. The reopening waits for the close, and the
+        // close for SDL's audio thread to end its buffers, a tenth of a
+        // second on the window's thread. Only a silence that lasts puts the
+        // device to sleep; the end of the engine cuts the wait short.
+        static_cast<void>(m_silence.try_acquire_for(kSleepAfterSilence));
         if (m_bQuit)
             return;
         std::unique_lock closing(m_closeMutex, std::defer_lock);

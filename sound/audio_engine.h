@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <semaphore>
@@ -40,13 +41,14 @@ public:
 // changes what the audio thread reads takes the device lock itself.
 //
 // The device sleeps while nothing sounds: an SDL 2 device that is only
-// paused still wakes its thread for every buffer, so a silent engine closes
-// it, and the end of the next lock that leaves something sounding opens it
-// again.
+// paused still wakes its thread for every buffer, so an engine silent for
+// kSleepAfterSilence closes it, and the end of the next lock that leaves
+// something sounding opens it again.
 class AudioEngine {
 public:
     static constexpr int kSampleRate = 22050;
     static constexpr int kChannels = 2;
+    static constexpr std::chrono::milliseconds kSleepAfterSilence{1000};
     // One device buffer, mixed as one block: each block costs the synth a
     // parallel region of its own, with its system calls.
     static constexpr int kBlockFrames = 1024;

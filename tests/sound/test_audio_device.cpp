@@ -145,6 +145,30 @@ TEST(SleepingDevice, NothingWakesAtRestAndAnEffectWakesTheDeviceForItsLength)
     EXPECT_TRUE(engine.IsAwake());
 }
 
+// Closing at once would make the next cue's reopening wait for SDL's
+// audio thread to end its buffers: at start-up, the title music waited a
+// tenth of a second on the window's thread for the device the set-up had
+// just opened.
+TEST(SleepingDevice, AShortSilenceLeavesTheDeviceOpenForTheNextCue)
+{
+    ScopedAudioDriver driver("dummy");
+    TempFolder dir;
+    C_DSound player;
+    ASSERT_TRUE(player.Initialize());
+    ASSERT_TRUE(player.LoadWave(dir.Write("e.wav", DeviceFormatWave(std::vector<int16_t>(1100, 3000)))));
+    AudioEngine& engine = *player.Engine();
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsAwake(); }));
+
+    ASSERT_TRUE(player.PlayEffect(0));
+    // The 50 ms effect and the buffers behind it are long over, and the
+    // silence is still well short of the time that puts the device to sleep.
+    constexpr std::chrono::milliseconds kAfter{400};
+    static_assert(kAfter < AudioEngine::kSleepAfterSilence / 2);
+    std::this_thread::sleep_for(kAfter);
+    EXPECT_TRUE(engine.IsAwake()) << "closed straight after the effect";
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "awake for good after the effect";
+}
+
 TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
 {
     ScopedAudioDriver driver("dummy");
