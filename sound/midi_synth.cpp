@@ -27,7 +27,7 @@ MidiSynth::~MidiSynth()
         delete_fluid_settings(m_pSettings);
 }
 
-bool MidiSynth::Create()
+bool MidiSynth::Create(int nPolyphony)
 {
     AwaitSynthWarmUp();
     m_pSettings = new_fluid_settings();
@@ -40,6 +40,7 @@ bool MidiSynth::Create()
     fluid_settings_setint(m_pSettings, "player.reset-synth", 0);
     fluid_settings_setnum(m_pSettings, "synth.sample-rate", AudioEngine::kSampleRate);
     fluid_settings_setnum(m_pSettings, "synth.gain", kGain);
+    fluid_settings_setint(m_pSettings, "synth.polyphony", nPolyphony);
     // sfload then reads only the preset headers; samples follow the presets
     // we pin, so memory holds the instruments the four pieces play and no
     // others, whatever the size of the SoundFont.

@@ -36,7 +36,12 @@ public:
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;
 
-    bool Create();
+    // Within a piece, at most 94 voices sound at once with TimGM6mb and 118
+    // with FluidR3_GM; every piece past its loop, and every change from one
+    // piece to another, renders the same with these as with FluidSynth's
+    // default 256, of which each costs about 10 KB sounding or not.
+    static constexpr int kPolyphony = 128;
+    bool Create(int nPolyphony = kPolyphony);
     // sfload blocks the synth: load before the engine renders it. Nothing
     // else may touch the synth meanwhile, so it may run on a thread of its
     // own; it pins the presets of the pieces added before it.

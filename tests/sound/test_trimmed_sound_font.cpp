@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,12 @@ std::vector<int16_t> RenderPass(MidiSynth& synth, int nPiece)
 
 // --- What plays from the trimmed file ----------------------------------
 
-// The yardstick is the synth as it was before the cache, on the full file.
+// FluidSynth's own number of voices, which the game used to leave alone.
+constexpr int kDefaultPolyphony = 256;
+
+// The yardstick is the synth as it was before the cache, on the full file
+// with every voice FluidSynth makes by default: no voice is ever taken
+// from a note for another with the game's fewer.
 TEST(TrimmedSoundFont, EachPieceRendersBitForBitAsFromTheFullFile)
 {
     const std::string strSoundFont = SoundFontUnderTest();
@@ -92,7 +98,7 @@ TEST(TrimmedSoundFont, EachPieceRendersBitForBitAsFromTheFullFile)
     for (int nPiece = 0; nPiece < 4; ++nPiece) {
         SCOPED_TRACE("music0" + std::to_string(nPiece));
         MidiSynth full;
-        ASSERT_TRUE(full.Create());
+        ASSERT_TRUE(full.Create(kDefaultPolyphony));
         for (const PendingPiece& pending : vPieces)
             ASSERT_GE(full.AddPiece(pending.piece, pending.nPlays), 0);
         ASSERT_TRUE(full.LoadSoundFont(strSoundFont));
@@ -108,6 +114,56 @@ TEST(TrimmedSoundFont, EachPieceRendersBitForBitAsFromTheFullFile)
         while (nFirstDiff < vFull.size() && vFull[nFirstDiff] == vTrimmed[nFirstDiff])
             ++nFirstDiff;
         EXPECT_EQ(nFirstDiff, vFull.size()) << "differs from frame " << nFirstDiff / 2;
+    }
+}
+
+std::unique_ptr<MidiSynth> GameSynth(const std::string& strSoundFont, int nPolyphony)
+{
+    auto pSynth = std::make_unique<MidiSynth>();
+    EXPECT_TRUE(pSynth->Create(nPolyphony));
+    for (const PendingPiece& pending : GamePieces())
+        EXPECT_GE(pSynth->AddPiece(pending.piece, pending.nPlays), 0);
+    EXPECT_TRUE(pSynth->LoadSoundFont(strSoundFont));
+    return pSynth;
+}
+
+void RenderFor(MidiSynth& synth, int nFrames, std::vector<int16_t>& v)
+{
+    for (int n = 0; n < nFrames; n += kBlock) {
+        const size_t nAt = v.size();
+        v.resize(nAt + kBlock * 2);
+        synth.Render(v.data() + nAt, kBlock);
+    }
+}
+
+// Where one piece gives way to another, the notes dying away overlap the
+// new beginning: the most voices at once, beyond any one piece's.
+TEST(TrimmedSoundFont, EveryChangeOfPieceSoundsAsWithFluidSynthsDefaultVoices)
+{
+    const std::string strSoundFont = SoundFontUnderTest();
+    for (int nFrom = 0; nFrom < 4; ++nFrom) {
+        for (int nTo = 0; nTo < 4; ++nTo) {
+            for (const int nSeconds : {6, 19}) {
+                if (nTo == nFrom)
+                    continue;
+                SCOPED_TRACE("music0" + std::to_string(nFrom) + " to music0" + std::to_string(nTo) + " after " +
+                             std::to_string(nSeconds) + " s");
+                std::vector<int16_t> vRendered[2];
+                const int nPolyphonies[2] = {MidiSynth::kPolyphony, kDefaultPolyphony};
+                for (int i = 0; i < 2; ++i) {
+                    const std::unique_ptr<MidiSynth> pSynth = GameSynth(strSoundFont, nPolyphonies[i]);
+                    ASSERT_TRUE(pSynth->Play(nFrom));
+                    RenderFor(*pSynth, nSeconds * kSecond, vRendered[i]);
+                    pSynth->SwitchAtNextBeat(nTo);
+                    RenderFor(*pSynth, 4 * kSecond, vRendered[i]);
+                }
+                ASSERT_EQ(vRendered[0].size(), vRendered[1].size());
+                size_t nFirstDiff = 0;
+                while (nFirstDiff < vRendered[0].size() && vRendered[0][nFirstDiff] == vRendered[1][nFirstDiff])
+                    ++nFirstDiff;
+                EXPECT_EQ(nFirstDiff, vRendered[0].size()) << "differs from frame " << nFirstDiff / 2;
+            }
+        }
     }
 }
 
