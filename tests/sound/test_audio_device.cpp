@@ -124,15 +124,27 @@ bool WaitUntil(const std::function<bool()>& fnDone)
     return fnDone();
 }
 
-TEST(SleepingDevice, NothingWakesAtRestAndAnEffectWakesTheDeviceForItsLength)
-{
-    ScopedAudioDriver driver("dummy");
+// One effect on the dummy device, which has gone to sleep before it plays.
+struct EffectOnSleepingDevice {
+    explicit EffectOnSleepingDevice(int nFrames)
+    {
+        bReady = player.Initialize() &&
+                 player.LoadWave(dir.Write("e.wav", DeviceFormatWave(std::vector<int16_t>(nFrames, 3000)))) &&
+                 WaitUntil([this] { return !player.Engine()->IsAwake(); });
+    }
+
+    ScopedAudioDriver driver{"dummy"};
     TempFolder dir;
     C_DSound player;
-    ASSERT_TRUE(player.Initialize());
-    ASSERT_TRUE(player.LoadWave(dir.Write("e.wav", DeviceFormatWave(std::vector<int16_t>(22050, 3000)))));
+    bool bReady = false;
+};
+
+TEST(SleepingDevice, NothingWakesAtRestAndAnEffectWakesTheDeviceForItsLength)
+{
+    EffectOnSleepingDevice effect(22050);
+    ASSERT_TRUE(effect.bReady) << "the device never went to sleep";
+    C_DSound& player = effect.player;
     AudioEngine& engine = *player.Engine();
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "the device never went to sleep";
     EXPECT_EQ(OtherThreadWakeups(1000), 0);
 
     ASSERT_TRUE(player.PlayEffect(0));
@@ -151,15 +163,11 @@ TEST(SleepingDevice, NothingWakesAtRestAndAnEffectWakesTheDeviceForItsLength)
 // just opened.
 TEST(SleepingDevice, AShortSilenceLeavesTheDeviceOpenForTheNextCue)
 {
-    ScopedAudioDriver driver("dummy");
-    TempFolder dir;
-    C_DSound player;
-    ASSERT_TRUE(player.Initialize());
-    ASSERT_TRUE(player.LoadWave(dir.Write("e.wav", DeviceFormatWave(std::vector<int16_t>(1100, 3000)))));
-    AudioEngine& engine = *player.Engine();
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsAwake(); }));
+    EffectOnSleepingDevice effect(1100);
+    ASSERT_TRUE(effect.bReady);
+    AudioEngine& engine = *effect.player.Engine();
 
-    ASSERT_TRUE(player.PlayEffect(0));
+    ASSERT_TRUE(effect.player.PlayEffect(0));
     // The 50 ms effect and the buffers behind it are long over, and the
     // silence is still well short of the time that puts the device to sleep.
     constexpr std::chrono::milliseconds kAfter{400};
