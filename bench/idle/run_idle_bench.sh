@@ -77,7 +77,8 @@ xdotool windowactivate --sync "$wid" key alt+s && sleep 0.3 && xdotool key m
 sleep 2
 measure "game at rest, music off" "$pid"
 xdotool windowactivate --sync "$wid" key F2
-sleep 1
+# Past the start's cue and the second of silence before the device sleeps.
+sleep 2
 measure "game, clock running, music off" "$pid"
 kill "$pid" && wait "$pid" 2>/dev/null || true
 
