@@ -71,12 +71,7 @@ bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
     const int nPlays = nRepeats < 0 ? -1 : nRepeats + 1;
     SegmentEntry entry;
     if (m_bDeferred && m_bLoadStarted) {
-        // Too late for the loading thread: once it is done, the piece goes
-        // straight into the synth it made, which nothing renders yet.
-        m_load.Wait();
-        entry.nPiece = m_pLoadedSynth ? m_pLoadedSynth->AddPiece(piece, nPlays) : -1;
-        // The cache would be made without this piece's notes.
-        m_fnMakeCache = nullptr;
+        entry.nPiece = m_synthLoad.AddLatePiece(piece, nPlays);
     } else if (m_bDeferred) {
         // Numbered as the loading thread will add them.
         entry.nPiece = static_cast<int>(m_vDeferred.size());
@@ -99,18 +94,12 @@ void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
         fnDone(HasPerformance());
         return;
     }
-    const auto fnJob = [this, vPieces = std::move(m_vDeferred), strPath = m_strSoundFontPath] {
-        LoadedSynth loaded = LoadSynth(vPieces, strPath, m_strCacheFolder);
-        m_pLoadedSynth = std::move(loaded.pSynth);
-        m_fnMakeCache = std::move(loaded.fnMakeCache);
-        return m_pLoadedSynth != nullptr;
-    };
-    m_vDeferred.clear();
     m_bLoadStarted = true;
-    m_load.Start(fnJob, m_fnPost, [this, fnDone = std::move(fnDone)](bool bLoaded) {
-        InstrumentsLoaded(bLoaded);
-        fnDone(bLoaded);
-    });
+    m_synthLoad.Start(std::exchange(m_vDeferred, {}), m_strSoundFontPath, m_strCacheFolder, m_fnPost,
+                      [this, fnDone = std::move(fnDone)](bool bLoaded) {
+                          InstrumentsLoaded(bLoaded);
+                          fnDone(bLoaded);
+                      });
 }
 
 void C_DMusic::InstrumentsLoaded(bool bLoaded)
@@ -121,10 +110,8 @@ void C_DMusic::InstrumentsLoaded(bool bLoaded)
         Fail(kTextSoundFontFailed);
         return;
     }
-    m_pPerformance = std::move(m_pLoadedSynth);
+    m_pPerformance = m_synthLoad.Take();
     m_pEngine->SetMusicSource(m_pPerformance.get());
-    if (m_fnMakeCache)
-        m_cacheJob.Start(std::move(m_fnMakeCache), m_fnPost, [](bool) {});
     if (m_nPendingStart < 0)
         return;
     const int nPiece = m_vSegment[static_cast<size_t>(m_nPendingStart)].nPiece;
@@ -236,12 +223,10 @@ int C_DMusic::CurrentTick(int nIndex) const
 
 void C_DMusic::ReleaseAll()
 {
-    m_load.Wait();
-    m_fnMakeCache = nullptr;
+    m_synthLoad.Drop();
     m_bDeferred = false;
     m_bLoadStarted = false;
     m_vDeferred.clear();
-    m_pLoadedSynth.reset();
     m_nPendingStart = -1;
     // Once the engine lets go of the synth (under its lock), the audio
     // thread can no longer be inside it, and players and synth may go.

@@ -79,16 +79,12 @@ private:
     std::string m_strCacheFolder;
     BackgroundJob::Poster m_fnPost;
     // Until the synth is handed over, the cues only note which piece
-    // should sound; the loading thread works on m_pLoadedSynth alone.
+    // should sound.
     bool m_bDeferred = false;
     bool m_bLoadStarted = false;
     std::vector<PendingPiece> m_vDeferred;
-    std::unique_ptr<MidiSynth> m_pLoadedSynth;
-    std::function<bool()> m_fnMakeCache; // the loading thread's too
-    BackgroundJob m_load;
+    SynthLoadJob m_synthLoad;
     int m_nPendingStart = -1;
-    // Trims the SoundFont while the music already plays.
-    BackgroundJob m_cacheJob;
 };
 
 } // namespace kov

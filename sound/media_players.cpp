@@ -22,8 +22,8 @@ MediaPlayerSet::MediaPlayerSet(const std::string& strSoundsFolder, const std::st
 
 MediaPlayerSet::~MediaPlayerSet()
 {
-    // The job may still be filling m_pLoadedSynth.
-    m_load.Wait();
+    // The job may still be filling its synth.
+    m_synthLoad.Drop();
     m_engine.SetMusicSource(nullptr);
 }
 
@@ -72,27 +72,19 @@ void MediaPlayerSet::LoadInstruments(std::function<void(bool)> fnDone)
         return;
     }
     m_bLoadStarted = true;
-    const auto fnJob = [this, vPieces = std::move(m_vPending), strPath = m_strSoundFontPath] {
-        LoadedSynth loaded = LoadSynth(vPieces, strPath, m_strCacheFolder);
-        m_pLoadedSynth = std::move(loaded.pSynth);
-        m_fnMakeCache = std::move(loaded.fnMakeCache);
-        return m_pLoadedSynth != nullptr;
-    };
-    m_vPending.clear();
-    m_load.Start(fnJob, m_fnPost, [this, fnDone = std::move(fnDone)](bool bLoaded) {
-        SynthLoaded(bLoaded);
-        fnDone(bLoaded);
-    });
+    m_synthLoad.Start(std::exchange(m_vPending, {}), m_strSoundFontPath, m_strCacheFolder, m_fnPost,
+                      [this, fnDone = std::move(fnDone)](bool bLoaded) {
+                          SynthLoaded(bLoaded);
+                          fnDone(bLoaded);
+                      });
 }
 
 void MediaPlayerSet::SynthLoaded(bool bLoaded)
 {
     if (!bLoaded)
         return;
-    m_pSynth = std::move(m_pLoadedSynth);
+    m_pSynth = m_synthLoad.Take();
     m_pSynth->SetEndNotifier(&m_notifier);
-    if (m_fnMakeCache)
-        m_cacheJob.Start(std::move(m_fnMakeCache), m_fnPost, [](bool) {});
     AudioLock lock(m_engine);
     m_engine.SetMusicSource(m_pSynth.get());
     for (Slot& slot : m_slots) {

@@ -65,11 +65,7 @@ private:
     EndNotifier::Poster m_fnPost;
     bool m_bLoadStarted = false;
     std::vector<PendingPiece> m_vPending;
-    std::unique_ptr<MidiSynth> m_pLoadedSynth; // the loading thread's alone
-    std::function<bool()> m_fnMakeCache;       // likewise
-    BackgroundJob m_load;
-    // Trims the SoundFont while the music already plays.
-    BackgroundJob m_cacheJob;
+    SynthLoadJob m_synthLoad;
     std::array<Slot, SE_NUM + BGM_NUM> m_slots;
 };
 

@@ -1,5 +1,7 @@
 #include "sound/synth_loading.h"
 
+#include <utility>
+
 #include "sound/midi_synth.h"
 #include "sound/sound_font_cache.h"
 
@@ -30,6 +32,42 @@ LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::strin
         loaded.fnMakeCache = [cache, needs = pSynth->PresetsToSound()] { return cache.Make(needs); };
     loaded.pSynth = std::move(pSynth);
     return loaded;
+}
+
+void SynthLoadJob::Start(std::vector<PendingPiece> vPieces, const std::string& strSoundFontPath,
+                         const std::string& strCacheFolder, const BackgroundJob::Poster& fnPost,
+                         std::function<void(bool)> fnDone)
+{
+    m_fnPost = fnPost;
+    const auto fnJob = [this, vPieces = std::move(vPieces), strSoundFontPath, strCacheFolder] {
+        LoadedSynth loaded = LoadSynth(vPieces, strSoundFontPath, strCacheFolder);
+        m_pSynth = std::move(loaded.pSynth);
+        m_fnMakeCache = std::move(loaded.fnMakeCache);
+        return m_pSynth != nullptr;
+    };
+    m_load.Start(fnJob, fnPost, std::move(fnDone));
+}
+
+int SynthLoadJob::AddLatePiece(const MidiPiece& piece, int nPlays)
+{
+    m_load.Wait();
+    m_fnMakeCache = nullptr;
+    return m_pSynth ? m_pSynth->AddPiece(piece, nPlays) : -1;
+}
+
+std::unique_ptr<MidiSynth> SynthLoadJob::Take()
+{
+    if (m_fnMakeCache)
+        m_cacheJob.Start(std::move(m_fnMakeCache), m_fnPost, [](bool) {});
+    m_fnMakeCache = nullptr;
+    return std::move(m_pSynth);
+}
+
+void SynthLoadJob::Drop()
+{
+    m_load.Wait();
+    m_fnMakeCache = nullptr;
+    m_pSynth.reset();
 }
 
 } // namespace kov

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/background_job.h"
 #include "sound/midi_file.h"
 
 namespace kov {
@@ -36,5 +37,33 @@ struct LoadedSynth {
 // one loaded instead.
 LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath,
                       const std::string& strCacheFolder = {});
+
+// LoadSynth on a thread of its own for a music player on the GUI thread,
+// and, when that loaded the full SoundFont, the trimmed one made for the
+// next start on another while the music already plays. Destroying it waits
+// for both threads.
+class SynthLoadJob {
+public:
+    // fnDone hears on the GUI thread whether a synth came.
+    void Start(std::vector<PendingPiece> vPieces, const std::string& strSoundFontPath,
+               const std::string& strCacheFolder, const BackgroundJob::Poster& fnPost,
+               std::function<void(bool bLoaded)> fnDone);
+    // A piece that comes after the start: once the loading thread is done,
+    // it goes straight into the synth it made, which nothing renders yet.
+    // The cache, which would miss its notes, is then not made. -1 without
+    // a synth.
+    int AddLatePiece(const MidiPiece& piece, int nPlays);
+    // After fnDone heard true: the synth, with the cache's making begun.
+    std::unique_ptr<MidiSynth> Take();
+    // Waits for the loading thread and drops what it made.
+    void Drop();
+
+private:
+    BackgroundJob::Poster m_fnPost;
+    std::unique_ptr<MidiSynth> m_pSynth; // the loading thread's alone until it is done
+    std::function<bool()> m_fnMakeCache; // likewise
+    BackgroundJob m_load;
+    BackgroundJob m_cacheJob;
+};
 
 } // namespace kov
