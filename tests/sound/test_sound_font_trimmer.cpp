@@ -199,6 +199,35 @@ TEST(SoundFontTrimmer, KeepsTheZonesItsNotesSoundWithGlobalZonesAndStereoPartner
     EXPECT_EQ(CountSoundingFrames(RenderNote(strTrimmed, 40, 100), 200), 0) << "the low zone is still there";
 }
 
+// The cache weighs the size against the disk's room before writing, and
+// the RIFF header states it too.
+TEST(SoundFontTrimmer, WritesAsManyBytesAsItPlanned)
+{
+    const TempFolder folder;
+    const struct {
+        const char* szName;
+        std::string strSource;
+        PresetNotes needs;
+    } aCases[] = {
+        {"one note", folder.Write("fixture.sf2", Sf2Fixture().Build()), {{PresetId{0, 0}, {Note{72, 100}}}}},
+        {"everything",
+         folder.File("fixture.sf2"),
+         {{PresetId{0, 0}, {Note{40, 100}, Note{72, 100}}}, {PresetId{0, 1}, {Note{60, 90}}}}},
+        {"a preset without notes", folder.File("fixture.sf2"), {{PresetId{0, 1}, {}}}},
+        {"a real SoundFont", kSmallSoundFont, {{PresetId{0, 0}, {Note{60, 100}}}, {PresetId{128, 0}, {Note{36, 90}}}}},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        const TrimmedSoundFont trimmed(c.strSource, c.needs);
+        ASSERT_TRUE(trimmed.Planned());
+        const std::string strOut = folder.File("out.sf2");
+        ASSERT_TRUE(TrimSoundFont(c.strSource, c.needs, strOut));
+        const Bytes vOut = ReadBytes(strOut);
+        EXPECT_EQ(vOut.size(), trimmed.Size());
+        EXPECT_EQ(vOut[4] | (vOut[5] << 8) | (vOut[6] << 16) | (vOut[7] << 24), vOut.size() - 8);
+    }
+}
+
 TEST(SoundFontTrimmer, LeavesWhatItDoesNotUnderstandUntrimmed)
 {
     const struct {
