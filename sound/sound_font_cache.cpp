@@ -263,7 +263,11 @@ bool SoundFontCache::Make(const PresetNotes& needs) const
     if (nFree && *nFree < nRoom)
         return Fail(m_strFolder, "no room for the trimmed SoundFont",
                     std::to_string(trimmed.Size()) + " bytes to write, " + std::to_string(*nFree) + " free", nRoom);
+    return Store(trimmed, nFree);
+}
 
+bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const
+{
     std::string strTemp = FilePath(".XXXXXX");
     const int hFile = mkstemp(strTemp.data());
     if (hFile < 0)

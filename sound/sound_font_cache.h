@@ -53,6 +53,9 @@ public:
 private:
     std::string FilePath(const std::string& strSuffix) const;
     bool StillFailing() const;
+    // Writes the file beside its place, flushed to the disk, and renames it
+    // in. nFree is what the folder had before.
+    bool Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const;
     bool Fail(const std::string& strPath, const char* szWhat, const std::string& strReason,
               std::optional<uint64_t> nRetryWithFree) const;
 
