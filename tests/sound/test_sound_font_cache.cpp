@@ -11,8 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <regex>
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "cache_fixtures.h"
@@ -236,6 +242,66 @@ TEST(SoundFontCache, OnAFullDiskNothingIsLeftAndNothingTriedAgainUntilThereIsRoo
         EXPECT_TRUE(cache.Make(needs)) << "not made once there was room";
         EXPECT_EQ(FilesIn(strCache).size(), 1u);
     }
+}
+
+// The child's exit status, its output dropped; -1 when it did not run.
+int RunQuietly(const std::vector<std::string>& vArgs)
+{
+    std::vector<char*> vArgv;
+    for (const std::string& str : vArgs)
+        vArgv.push_back(const_cast<char*>(str.c_str()));
+    vArgv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int nError = posix_spawnp(&pid, vArgv[0], &actions, nullptr, vArgv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int nStatus = 0;
+    if (nError != 0 || waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus))
+        return -1;
+    return WEXITSTATUS(nStatus);
+}
+
+// A power cut must find either no cached file or a whole one: the file's
+// bytes are flushed before it takes its name, and the folder after.
+TEST(SoundFontCache, TheTrimmedFileReachesTheDiskBeforeItsName)
+{
+    const TempFolder folder;
+    const std::string strTrace = folder.File("trace");
+    // A first start, in a child whose every flush and rename strace notes.
+    const int nStatus =
+        RunQuietly({"env", "TMPDIR=" + folder.Path().string(), "strace", "-f", "-y", "-o", strTrace, "-e",
+                    "trace=fsync,fdatasync,rename,renameat,renameat2", fs::read_symlink("/proc/self/exe").string(),
+                    "--gtest_filter=SoundFontCache.ASecondLoadUsesTheCachedFileAndMakesNone"});
+    std::vector<std::string> vCalls;
+    std::ifstream trace(strTrace);
+    for (std::string strLine; std::getline(trace, strLine);)
+        vCalls.push_back(strLine);
+    if (vCalls.empty()) {
+        GTEST_SKIP() << "strace could not trace a child here (status " << nStatus << ")";
+    }
+    ASSERT_EQ(nStatus, 0);
+
+    const std::regex renamed(
+        R"re(rename(?:at2?)?\(.*"([^"]+)", .*"([^"]+/trimmed-[0-9a-f]{16}-[0-9a-f]{16}\.sf2)".*\) = 0)re");
+    const auto itRename = std::find_if(vCalls.begin(), vCalls.end(), [&renamed](const std::string& strCall) {
+        return std::regex_search(strCall, renamed);
+    });
+    ASSERT_NE(itRename, vCalls.end()) << "no trimmed file was renamed into place";
+    std::smatch match;
+    std::regex_search(*itRename, match, renamed);
+    // strace -y names each flushed file after its descriptor.
+    const auto FlushOf = [](const std::string& strPath) {
+        return [strFlushed = "<" + strPath + ">) = 0"](const std::string& strCall) {
+            return strCall.find("sync(") != std::string::npos && strCall.find(strFlushed) != std::string::npos;
+        };
+    };
+    EXPECT_TRUE(std::any_of(vCalls.begin(), itRename, FlushOf(match[1].str())))
+        << "the file was not flushed before its rename";
+    EXPECT_TRUE(std::any_of(itRename, vCalls.end(), FlushOf(fs::path(match[2].str()).parent_path().string())))
+        << "the folder was not flushed after the rename";
 }
 
 } // namespace
