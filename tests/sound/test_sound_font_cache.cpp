@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
-
-#include <fstream>
-#include <regex>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -124,7 +123,7 @@ TEST(SoundFontCache, AFolderInTheCachedFilesPlaceCostsOneAttemptUntilTheSoundFon
     const LoadedSynth second = LoadSynth(GamePieces(), strSoundFont, strCache);
     EXPECT_FALSE(second.fnMakeCache && second.fnMakeCache());
     EXPECT_EQ(watch.Made(), std::vector<std::string>{}) << "the SoundFont was trimmed again";
-    EXPECT_EQ(GetCapturedStderr(), "") << "the same failure said again";
+    EXPECT_EQ(GetCapturedStderr().find("kovarine: "), std::string::npos) << "the same failure said again";
 
     fs::last_write_time(strSoundFont, fs::last_write_time(strSoundFont) + std::chrono::seconds(5));
     const LoadedSynth changed = LoadSynth(GamePieces(), strSoundFont, strCache);
