@@ -294,13 +294,37 @@ Level WriteLevel(const std::vector<Holder>& vHolders, const std::vector<bool>& v
 
 Bytes LastRecord(const Bytes& v, size_t nSize) { return Bytes(v.end() - static_cast<std::ptrdiff_t>(nSize), v.end()); }
 
-class Trimmer {
-public:
-    Trimmer(const std::string& strSource, const PresetNotes& needs) : m_in(strSource), m_needs(needs) {}
+} // namespace
 
-    bool Run(const std::string& strTarget)
+class TrimmedSoundFont::Trimmer {
+public:
+    explicit Trimmer(const std::string& strSource) : m_in(strSource) {}
+
+    bool Plan(const PresetNotes& needs)
     {
-        return ReadLayout() && ReadHydra() && Choose() && CheckSamples() && Write(strTarget);
+        if (!ReadLayout() || !ReadHydra() || !Choose(needs) || !CheckSamples())
+            return false;
+        Lay();
+        return true;
+    }
+
+    uint64_t Size() const
+    {
+        return m_vHead.size() + uint64_t{m_nPoints} * 2 + (m_sm24 ? 8 + Sm24Size() : 0) + m_vPdta.size();
+    }
+
+    bool Write(const Sink& fnSink)
+    {
+        if (!fnSink(m_vHead) || !CopyPoints(*m_smpl, 2, fnSink))
+            return false;
+        if (m_sm24) {
+            Bytes vSm24Head;
+            PutId(vSm24Head, "sm24");
+            Put32(vSm24Head, Sm24Size());
+            if (!fnSink(vSm24Head) || !CopyPoints(*m_sm24, 1, fnSink) || (m_nPoints % 2 != 0 && !fnSink(Bytes(1, 0))))
+                return false;
+        }
+        return fnSink(m_vPdta);
     }
 
 private:
@@ -373,13 +397,13 @@ private:
     size_t SampleCount() const { return m_vSamples.size() / kSampleSize - 1; }
     const uint8_t* SampleRecord(size_t n) const { return m_vSamples.data() + n * kSampleSize; }
 
-    bool Choose()
+    bool Choose(const PresetNotes& needs)
     {
         NotesByIndex presetNotes;
         for (size_t n = 0; n + 1 < m_vPresets.size(); ++n) {
             const uint8_t* p = m_vPresets[n].vRecord.data();
-            const auto it = m_needs.find(PresetId{Le16(p + 22), Le16(p + 20)});
-            if (it != m_needs.end())
+            const auto it = needs.find(PresetId{Le16(p + 22), Le16(p + 20)});
+            if (it != needs.end())
                 presetNotes[static_cast<int>(n)] = it->second;
         }
         NotesByIndex instrumentNotes;
@@ -430,7 +454,9 @@ private:
         return true;
     }
 
-    bool Write(const std::string& strTarget)
+    // The headers and the hydra of the trimmed file, around the kept
+    // samples' points, which are read only as they are written.
+    void Lay()
     {
         std::vector<int> vNewInstrument(m_vInstruments.size(), -1);
         std::vector<int> vNewSample(SampleCount(), -1);
@@ -442,7 +468,6 @@ private:
                                              vNewSample, m_vImodEnd, m_vIgenEnd);
 
         Bytes vHeaders;
-        uint32_t nPoints = 0;
         for (size_t n = 0; n < SampleCount(); ++n) {
             if (!m_vKeepSamples[n])
                 continue;
@@ -450,14 +475,14 @@ private:
             uint8_t* p = vRecord.data() + kSampleStartAt;
             const uint32_t nStart = Le32(p);
             for (int nField = 0; nField < 4; ++nField)
-                Set32(p + nField * 4, Le32(p + nField * 4) - nStart + nPoints);
+                Set32(p + nField * 4, Le32(p + nField * 4) - nStart + m_nPoints);
             if ((Le16(vRecord.data() + kSampleTypeAt) & kLinkedTypes) != 0) {
                 const uint16_t wLink = Le16(vRecord.data() + kSampleLinkAt);
                 Set16(vRecord.data() + kSampleLinkAt,
                       wLink < SampleCount() ? static_cast<uint32_t>(vNewSample[wLink]) : uint32_t{wLink});
             }
             vHeaders.insert(vHeaders.end(), vRecord.begin(), vRecord.end());
-            nPoints += Le32(p + 4) - Le32(p) + kPadPoints;
+            m_nPoints += Le32(p + 4) - Le32(p) + kPadPoints;
         }
         const Bytes vEnd = LastRecord(m_vSamples, kSampleSize);
         vHeaders.insert(vHeaders.end(), vEnd.begin(), vEnd.end());
@@ -473,56 +498,35 @@ private:
         PutChunk(vPdta, "imod", instruments.vMods);
         PutChunk(vPdta, "igen", instruments.vGens);
         PutChunk(vPdta, "shdr", vHeaders);
+        PutChunk(m_vPdta, "LIST", vPdta);
 
-        const uint32_t nSmplSize = nPoints * 2;
-        const uint32_t nSm24Size = m_sm24 ? nPoints + nPoints % 2 : 0;
-        const uint32_t nSdtaSize = 4 + 8 + nSmplSize + (m_sm24 ? 8 + nSm24Size : 0);
+        const uint32_t nSmplSize = m_nPoints * 2;
+        const uint32_t nSdtaSize = 4 + 8 + nSmplSize + (m_sm24 ? 8 + Sm24Size() : 0);
         const uint32_t nInfoSize = static_cast<uint32_t>(4 + m_vInfo.size() + m_vInfo.size() % 2);
 
-        Bytes vHead;
-        PutId(vHead, "RIFF");
-        Put32(vHead, 4 + 8 + nInfoSize + 8 + nSdtaSize + 8 + static_cast<uint32_t>(vPdta.size()));
-        PutId(vHead, "sfbk");
-        PutId(vHead, "LIST");
-        Put32(vHead, nInfoSize);
-        PutId(vHead, "INFO");
-        vHead.insert(vHead.end(), m_vInfo.begin(), m_vInfo.end());
+        PutId(m_vHead, "RIFF");
+        Put32(m_vHead, 4 + 8 + nInfoSize + 8 + nSdtaSize + static_cast<uint32_t>(m_vPdta.size()));
+        PutId(m_vHead, "sfbk");
+        PutId(m_vHead, "LIST");
+        Put32(m_vHead, nInfoSize);
+        PutId(m_vHead, "INFO");
+        m_vHead.insert(m_vHead.end(), m_vInfo.begin(), m_vInfo.end());
         if (m_vInfo.size() % 2 != 0)
-            vHead.push_back(0);
-        PutId(vHead, "LIST");
-        Put32(vHead, nSdtaSize);
-        PutId(vHead, "sdta");
-        PutId(vHead, "smpl");
-        Put32(vHead, nSmplSize);
-
-        std::ofstream out(strTarget, std::ios::binary | std::ios::trunc);
-        WriteBytes(out, vHead);
-        if (!CopyPoints(out, *m_smpl, 2))
-            return false;
-        if (m_sm24) {
-            Bytes vSm24Head;
-            PutId(vSm24Head, "sm24");
-            Put32(vSm24Head, nSm24Size);
-            WriteBytes(out, vSm24Head);
-            if (!CopyPoints(out, *m_sm24, 1))
-                return false;
-            if (nPoints % 2 != 0)
-                WriteBytes(out, Bytes(1, 0));
-        }
-        Bytes vPdtaHead;
-        PutId(vPdtaHead, "LIST");
-        Put32(vPdtaHead, static_cast<uint32_t>(vPdta.size()));
-        WriteBytes(out, vPdtaHead);
-        WriteBytes(out, vPdta);
-        out.flush();
-        return static_cast<bool>(out);
+            m_vHead.push_back(0);
+        PutId(m_vHead, "LIST");
+        Put32(m_vHead, nSdtaSize);
+        PutId(m_vHead, "sdta");
+        PutId(m_vHead, "smpl");
+        Put32(m_vHead, nSmplSize);
     }
+
+    uint32_t Sm24Size() const { return m_nPoints + m_nPoints % 2; }
 
     // Each kept sample's points from the chunk at nBody, nBytes a point,
     // with the 46 points that follow it there: FluidSynth loads those with
     // the sample and plays them where a loop reaches past its end, and not
     // every SoundFont keeps them zero. Past the end of the chunk they are.
-    bool CopyPoints(std::ofstream& out, const ChunkAt& chunk, uint32_t nBytes)
+    bool CopyPoints(const ChunkAt& chunk, uint32_t nBytes, const Sink& fnSink)
     {
         const uint64_t nChunkPoints = chunk.nSize / nBytes;
         Bytes vData;
@@ -536,14 +540,10 @@ private:
             if (!m_in.Read(chunk.nBody + nStart * nBytes, nAvailable * nBytes, vData))
                 return false;
             vData.resize((nEnd - nStart) * nBytes, 0);
-            WriteBytes(out, vData);
+            if (!fnSink(vData))
+                return false;
         }
-        return static_cast<bool>(out);
-    }
-
-    static void WriteBytes(std::ofstream& out, const Bytes& v)
-    {
-        out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+        return true;
     }
 
     static void Renumber(const std::vector<bool>& vKeep, std::vector<int>& vNew)
@@ -556,7 +556,6 @@ private:
     }
 
     Source m_in;
-    const PresetNotes& m_needs;
     Bytes m_vInfo;
     std::optional<ChunkAt> m_smpl;
     std::optional<ChunkAt> m_sm24;
@@ -568,13 +567,33 @@ private:
     std::vector<bool> m_vKeepPresets;
     std::vector<bool> m_vKeepInstruments;
     std::vector<bool> m_vKeepSamples;
+    uint32_t m_nPoints = 0;
+    Bytes m_vHead; // through the smpl chunk's header
+    Bytes m_vPdta; // the hydra's whole LIST chunk
 };
 
-} // namespace
+TrimmedSoundFont::TrimmedSoundFont(const std::string& strSource, const PresetNotes& needs)
+    : m_pTrimmer(std::make_unique<Trimmer>(strSource)), m_bPlanned(m_pTrimmer->Plan(needs))
+{
+}
+
+TrimmedSoundFont::~TrimmedSoundFont() = default;
+
+uint64_t TrimmedSoundFont::Size() const { return m_pTrimmer->Size(); }
+
+bool TrimmedSoundFont::Write(const Sink& fnSink) { return m_bPlanned && m_pTrimmer->Write(fnSink); }
 
 bool TrimSoundFont(const std::string& strSource, const PresetNotes& needs, const std::string& strTarget)
 {
-    return Trimmer(strSource, needs).Run(strTarget);
+    TrimmedSoundFont trimmed(strSource, needs);
+    if (!trimmed.Planned())
+        return false;
+    std::ofstream out(strTarget, std::ios::binary | std::ios::trunc);
+    const bool bWritten = trimmed.Write([&out](std::span<const uint8_t> v) {
+        out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+        return static_cast<bool>(out);
+    });
+    return bWritten && out.flush();
 }
 
 } // namespace kov

@@ -20,15 +20,16 @@ LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::strin
         vBytes.push_back(pending.piece.vBytes);
     }
     const SoundFontCache cache(strCacheFolder, strSoundFontPath, vBytes);
-    if (cache.Exists()) {
-        if (pSynth->LoadSoundFont(cache.Path()))
-            return {std::move(pSynth), cache.Path(), {}};
-        cache.Discard();
+    const std::string strCached = cache.FindIntact();
+    if (!strCached.empty()) {
+        if (pSynth->LoadSoundFont(strCached))
+            return {std::move(pSynth), strCached, {}};
+        cache.Discard(strCached);
     }
     if (!pSynth->LoadSoundFont(strSoundFontPath))
         return {};
     LoadedSynth loaded{nullptr, strSoundFontPath, {}};
-    if (!cache.Path().empty())
+    if (cache.Enabled())
         loaded.fnMakeCache = [cache, needs = pSynth->PresetsToSound()] { return cache.Make(needs); };
     loaded.pSynth = std::move(pSynth);
     return loaded;

@@ -33,8 +33,9 @@ struct LoadedSynth {
 // with the pieces in, numbered by their places, and the SoundFont loaded
 // (which pins their instruments). With strCacheFolder, the SoundFont
 // trimmed to what the pieces play is loaded from there when an earlier
-// start made it; a cached file FluidSynth refuses is removed and the full
-// one loaded instead.
+// start made it and its bytes still match their checksum; a cached file
+// that does not, or that FluidSynth refuses, is removed and the full one
+// loaded instead.
 LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath,
                       const std::string& strCacheFolder = {});
 

@@ -45,6 +45,7 @@ struct Sf2Fixture {
     uint16_t wHighLeftType = kLeft;
     uint16_t wSpareInstrument = 1;
     uint16_t wSpareBag = 2;
+    bool bSm24 = false; // the 24-bit samples' low bytes beside the 16-bit ones
 
     Bytes Build() const
     {
@@ -126,7 +127,9 @@ struct Sf2Fixture {
             return Chunk("LIST", vBody);
         };
         return Riff("sfbk", {List("INFO", {Chunk("ifil", vVersion), Chunk("INAM", Bytes{'t', 'e', 's', 't', 0, 0})}),
-                             List("sdta", {Chunk("smpl", vSmpl)}),
+                             List("sdta", bSm24 ? std::vector<Bytes>{Chunk("smpl", vSmpl),
+                                                                     Chunk("sm24", Bytes(vSmpl.size() / 2, 0x55))}
+                                                : std::vector<Bytes>{Chunk("smpl", vSmpl)}),
                              List("pdta", {Chunk("phdr", vPhdr), Chunk("pbag", vPbag), Chunk("pmod", vPmod),
                                            Chunk("pgen", vPgen), Chunk("inst", vInst), Chunk("ibag", vIbag),
                                            Chunk("imod", vImod), Chunk("igen", vIgen), Chunk("shdr", vShdr)})});
@@ -197,6 +200,38 @@ TEST(SoundFontTrimmer, KeepsTheZonesItsNotesSoundWithGlobalZonesAndStereoPartner
     ASSERT_GT(CountSoundingFrames(vExpected, 200), 0);
     EXPECT_TRUE(RenderNote(strTrimmed, 72, 100) == vExpected);
     EXPECT_EQ(CountSoundingFrames(RenderNote(strTrimmed, 40, 100), 200), 0) << "the low zone is still there";
+}
+
+// The cache weighs the size against the disk's room before writing, and
+// the RIFF header states it too.
+TEST(SoundFontTrimmer, WritesAsManyBytesAsItPlanned)
+{
+    const TempFolder folder;
+    const struct {
+        const char* szName;
+        std::string strSource;
+        PresetNotes needs;
+    } aCases[] = {
+        {"one note", folder.Write("fixture.sf2", Sf2Fixture().Build()), {{PresetId{0, 0}, {Note{72, 100}}}}},
+        {"everything",
+         folder.File("fixture.sf2"),
+         {{PresetId{0, 0}, {Note{40, 100}, Note{72, 100}}}, {PresetId{0, 1}, {Note{60, 90}}}}},
+        {"a preset without notes", folder.File("fixture.sf2"), {{PresetId{0, 1}, {}}}},
+        {"24-bit samples",
+         folder.Write("sm24.sf2", Sf2Fixture{.bSm24 = true}.Build()),
+         {{PresetId{0, 0}, {Note{72, 100}}}}},
+        {"a real SoundFont", kSmallSoundFont, {{PresetId{0, 0}, {Note{60, 100}}}, {PresetId{128, 0}, {Note{36, 90}}}}},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        const TrimmedSoundFont trimmed(c.strSource, c.needs);
+        ASSERT_TRUE(trimmed.Planned());
+        const std::string strOut = folder.File("out.sf2");
+        ASSERT_TRUE(TrimSoundFont(c.strSource, c.needs, strOut));
+        const Bytes vOut = ReadBytes(strOut);
+        EXPECT_EQ(vOut.size(), trimmed.Size());
+        EXPECT_EQ(vOut[4] | (vOut[5] << 8) | (vOut[6] << 16) | (vOut[7] << 24), vOut.size() - 8);
+    }
 }
 
 TEST(SoundFontTrimmer, LeavesWhatItDoesNotUnderstandUntrimmed)

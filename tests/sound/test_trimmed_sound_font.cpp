@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cache_fixtures.h"
 #include "sound/c_dmusic.h"
 #include "sound/c_dsound.h"
 #include "sound/midi_file.h"
@@ -24,33 +25,12 @@ namespace fs = std::filesystem;
 constexpr int kBlock = 64;
 constexpr int kSecond = 22050;
 
-std::string GameMusic(int n) { return std::string(KOV_DATA_DIR) + "/sounds/music0" + std::to_string(n) + ".mid"; }
-
 // TimGM6mb as installed; another SoundFont can be checked by hand through
 // KOV_TRIM_SOUNDFONT (FluidR3_GM, say, which is too big for the suite).
 std::string SoundFontUnderTest()
 {
     const char* sz = std::getenv("KOV_TRIM_SOUNDFONT");
     return sz != nullptr ? sz : kSmallSoundFont;
-}
-
-std::vector<PendingPiece> GamePieces()
-{
-    std::vector<PendingPiece> vPieces(4);
-    for (int n = 0; n < 4; ++n) {
-        EXPECT_TRUE(ReadMidiFile(GameMusic(n), vPieces[static_cast<size_t>(n)].piece));
-        vPieces[static_cast<size_t>(n)].nPlays = -1;
-    }
-    return vPieces;
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder)
-{
-    std::vector<std::string> v;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        v.push_back(entry.path().filename().string());
-    return v;
 }
 
 // The piece from its start through one whole pass and three seconds past
@@ -168,18 +148,6 @@ TEST(TrimmedSoundFont, EveryChangeOfPieceSoundsAsWithFluidSynthsDefaultVoices)
 }
 
 // --- The cache ---------------------------------------------------------
-
-// A first start: the full file loads and the cache is made from it.
-std::string MakeCache(const std::string& strSoundFont, const std::string& strCache)
-{
-    const LoadedSynth loaded = LoadSynth(GamePieces(), strSoundFont, strCache);
-    EXPECT_TRUE(loaded.pSynth);
-    EXPECT_EQ(loaded.strSoundFont, strSoundFont);
-    EXPECT_TRUE(loaded.fnMakeCache && loaded.fnMakeCache());
-    const std::vector<std::string> vFiles = FilesIn(strCache);
-    EXPECT_EQ(vFiles.size(), 1u);
-    return vFiles.empty() ? std::string() : (fs::path(strCache) / vFiles.front()).string();
-}
 
 TEST(SoundFontCache, ASecondLoadUsesTheCachedFileAndMakesNone)
 {
