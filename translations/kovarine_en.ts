@@ -34,37 +34,37 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="31"/>
+        <location filename="../app/kov_main.cpp" line="34"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="32"/>
+        <location filename="../app/kov_main.cpp" line="35"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="33"/>
+        <location filename="../app/kov_main.cpp" line="36"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="34"/>
+        <location filename="../app/kov_main.cpp" line="37"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="35"/>
+        <location filename="../app/kov_main.cpp" line="38"/>
         <source>表示倍率は次回の起動から有効になります。</source>
         <translation>The new zoom takes effect the next time KOVARINE starts.</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="36"/>
+        <location filename="../app/kov_main.cpp" line="39"/>
         <source>表示倍率</source>
         <translation>Zoom</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.h" line="38"/>
+        <location filename="../app/kov_main.h" line="40"/>
         <source>KOVARINE - エラー</source>
         <translation>KOVARINE - Error</translation>
     </message>
@@ -196,62 +196,62 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="107"/>
+        <location filename="../app/kov_main.cpp" line="137"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="111"/>
+        <location filename="../app/kov_main.cpp" line="141"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="112"/>
+        <location filename="../app/kov_main.cpp" line="142"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="113"/>
+        <location filename="../app/kov_main.cpp" line="143"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="120"/>
+        <location filename="../app/kov_main.cpp" line="150"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="122"/>
+        <location filename="../app/kov_main.cpp" line="152"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="135"/>
+        <location filename="../app/kov_main.cpp" line="165"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="138"/>
+        <location filename="../app/kov_main.cpp" line="168"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="139"/>
+        <location filename="../app/kov_main.cpp" line="169"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="141"/>
+        <location filename="../app/kov_main.cpp" line="171"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="144"/>
+        <location filename="../app/kov_main.cpp" line="174"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="156"/>
+        <location filename="../app/kov_main.cpp" line="186"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
@@ -272,6 +272,29 @@ Start the game anyway?</translation>
         <location filename="../records/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録（運に頼らない盤面）</source>
         <translation>KOVARINE - Records (No-guess)</translation>
+    </message>
+</context>
+<context>
+    <name>std</name>
+    <message>
+        <location filename="../records/replay_file.h" line="31"/>
+        <source>リプレイファイルではありません。</source>
+        <translation type="unfinished">This is not a replay file.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="32"/>
+        <source>リプレイファイルが大きすぎます。</source>
+        <translation type="unfinished">The replay file is too large.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="33"/>
+        <source>このリプレイファイルは新しい版のKOVARINEで作られました。</source>
+        <translation type="unfinished">This replay file was made by a newer version of KOVARINE.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="34"/>
+        <source>リプレイファイルが壊れています。</source>
+        <translation type="unfinished">The replay file is damaged.</translation>
     </message>
 </context>
 </TS>
