@@ -12,6 +12,12 @@
 
 namespace kov {
 
+// Why a file is refused as a replay.
+inline constexpr const char* kReplayNotReplay = UiText("リプレイファイルではありません。");
+inline constexpr const char* kReplayTooLarge = UiText("リプレイファイルが大きすぎます。");
+inline constexpr const char* kReplayNewerVersion = UiText("このリプレイファイルは新しい版のKOVARINEで作られました。");
+inline constexpr const char* kReplayDamaged = UiText("リプレイファイルが壊れています。");
+
 // A finished game as a file a player can keep and send: the board, who
 // played it and every press, in the .kovr form docs/replay-format.md
 // describes. What each press did is not stored; playing the presses on the
@@ -27,11 +33,6 @@ struct Replay {
 inline constexpr std::size_t kMaxReplayBytes = 1u << 20;
 inline constexpr std::uint32_t kMaxReplayPresses = 200000;
 inline constexpr std::size_t kMaxReplayNameBytes = 64;
-
-inline constexpr const char* kReplayNotReplay = UiText("リプレイファイルではありません。");
-inline constexpr const char* kReplayTooLarge = UiText("リプレイファイルが大きすぎます。");
-inline constexpr const char* kReplayNewerVersion = UiText("このリプレイファイルは新しい版のKOVARINEで作られました。");
-inline constexpr const char* kReplayDamaged = UiText("リプレイファイルが壊れています。");
 
 std::vector<std::uint8_t> EncodeReplay(const Replay& replay);
 

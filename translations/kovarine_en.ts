@@ -34,37 +34,37 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="34"/>
+        <location filename="../app/kov_main.cpp" line="31"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="35"/>
+        <location filename="../app/kov_main.cpp" line="32"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="36"/>
+        <location filename="../app/kov_main.cpp" line="33"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="37"/>
+        <location filename="../app/kov_main.cpp" line="34"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="38"/>
+        <location filename="../app/kov_main.cpp" line="35"/>
         <source>表示倍率は次回の起動から有効になります。</source>
         <translation>The new zoom takes effect the next time KOVARINE starts.</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="39"/>
+        <location filename="../app/kov_main.cpp" line="36"/>
         <source>表示倍率</source>
         <translation>Zoom</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.h" line="40"/>
+        <location filename="../app/kov_main.h" line="38"/>
         <source>KOVARINE - エラー</source>
         <translation>KOVARINE - Error</translation>
     </message>
@@ -184,6 +184,26 @@ Start the game anyway?</translation>
         <source>ゲームが開始できませんでした！</source>
         <translation>The game could not start!</translation>
     </message>
+    <message>
+        <location filename="../records/replay_file.h" line="16"/>
+        <source>リプレイファイルではありません。</source>
+        <translation>This is not a replay file.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="17"/>
+        <source>リプレイファイルが大きすぎます。</source>
+        <translation>The replay file is too large.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="18"/>
+        <source>このリプレイファイルは新しい版のKOVARINEで作られました。</source>
+        <translation>This replay file was made by a newer version of KOVARINE.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="19"/>
+        <source>リプレイファイルが壊れています。</source>
+        <translation>The replay file is damaged.</translation>
+    </message>
 </context>
 <context>
     <name>kov::TfrmInputName</name>
@@ -196,62 +216,62 @@ Start the game anyway?</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="137"/>
+        <location filename="../app/kov_main.cpp" line="107"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="141"/>
+        <location filename="../app/kov_main.cpp" line="111"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="142"/>
+        <location filename="../app/kov_main.cpp" line="112"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="143"/>
+        <location filename="../app/kov_main.cpp" line="113"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="150"/>
+        <location filename="../app/kov_main.cpp" line="120"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="152"/>
+        <location filename="../app/kov_main.cpp" line="122"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="165"/>
+        <location filename="../app/kov_main.cpp" line="135"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="168"/>
+        <location filename="../app/kov_main.cpp" line="138"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="169"/>
+        <location filename="../app/kov_main.cpp" line="139"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="171"/>
+        <location filename="../app/kov_main.cpp" line="141"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="174"/>
+        <location filename="../app/kov_main.cpp" line="144"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="186"/>
+        <location filename="../app/kov_main.cpp" line="156"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
@@ -272,29 +292,6 @@ Start the game anyway?</translation>
         <location filename="../records/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録（運に頼らない盤面）</source>
         <translation>KOVARINE - Records (No-guess)</translation>
-    </message>
-</context>
-<context>
-    <name>std</name>
-    <message>
-        <location filename="../records/replay_file.h" line="31"/>
-        <source>リプレイファイルではありません。</source>
-        <translation type="unfinished">This is not a replay file.</translation>
-    </message>
-    <message>
-        <location filename="../records/replay_file.h" line="32"/>
-        <source>リプレイファイルが大きすぎます。</source>
-        <translation type="unfinished">The replay file is too large.</translation>
-    </message>
-    <message>
-        <location filename="../records/replay_file.h" line="33"/>
-        <source>このリプレイファイルは新しい版のKOVARINEで作られました。</source>
-        <translation type="unfinished">This replay file was made by a newer version of KOVARINE.</translation>
-    </message>
-    <message>
-        <location filename="../records/replay_file.h" line="34"/>
-        <source>リプレイファイルが壊れています。</source>
-        <translation type="unfinished">The replay file is damaged.</translation>
     </message>
 </context>
 </TS>
