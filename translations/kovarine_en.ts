@@ -184,6 +184,26 @@ Start the game anyway?</translation>
         <source>ゲームが開始できませんでした！</source>
         <translation>The game could not start!</translation>
     </message>
+    <message>
+        <location filename="../records/replay_file.h" line="16"/>
+        <source>リプレイファイルではありません。</source>
+        <translation>This is not a replay file.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="17"/>
+        <source>リプレイファイルが大きすぎます。</source>
+        <translation>The replay file is too large.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="18"/>
+        <source>このリプレイファイルは新しい版のKOVARINEで作られました。</source>
+        <translation>This replay file was made by a newer version of KOVARINE.</translation>
+    </message>
+    <message>
+        <location filename="../records/replay_file.h" line="19"/>
+        <source>リプレイファイルが壊れています。</source>
+        <translation>The replay file is damaged.</translation>
+    </message>
 </context>
 <context>
     <name>kov::TfrmInputName</name>
