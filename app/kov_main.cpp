@@ -376,9 +376,9 @@ void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::stri
     dlgMessage.exec();
 }
 
-void TfrmKovMain::ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed)
+void TfrmKovMain::ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed, bool bRetry)
 {
-    m_fnRecords().ShowAfterWin(nLevel, nTime, kind, bHintUsed);
+    m_fnRecords().ShowAfterWin(nLevel, nTime, kind, bHintUsed, bRetry);
 }
 
 void TfrmKovMain::RequestClose() { close(); }

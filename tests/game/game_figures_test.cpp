@@ -14,31 +14,8 @@ namespace kov {
 namespace {
 
 using test::Cell;
-using test::HexDistance;
-
-// Level 0: interior cells up to 4 steps from the centre. Ring n is every
-// cell n steps out; ring 4 runs along the wall, its six corners with three
-// cells of play around them, the rest with four.
-std::set<Cell> Ring(const BoardGeometry& geo, int nRing)
-{
-    std::set<Cell> cells;
-    for (const Cell& c : test::InteriorCells(geo)) {
-        if (HexDistance(c, {0, 0}) == nRing) {
-            cells.insert(c);
-        }
-    }
-    return cells;
-}
-
-std::set<Cell> Rings(const BoardGeometry& geo, std::initializer_list<int> rings)
-{
-    std::set<Cell> cells;
-    for (const int nRing : rings) {
-        const std::set<Cell> ring = Ring(geo, nRing);
-        cells.insert(ring.begin(), ring.end());
-    }
-    return cells;
-}
+using test::Ring;
+using test::Rings;
 
 struct BbbvCase {
     const char* szName;
