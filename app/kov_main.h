@@ -128,6 +128,7 @@ private:
     ViewScreenWidget* imgViewScreen = nullptr;
     QMenu* mnuGame = nullptr;
     QAction* mnuGameStart = nullptr;
+    QAction* mnuGameRetry = nullptr;
     QAction* mnuGameChording = nullptr;
     QAction* mnuGamePauseInactive = nullptr;
     QAction* mnuGameNoGuess = nullptr;
