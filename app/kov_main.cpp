@@ -137,6 +137,8 @@ void TfrmKovMain::CreateMenus()
     mnuGame = Named(mnuKovMenu->addMenu(tr("ゲーム(&G)")), "mnuGame");
     mnuGameStart = Named(mnuGame->addAction(ShownText(kTextStartItem)), "mnuGameStart");
     mnuGameStart->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuGameRetry = Named(mnuGame->addAction(tr("同じ盤面でやり直し")), "mnuGameRetry");
+    mnuGameRetry->setShortcut(QKeySequence(Qt::Key_F3));
     Named(mnuGame->addSeparator(), "mnuGameBar1");
     mnuGameChording = Named(mnuGame->addAction(tr("数字クリックで周りを開く")), "mnuGameChording");
     mnuGamePauseInactive = Named(mnuGame->addAction(tr("非アクティブ時は一時停止")), "mnuGamePauseInactive");
@@ -210,6 +212,10 @@ void TfrmKovMain::CreateViewScreen()
 void TfrmKovMain::ConnectHandlers()
 {
     connect(mnuGameStart, &QAction::triggered, this, [this] { m_pFlow->mnuGameStartClick(); });
+    connect(mnuGameRetry, &QAction::triggered, this, [this] {
+        HideHint();
+        m_pFlow->RetryBoard();
+    });
     connect(mnuGameExit, &QAction::triggered, this, &QWidget::close);
     for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
         connect(mnuLevelItems[static_cast<std::size_t>(nLevel)], &QAction::triggered, this,
@@ -376,9 +382,9 @@ void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::stri
     dlgMessage.exec();
 }
 
-void TfrmKovMain::ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed)
+void TfrmKovMain::ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed, bool bRetry)
 {
-    m_fnRecords().ShowAfterWin(nLevel, nTime, kind, bHintUsed);
+    m_fnRecords().ShowAfterWin(nLevel, nTime, kind, bHintUsed, bRetry);
 }
 
 void TfrmKovMain::RequestClose() { close(); }

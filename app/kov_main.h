@@ -69,7 +69,7 @@ public:
     void SetStartCaption(const std::string& strCaption) override;
     void EnableLevelAndRecords(bool bEnable) override;
     void ShowMessageDialog(const std::string& strTitle, const std::string& strMessage) override;
-    void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed) override;
+    void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed, bool bRetry) override;
     void RequestClose() override;
     void LevelChanged(int nLevel) override;
 
@@ -128,6 +128,7 @@ private:
     ViewScreenWidget* imgViewScreen = nullptr;
     QMenu* mnuGame = nullptr;
     QAction* mnuGameStart = nullptr;
+    QAction* mnuGameRetry = nullptr;
     QAction* mnuGameChording = nullptr;
     QAction* mnuGamePauseInactive = nullptr;
     QAction* mnuGameNoGuess = nullptr;

@@ -42,6 +42,7 @@ void GameFlow::StartGame()
     }
     // Whatever was clicked, a game begins at the centre, which is never a mine.
     m_field.OpenCell(m_field.Geometry().CenterIndex());
+    m_moves.Begin(m_field.Geometry().m_nLevel, m_field.Kind(), m_field.LaidPool(), m_bRetry);
     m_nGameState = gsStarting;
     m_timer.Start(kStepInterval);
 }
@@ -53,6 +54,7 @@ void GameFlow::ResetGame()
     m_window.EnableLevelAndRecords(true);
     m_sound.StopBGM(false);
     m_field.NewBoard();
+    m_bRetry = false;
     m_nGameState = gsResetting;
     m_timer.Start(kStepInterval);
 }
@@ -115,6 +117,7 @@ void GameFlow::TickPlaying()
     m_timer.Stop();
     RevealMines();
     m_screen.PresentScreen();
+    FinishGame(GameResult::TimeOver, dwElapsed);
     m_window.ShowMessageDialog(kTextTimeOverTitle, kTextTimeOverMessage);
     EndWithNewBoard();
 }
@@ -125,8 +128,8 @@ void GameFlow::TickWon()
         m_sound.PlayBGM(kBgmCleared, false);
     } else if (m_nStateTick == 1) {
         m_timer.Stop();
-        m_window.ShowWinRecords(m_field.Geometry().m_nLevel, static_cast<int>(m_dwWinTime), m_field.Kind(),
-                                m_bHintUsed);
+        m_window.ShowWinRecords(m_field.Geometry().m_nLevel, static_cast<int>(m_dwWinTime), m_field.Kind(), m_bHintUsed,
+                                m_bRetry);
         m_sound.StopBGM(false);
         EndWithNewBoard();
     }
@@ -217,14 +220,25 @@ void GameFlow::PressButton(MouseButton button)
 void GameFlow::PlayCell(MouseButton button, int nIndex)
 {
     m_nGameState = gsBusy;
+    const std::uint32_t dwPressTime = Elapsed();
+    const int nClosedBefore = m_field.ClosedNum();
     bool bMine = false;
+    PressEffect effect = PressEffect::Nothing;
     if (IsChord(button, nIndex)) {
         bMine = OpenAround(nIndex);
+        effect = PressEffect::Chorded;
     } else if (button == mbLeft) {
         bMine = OpenOne(nIndex);
-    } else {
-        m_field.MarkCell(nIndex);
+        effect = PressEffect::Opened;
+    } else if (m_field.MarkCell(nIndex) >= 0) {
+        effect = PressEffect::Marked;
     }
+    // A chord around cells already open or flagged, or a press on an
+    // opened cell, changed nothing.
+    if (effect != PressEffect::Marked && m_field.ClosedNum() == nClosedBefore) {
+        effect = PressEffect::Nothing;
+    }
+    LogPress(button, nIndex, dwPressTime, effect);
     const bool bWon = m_field.IsWon();
     if (bWon) {
         m_screen.DrawClock(FormatClock(Elapsed()));
@@ -239,6 +253,7 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
         m_nGameState = gsLost;
         m_timer.Start(kPlayInterval);
         m_screen.PresentScreen();
+        FinishGame(GameResult::Lost, dwPressTime);
     } else if (bWon) {
         m_timer.Stop();
         const std::uint32_t dwElapsed = Elapsed();
@@ -249,6 +264,24 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
         m_timer.Start(kPlayInterval);
         m_screen.PresentScreen();
         m_sound.StopBGM(false);
+        FinishGame(GameResult::Won, m_dwWinTime);
+    }
+}
+
+void GameFlow::LogPress(MouseButton button, int nIndex, std::uint32_t dwTime, PressEffect effect)
+{
+    // Space is a left press and F a right one: they come here as such.
+    static constexpr LoggedButton kLogged[] = {LoggedButton::Left, LoggedButton::Right, LoggedButton::Middle};
+    const BoardGeometry& geo = m_field.Geometry();
+    m_moves.Record(LoggedPress{dwTime, kLogged[button], effect, static_cast<std::int16_t>(geo.ColumnOf(nIndex)),
+                               static_cast<std::int16_t>(geo.RowOf(nIndex))});
+}
+
+void GameFlow::FinishGame(GameResult result, std::uint32_t dwTime)
+{
+    const FinishedGame& game = m_moves.Finish(result, dwTime, m_bHintUsed, m_field.Geometry(), m_field.Board());
+    if (m_pRecorder != nullptr) {
+        m_pRecorder->GameFinished(game);
     }
 }
 
@@ -315,21 +348,48 @@ void GameFlow::mnuGameStartClick()
 {
     if (m_nGameState == gsIdle) {
         StartGame();
-    } else if (m_nGameState == gsPlaying) {
-        const bool bGoOn = RunPaused([this] {
-            const bool bGiveUp = m_prompter.Ask(kTextGiveUpQuestion, kTextGiveUpTitle, PromptIcon::Question,
-                                                PromptButtons::YesNo) == PromptAnswer::Yes;
-            if (!bGiveUp) {
-                m_screen.DrawButton(sbStart, ButtonLook::Rest);
-            }
-            return !bGiveUp;
-        });
-        if (!bGoOn) {
-            // Given up: a new board, no mines shown, nothing recorded.
-            ResetGame();
-        }
+    } else if (m_nGameState == gsPlaying && AskToGiveUp(kTextGiveUpQuestion, kTextGiveUpTitle)) {
+        // Given up: a new board, no mines shown, nothing in the top tens.
+        ResetGame();
     }
     m_screen.PresentScreen();
+}
+
+void GameFlow::RetryBoard()
+{
+    if (!m_moves.HasGame() || (m_nGameState != gsIdle && m_nGameState != gsPlaying)) {
+        return;
+    }
+    if (m_nGameState == gsPlaying && !AskToGiveUp(kTextRetryQuestion, kTextRetryTitle)) {
+        m_screen.PresentScreen();
+        return;
+    }
+    const FinishedGame& game = m_moves.Game();
+    if (game.nLevel != m_field.Geometry().m_nLevel) {
+        ChangeLevel(game.nLevel);
+    }
+    m_field.LayBoardAgain(PoolOf(game), game.kind);
+    m_bRetry = true;
+    StartGame();
+    m_screen.PresentScreen();
+}
+
+// During play, under the pause: true when the player gives the game up,
+// which then ends as given up with the time the clock stopped at.
+bool GameFlow::AskToGiveUp(const std::string& strQuestion, const std::string& strTitle)
+{
+    const bool bGoOn = RunPaused([&] {
+        const bool bGiveUp =
+            m_prompter.Ask(strQuestion, strTitle, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+        if (!bGiveUp) {
+            m_screen.DrawButton(sbStart, ButtonLook::Rest);
+        }
+        return !bGiveUp;
+    });
+    if (!bGoOn) {
+        FinishGame(GameResult::GaveUp, m_dwPauseStart - m_dwStartTick);
+    }
+    return !bGoOn;
 }
 
 std::optional<Deduction> GameFlow::Hint()

@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "game/game_record.h"
 #include "game/game_screen.h"
 #include "game/game_timer.h"
 #include "game/game_window.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
 #include "game/mine_solver.h"
+#include "game/move_log.h"
 #include "game/prompter.h"
 #include "game/sound_cues.h"
 
@@ -46,6 +48,9 @@ public:
     // A left or middle press on an opened number whose flags match it opens
     // the cells around it. Off, such a press does what it always did.
     void SetChording(bool bOn) { m_bChording = bOn; }
+    // Where every finished game goes: won, lost on a mine, time over or
+    // given up. None by default.
+    void SetRecorder(GameRecorder* pRecorder) { m_pRecorder = pRecorder; }
 
     void StartGame();
     void ResetGame();
@@ -58,6 +63,10 @@ public:
     void imgViewScreenMouseMove(int X, int Y);
     void imgViewScreenMouseUp(int X, int Y);
     void mnuGameStartClick();
+    // Lays the board of the last game again and starts it. During play it
+    // asks first, as giving up does, and the game left counts as given up.
+    // Nothing before the first game, nor while a game is ending.
+    void RetryBoard();
     // A press with button on cell (j, k), wherever it came from: the mouse
     // over the board or a key on the cursor. Anything but an interior cell
     // is ignored.
@@ -84,6 +93,8 @@ public:
     // A hint given keeps the game off every top ten.
     std::optional<Deduction> Hint();
     bool HintUsed() const { return m_bHintUsed; }
+    // The game on the table lays a board played before: it enters no top ten.
+    bool IsRetry() const { return m_bRetry; }
 
     GameState State() const { return m_nGameState; }
     int HotButton() const { return m_nHotButton; }
@@ -97,6 +108,9 @@ private:
     bool IsChord(MouseButton button, int nIndex) const;
     bool OpenOne(int nIndex);
     bool OpenAround(int nIndex);
+    void LogPress(MouseButton button, int nIndex, std::uint32_t dwTime, PressEffect effect);
+    bool AskToGiveUp(const std::string& strQuestion, const std::string& strTitle);
+    void FinishGame(GameResult result, std::uint32_t dwTime);
     void BeginPause();
     void EndPause();
     void RevealMines();
@@ -131,6 +145,10 @@ private:
     bool m_bHidden = false;
     std::uint32_t m_dwPauseStart = 0;
     bool m_bHintUsed = false;
+
+    MoveLog m_moves;
+    GameRecorder* m_pRecorder = nullptr;
+    bool m_bRetry = false;
 };
 
 } // namespace kov

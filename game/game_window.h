@@ -20,8 +20,8 @@ public:
     // The records window for a won game, modal: it ranks nTime
     // (milliseconds) at nLevel in the top ten of boards of this kind, asks
     // for the name and stores the record; a game a hint helped is shown
-    // its table without entering it.
-    virtual void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed) = 0;
+    // its table without entering it, and so is a retried board.
+    virtual void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed, bool bRetry) = 0;
     // The exit button: close the main window (it asks first).
     virtual void RequestClose() = 0;
     // The level was set: remember it for the next start, check its menu item.

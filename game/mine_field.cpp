@@ -31,9 +31,12 @@ void MineField::SetLevel(int nLevel, int nLevelNum)
     geo.SetLevel(nLevel, nLevelNum);
     std::vector<int> board;
     std::vector<int> queue;
+    std::vector<int> laidPool;
     try {
         board.resize(static_cast<std::size_t>(geo.m_nBoardSize));
         queue.resize(static_cast<std::size_t>(geo.m_nBoardSize));
+        // So that LayBoard keeps its copy without allocating.
+        laidPool.reserve(static_cast<std::size_t>(geo.m_nCellNum - 7));
     } catch (const std::bad_alloc&) {
         m_onFatal(kTextOutOfMemory);
         return;
@@ -41,6 +44,7 @@ void MineField::SetLevel(int nLevel, int nLevelNum)
     m_geo = geo;
     m_pBoard = std::move(board);
     m_queue = std::move(queue);
+    m_laidPool = std::move(laidPool);
 }
 
 void MineField::NewBoard()
@@ -80,6 +84,7 @@ NoGuessOutcome MineField::NewNoGuessBoard()
 void MineField::LayBoard(const std::vector<int>& pool)
 {
     AssertAlways(pool.size() == static_cast<std::size_t>(PoolSize()), "pool.size() == PoolSize()", "mine_field");
+    m_laidPool = pool;
     m_painter.BeginBoardScreen(m_geo);
     std::fill(m_pBoard.begin(), m_pBoard.end(), 0);
 

@@ -95,6 +95,14 @@ public:
     // passes its shuffled pool; tests and benchmarks pass boards they built.
     void LayBoard(const std::vector<int>& pool);
     int PoolSize() const { return m_geo.m_nCellNum - 7; }
+    // A board played before, laid again as the kind it was first laid as.
+    void LayBoardAgain(const std::vector<int>& pool, BoardKind kind)
+    {
+        LayBoard(pool);
+        m_kind = kind;
+    }
+    // The pool of the board on the table, as LayBoard took it.
+    const std::vector<int>& LaidPool() const { return m_laidPool; }
 
     // The value before the call, or -1 when the cell cannot be opened.
     int OpenCell(int nIndex);
@@ -126,6 +134,7 @@ private:
     std::vector<int> m_pBoard;
     // Sized with the board so that a click never allocates.
     std::vector<int> m_queue;
+    std::vector<int> m_laidPool;
     int m_nClosedNum = 0;
     int m_nUnflaggedNum = 0;
     int m_nRestNum = 0;

@@ -69,7 +69,9 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
                 QStringLiteral("Game Clear !! ")),
       // Where "Game Clear !! " stands, in its stead.
       lblHintUsed(this, QStringLiteral("lblHintUsed"), QRect(16, 384, 246, 33), ProportionalFont(16),
-                  tr("ヒントを使ったので記録なし"))
+                  tr("ヒントを使ったので記録なし")),
+      lblRetry(this, QStringLiteral("lblRetry"), QRect(16, 384, 246, 33), ProportionalFont(16),
+               tr("やり直した盤面なので記録なし"))
 {
     ShowTablesOf(kov::BoardKind::Standard);
     setWindowIcon(icon);
@@ -92,6 +94,7 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
     }
     lblCongra.SetVisible(false);
     lblHintUsed.SetVisible(false);
+    lblRetry.SetVisible(false);
     AddBevel(this, 40);
     AddBevel(this, 380);
 
@@ -108,7 +111,7 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
     connect(&m_frmInputName, &TfrmInputName::rowNameEntered, this, &TfrmRecords::SetRowName);
 }
 
-void TfrmRecords::ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool bHintUsed)
+void TfrmRecords::ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool bHintUsed, bool bRetry)
 {
     FinishPendingName();
     ShowTablesOf(kind);
@@ -116,6 +119,7 @@ void TfrmRecords::ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool 
     m_nNewTime = nTime;
     m_bGameClear = 1;
     m_bHintUsed = bHintUsed;
+    m_bRetry = bRetry;
     exec();
 }
 
@@ -123,6 +127,7 @@ void TfrmRecords::ShowFromMenu(int nLevel, kov::BoardKind kind)
 {
     m_bGameClear = 0;
     m_bHintUsed = false;
+    m_bRetry = false;
     if (isVisible()) {
         raise();
         activateWindow();
@@ -188,9 +193,11 @@ void TfrmRecords::FormShow()
     }
     m_rows.LoadRows(m_pShown->m_records, m_nShowLevel);
     m_nNewRank = kov::kRankCount;
-    const bool bRanked = m_bGameClear == 1 && !m_bHintUsed;
+    const bool bRanked = m_bGameClear == 1 && !m_bHintUsed && !m_bRetry;
     lblCongra.SetVisible(bRanked);
-    lblHintUsed.SetVisible(m_bGameClear == 1 && m_bHintUsed);
+    // A retried board is the first reason: it was known before any hint.
+    lblRetry.SetVisible(m_bGameClear == 1 && m_bRetry);
+    lblHintUsed.SetVisible(m_bGameClear == 1 && m_bHintUsed && !m_bRetry);
     if (bRanked) {
         m_nNewRank = kov::InsertRecord(m_rows, m_nNewTime, kov::Utf8ToSjis(kPlaceholderUtf8).value_or(""));
     }

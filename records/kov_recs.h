@@ -35,8 +35,9 @@ public:
     // Modal; returns when the window closes. The name may still be asked
     // after that if the player closed the window during the pause. The
     // time is ranked among the boards of its kind; a game a hint helped
-    // sees that table and is told why it is not in it.
-    void ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool bHintUsed);
+    // sees that table and is told why it is not in it, and so does a game
+    // on a board laid again.
+    void ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool bHintUsed, bool bRetry = false);
     // Modal, unless the window is already open, which is only raised.
     void ShowFromMenu(int nLevel, kov::BoardKind kind);
 
@@ -75,12 +76,14 @@ private:
     int m_nNewTime = 0;
     int m_bGameClear = 0;
     bool m_bHintUsed = false;
+    bool m_bRetry = false;
     int m_nNewRank = kov::kRankCount;
     int m_nTick = 0;
 
     kov::LabelPair lblTitle;
     kov::LabelPair lblCongra;
     kov::LabelPair lblHintUsed;
+    kov::LabelPair lblRetry;
     std::vector<RowLabels> m_rowLabels;
     QPushButton* btnClose;
     QTimer* Timer1;

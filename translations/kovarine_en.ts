@@ -95,6 +95,16 @@
     </message>
     <message>
         <location filename="../game/game_texts.h" line="13"/>
+        <source>このゲームをやめて、同じ盤面をはじめからやり直しますか？</source>
+        <translation>Leave this game and play the same board again from the start?</translation>
+    </message>
+    <message>
+        <location filename="../game/game_texts.h" line="14"/>
+        <source>同じ盤面でやり直し</source>
+        <translation>Retry the Same Board</translation>
+    </message>
+    <message>
+        <location filename="../game/game_texts.h" line="13"/>
         <source>ゲーム&#x3000;オーバー</source>
         <translation>Game Over</translation>
     </message>
@@ -221,6 +231,11 @@ Start the game anyway?</translation>
         <translation>&amp;Game</translation>
     </message>
     <message>
+        <location filename="../app/kov_main.cpp" line="140"/>
+        <source>同じ盤面でやり直し</source>
+        <translation>Retry the same board</translation>
+    </message>
+    <message>
         <location filename="../app/kov_main.cpp" line="111"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
@@ -282,6 +297,11 @@ Start the game anyway?</translation>
         <location filename="../records/kov_recs.cpp" line="72"/>
         <source>ヒントを使ったので記録なし</source>
         <translation>Hint used: no record</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_recs.cpp" line="74"/>
+        <source>やり直した盤面なので記録なし</source>
+        <translation>Retried board: no record</translation>
     </message>
     <message>
         <location filename="../records/kov_recs.cpp" line="141"/>

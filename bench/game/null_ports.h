@@ -38,7 +38,7 @@ public:
     void SetStartCaption(const std::string&) override {}
     void EnableLevelAndRecords(bool) override {}
     void ShowMessageDialog(const std::string&, const std::string&) override {}
-    void ShowWinRecords(int, int, BoardKind, bool) override {}
+    void ShowWinRecords(int, int, BoardKind, bool, bool) override {}
     void RequestClose() override {}
     void LevelChanged(int) override {}
 };

@@ -42,6 +42,7 @@ public:
     QString m_strRecordsTitle;
     bool m_bGameClearShown = false;
     bool m_bHintNoteShown = false;
+    bool m_bRetryNoteShown = false;
 
 private:
     void Step()
@@ -69,6 +70,7 @@ private:
                 m_strRecordsTitle = pWindow->windowTitle();
                 m_bGameClearShown = pWindow->findChild<QLabel*>(QStringLiteral("lblCongra"))->isVisible();
                 m_bHintNoteShown = pWindow->findChild<QLabel*>(QStringLiteral("lblHintUsed"))->isVisible();
+                m_bRetryNoteShown = pWindow->findChild<QLabel*>(QStringLiteral("lblRetry"))->isVisible();
                 m_bRecordsClosed = true;
                 pClose->click();
                 return;

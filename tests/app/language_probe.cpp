@@ -91,5 +91,6 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     Print("item", {kov::test::NamedChild<QAction>(main, "mnuGameStart").text()});
     main.Flow().mnuGameStartClick();
+    main.Flow().RetryBoard();
     return main.Flow().State() == kov::gsPlaying ? 0 : 1;
 }

@@ -19,10 +19,11 @@ namespace {
 // What a player reads, in the probe's order: the menus, the records
 // window's title over either kind of board's tables, the zoom notice twice
 // (there and back), the exit question,
-// the start item turned give-up item, the give-up question.
+// the start item turned give-up item, the give-up question, the retry question.
 const std::vector<const char*> kJapanese = {
     "menu\tゲーム(&G)",
     "item\tスタート(&S)",
+    "item\t同じ盤面でやり直し",
     "item\t-",
     "item\t数字クリックで周りを開く",
     "item\t非アクティブ時は一時停止",
@@ -52,10 +53,12 @@ const std::vector<const char*> kJapanese = {
     "box\t終了\tKOVARINE を終了します！",
     "item\tギブアップ(&G)",
     "box\tギブアップ\tギブアップしますか？",
+    "box\t同じ盤面でやり直し\tこのゲームをやめて、同じ盤面をはじめからやり直しますか？",
 };
 const std::vector<const char*> kEnglish = {
     "menu\t&Game",
     "item\t&Start",
+    "item\tRetry the same board",
     "item\t-",
     "item\tOpen around numbers",
     "item\tPause when inactive",
@@ -85,6 +88,7 @@ const std::vector<const char*> kEnglish = {
     "box\tExit\tExit KOVARINE?",
     "item\t&Give Up",
     "box\tGive Up\tGive up?",
+    "box\tRetry the Same Board\tLeave this game and play the same board again from the start?",
 };
 
 struct LanguageCase {

@@ -701,6 +701,42 @@ TEST_P(NoGuessWindow, AHintedWinStaysOffEveryTableAndIsToldSo)
     EXPECT_EQ(Contents(NoGuessPath()), noGuessBefore);
 }
 
+TEST_P(NoGuessWindow, F3LaysTheLostBoardAgainAndItsWinStaysOffEveryTable)
+{
+    QAction& retry = test::NamedChild<QAction>(Main(), "mnuGameRetry");
+    EXPECT_EQ(retry.shortcut(), QKeySequence(Qt::Key_F3));
+    Main().Flow().ChangeLevel(0);
+    (void)ReadNoGuess(); // made now, so that its bytes can be compared
+    const QByteArray saveBefore = Contents(SavePath());
+    const QByteArray noGuessBefore = Contents(NoGuessPath());
+    StartPlaying();
+    const std::vector<int> pool = Main().Field().LaidPool();
+    const BoardKind kind = Main().Field().Kind();
+    {
+        EndOfGamePlayer player;
+        const auto& board = Main().Field().Board();
+        Click(Qt::LeftButton,
+              CellCentre(static_cast<int>(std::find(board.begin(), board.end(), cvMine) - board.begin())));
+        ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
+    }
+
+    retry.trigger();
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsPlaying; }));
+    EXPECT_EQ(Main().Field().LaidPool(), pool);
+    EXPECT_EQ(Main().Field().Kind(), kind);
+
+    EndOfGamePlayer player;
+    WinKnowingTheMines();
+    ASSERT_TRUE(WaitUntil([this] { return Main().Flow().State() == gsIdle; }, 10000));
+    EXPECT_TRUE(player.m_bRecordsClosed);
+    EXPECT_FALSE(player.m_bNameEntered);
+    EXPECT_TRUE(player.m_bRetryNoteShown);
+    EXPECT_FALSE(player.m_bHintNoteShown);
+    EXPECT_FALSE(player.m_bGameClearShown);
+    EXPECT_EQ(Contents(SavePath()), saveBefore);
+    EXPECT_EQ(Contents(NoGuessPath()), noGuessBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(Option, NoGuessWindow, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
 

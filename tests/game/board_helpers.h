@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -55,6 +56,30 @@ inline std::vector<Cell> NeighboursOf(Cell c, const BoardGeometry& geo)
         }
     }
     return result;
+}
+
+// Every interior cell nRing steps from the centre. On level 0 ring 4 runs
+// along the wall: its six corners have three cells of play around them,
+// the rest four.
+inline std::set<Cell> Ring(const BoardGeometry& geo, int nRing)
+{
+    std::set<Cell> cells;
+    for (const Cell& c : InteriorCells(geo)) {
+        if (HexDistance(c, {0, 0}) == nRing) {
+            cells.insert(c);
+        }
+    }
+    return cells;
+}
+
+inline std::set<Cell> Rings(const BoardGeometry& geo, std::initializer_list<int> rings)
+{
+    std::set<Cell> cells;
+    for (const int nRing : rings) {
+        const std::set<Cell> ring = Ring(geo, nRing);
+        cells.insert(ring.begin(), ring.end());
+    }
+    return cells;
 }
 
 // A pool for MineField::LayBoard holding mines exactly at the given cells.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_record.h"
 #include "game/game_screen.h"
 #include "game/game_timer.h"
 #include "game/game_window.h"
@@ -109,10 +110,11 @@ public:
         }
     }
     // A win on a plain board without a hint logs as it always did.
-    void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed) override
+    void ShowWinRecords(int nLevel, int nTime, BoardKind kind, bool bHintUsed, bool bRetry) override
     {
         m_log.push_back("Records " + std::to_string(nLevel) + " " + std::to_string(nTime) +
-                        (kind == BoardKind::NoGuess ? " no-guess" : "") + (bHintUsed ? " hinted" : ""));
+                        (kind == BoardKind::NoGuess ? " no-guess" : "") + (bHintUsed ? " hinted" : "") +
+                        (bRetry ? " retry" : ""));
         if (m_onModal) {
             m_onModal();
         }
@@ -149,6 +151,14 @@ private:
     }
 
     EventLog& m_log;
+};
+
+// Keeps every finished game the flow hands over.
+class KeptGames : public GameRecorder {
+public:
+    void GameFinished(const FinishedGame& game) override { m_games.push_back(game); }
+
+    std::vector<FinishedGame> m_games;
 };
 
 class ScriptedPrompter : public Prompter {
