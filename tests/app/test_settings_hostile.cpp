@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,12 +125,25 @@ TEST_F(HostileSettings, WhatIsNoFileUnderTheNameIsNeitherWaitedOnNorWritten)
     } cases[] = {
         {"FIFO", [](const std::string& strPath) { mkfifo(strPath.c_str(), 0644); }, S_IFIFO},
         {"folder", [](const std::string& strPath) { fs::create_directory(strPath); }, S_IFDIR},
-        // Followed by the reader: a device reads without end.
-        {"link to a device", [](const std::string& strPath) { fs::create_symlink("/dev/zero", strPath); }, S_IFCHR},
+        // A device reads without end. The node is the test's own, made
+        // beside the name, so that a game that wrote through the link would
+        // replace no device of the system's.
+        {"link to a device",
+         [](const std::string& strPath) {
+             const std::string strDevice = strPath + ".zero";
+             if (mknod(strDevice.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+                 fs::create_symlink(strDevice, strPath);
+         },
+         S_IFCHR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         c.make(m_strPath);
+        if (!fs::exists(fs::symlink_status(m_strPath))) {
+            // Only root makes device nodes.
+            EXPECT_FALSE(test::RunningAsRoot());
+            continue;
+        }
         const int nExit = RunGuarded([&] {
             ChildChecks checks;
             PlayOptions options(m_strPath);
@@ -144,8 +158,9 @@ TEST_F(HostileSettings, WhatIsNoFileUnderTheNameIsNeitherWaitedOnNorWritten)
         struct stat status {};
         ASSERT_EQ(stat(m_strPath.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & S_IFMT, c.kind);
-        EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"kovarine.conf"});
         fs::remove_all(m_strPath);
+        fs::remove(m_strPath + ".zero");
+        EXPECT_TRUE(fs::is_empty(m_folder)) << "a temp file was left";
     }
 }
 
