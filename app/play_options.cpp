@@ -22,11 +22,12 @@ constexpr const char* kCauseNotSettings = UiText("設定ファイルの形式で
 
 // The path and the cause go in the middle of the sentence, so it is put in
 // the player's language here rather than where it is shown. Numbered
-// markers let a translation order them as its language needs.
+// markers let a translation order them as its language needs; the path
+// goes in last, so a "%2" in a folder's name is left as it is.
 std::string Sentence(const char* pszSource, const std::string& strPath, const std::string& strCause)
 {
     std::string strText = Translated(pszSource);
-    for (const auto& [strMarker, strValue] : {std::pair{"%1", strPath}, std::pair{"%2", strCause}}) {
+    for (const auto& [strMarker, strValue] : {std::pair{"%2", strCause}, std::pair{"%1", strPath}}) {
         const std::size_t nAt = strText.find(strMarker);
         if (nAt != std::string::npos)
             strText.replace(nAt, 2, strValue);
