@@ -105,33 +105,35 @@ std::optional<SettingsText> SettingsText::Parse(std::string_view text)
     return settings;
 }
 
-std::size_t SettingsText::FindLast(std::string_view strGroup, std::string_view strKey, bool bHeader) const
+std::size_t SettingsText::LastEntry(std::string_view strGroup, std::string_view strKey) const
 {
     std::size_t nFound = std::string::npos;
     // Keys before any header are QSettings' General group, never ours.
     bool bInGroup = false;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const std::string& strBody = m_lines[i].strBody;
-        switch (KindOf(strBody)) {
-        case LineKind::Group:
+        const LineKind kind = KindOf(strBody);
+        if (kind == LineKind::Group)
             bInGroup = GroupOf(strBody) == strGroup;
-            if (bInGroup && bHeader)
-                nFound = i;
-            break;
-        case LineKind::Entry:
-            if (bInGroup && !bHeader && KeyOf(strBody) == strKey)
-                nFound = i;
-            break;
-        default:
-            break;
-        }
+        else if (kind == LineKind::Entry && bInGroup && KeyOf(strBody) == strKey)
+            nFound = i;
+    }
+    return nFound;
+}
+
+std::size_t SettingsText::LastHeader(std::string_view strGroup) const
+{
+    std::size_t nFound = std::string::npos;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (KindOf(m_lines[i].strBody) == LineKind::Group && GroupOf(m_lines[i].strBody) == strGroup)
+            nFound = i;
     }
     return nFound;
 }
 
 std::optional<std::string> SettingsText::Value(std::string_view strGroup, std::string_view strKey) const
 {
-    const std::size_t nLine = FindLast(strGroup, strKey, false);
+    const std::size_t nLine = LastEntry(strGroup, strKey);
     if (nLine == std::string::npos)
         return std::nullopt;
     const std::string& strBody = m_lines[nLine].strBody;
@@ -142,7 +144,7 @@ void SettingsText::SetValue(std::string_view strGroup, std::string_view strKey, 
 {
     std::string strEntry(strKey);
     strEntry.append("=").append(strValue);
-    const std::size_t nLine = FindLast(strGroup, strKey, false);
+    const std::size_t nLine = LastEntry(strGroup, strKey);
     if (nLine != std::string::npos) {
         std::string& strBody = m_lines[nLine].strBody;
         // The key as it was written, blanks and all.
@@ -150,7 +152,7 @@ void SettingsText::SetValue(std::string_view strGroup, std::string_view strKey, 
         strBody.append(strValue);
         return;
     }
-    std::size_t nHeader = FindLast(strGroup, strKey, true);
+    const std::size_t nHeader = LastHeader(strGroup);
     if (nHeader == std::string::npos) {
         // A blank line between groups, as QSettings leaves them.
         if (!m_lines.empty() && KindOf(m_lines.back().strBody) != LineKind::Blank)

@@ -33,9 +33,10 @@ private:
         std::string strEnd;
     };
 
-    // The index of the last line of the group with that key, or of the
-    // group's last header when bHeader; npos when there is none.
-    std::size_t FindLast(std::string_view strGroup, std::string_view strKey, bool bHeader) const;
+    // The index of the last line in the group with that key, and of the
+    // group's last header; npos when there is none.
+    std::size_t LastEntry(std::string_view strGroup, std::string_view strKey) const;
+    std::size_t LastHeader(std::string_view strGroup) const;
     void InsertLine(std::size_t nAt, std::string strBody);
 
     std::vector<Line> m_lines;
