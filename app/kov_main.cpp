@@ -120,6 +120,9 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
     m_field.SetNoGuessLaying(m_options.NoGuess());
     ConnectHandlers();
     FormCreate();
+    // main read the zoom before any window could say what was wrong with
+    // the options' file; this read finds the same and says it now.
+    TellOptionNotices();
 }
 
 TfrmKovMain::~TfrmKovMain() = default;
@@ -231,14 +234,17 @@ void TfrmKovMain::ConnectHandlers()
     });
     connect(mnuGameChording, &QAction::toggled, this, [this](bool bOn) {
         m_options.SetChording(bOn);
+        TellOptionNotices();
         m_pFlow->SetChording(bOn);
     });
     connect(mnuGamePauseInactive, &QAction::toggled, this, [this](bool bOn) {
         m_options.SetPauseWhenInactive(bOn);
+        TellOptionNotices();
         FollowPresence();
     });
     connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) {
         m_options.SetNoGuess(bOn);
+        TellOptionNotices();
         m_field.SetNoGuessLaying(bOn);
     });
     for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
@@ -403,9 +409,23 @@ void TfrmKovMain::mnuViewZoomClick(int nZoom)
     if (nZoom == m_options.Zoom())
         return;
     m_options.SetZoom(nZoom);
+    TellOptionNotices();
     // Qt sizes every window by the scale factor it read at start; changing
     // it in a running game would leave the windows already made behind.
     m_prompter.Ask(kTextZoomNextStart, kTitleZoom, PromptIcon::Information, PromptButtons::Ok);
+}
+
+void TfrmKovMain::TellOptionNotices()
+{
+    for (const SettingsNotice& notice : m_options.TakeNotices()) {
+        std::fprintf(stderr, "kovarine: %s\n", notice.strLog.c_str());
+        if (notice.strText.empty())
+            continue;
+        m_pFlow->RunPaused([this, &notice] {
+            m_prompter.Ask(notice.strText, kTitleWriteWarning, PromptIcon::Warning, PromptButtons::Ok);
+            return true;
+        });
+    }
 }
 
 void TfrmKovMain::mnuRecordsClick()

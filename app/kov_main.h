@@ -108,6 +108,7 @@ private:
     void SetUpSound();
     void ShowSoundMenu();
     void mnuViewZoomClick(int nZoom);
+    void TellOptionNotices();
     void mnuRecordsClick();
     void actHintTriggered();
     void HideHint();

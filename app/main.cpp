@@ -23,6 +23,8 @@ int main(int argc, char** argv)
     // player's own setting wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // No window can say yet what is wrong with the options' file; the main
+    // window reads it again and says it then.
     kov::ApplyZoomBeforeStart(kov::PlayOptions().Zoom());
 
     QApplication app(argc, argv);

@@ -1,46 +1,143 @@
 #include "app/play_options.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include <QStandardPaths>
+
+#include "game/ui_text.h"
 
 namespace kov {
 
 namespace {
 
-const char* const kKeyChording = "Game/Chording";
-const char* const kKeyPauseWhenInactive = "Game/PauseWhenInactive";
-const char* const kKeyNoGuess = "Game/NoGuess";
-const char* const kKeyZoom = "View/Zoom";
+constexpr const char* kTextNotRead = UiText("設定ファイル %1 を読み込めません（%2）。\n"
+                                            "このファイルはそのままにし、設定の変更は終了するまで有効です。");
+constexpr const char* kTextNotSaved = UiText("設定をファイル %1 に保存できません（%2）。\n"
+                                             "変更した設定は終了するまで有効です。");
+constexpr const char* kCauseNotRegularFile = UiText("通常のファイルではありません");
+constexpr const char* kCauseTooLarge = UiText("設定ファイルにしては大きすぎます");
+constexpr const char* kCauseNotSettings = UiText("設定ファイルの形式ではありません");
+
+// The path and the cause go in the middle of the sentence, so it is put in
+// the player's language here rather than where it is shown. Numbered
+// markers let a translation order them as its language needs; the path
+// goes in last, so a "%2" in a folder's name is left as it is.
+std::string Sentence(const char* pszSource, const std::string& strPath, const std::string& strCause)
+{
+    std::string strText = Translated(pszSource);
+    for (const auto& [strMarker, strValue] : {std::pair{"%2", strCause}, std::pair{"%1", strPath}}) {
+        const std::size_t nAt = strText.find(strMarker);
+        if (nAt != std::string::npos)
+            strText.replace(nAt, 2, strValue);
+    }
+    return strText;
+}
+
+// The cause in the player's words, and in the log's.
+std::pair<std::string, std::string> CauseOf(const SettingsRead& read)
+{
+    switch (read.fault) {
+    case SettingsFault::NotRegularFile:
+        return {Translated(kCauseNotRegularFile), "not a regular file"};
+    case SettingsFault::TooLarge:
+        return {Translated(kCauseTooLarge), "larger than " + std::to_string(kMaxSettingsBytes) + " bytes"};
+    case SettingsFault::NotSettings:
+        return {Translated(kCauseNotSettings), "not a settings file"};
+    case SettingsFault::Unreadable:
+    case SettingsFault::None:
+        break;
+    }
+    return {std::strerror(read.nError), std::strerror(read.nError)};
+}
+
+std::string DefaultPath()
+{
+    // Where QSettings kept the file for the organisation and application
+    // "kovarine", so a player's earlier choices are found.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+           "/kovarine/kovarine.conf";
+}
 
 } // namespace
 
-PlayOptions::PlayOptions() : m_settings(QStringLiteral("kovarine"), QStringLiteral("kovarine")) {}
+PlayOptions::PlayOptions() : PlayOptions(DefaultPath()) {}
 
-bool PlayOptions::Chording() const { return m_settings.value(kKeyChording, true).toBool(); }
-
-void PlayOptions::SetChording(bool bOn) { Store(kKeyChording, bOn); }
-
-bool PlayOptions::PauseWhenInactive() const { return m_settings.value(kKeyPauseWhenInactive, true).toBool(); }
-
-void PlayOptions::SetPauseWhenInactive(bool bOn) { Store(kKeyPauseWhenInactive, bOn); }
-
-bool PlayOptions::NoGuess() const { return m_settings.value(kKeyNoGuess, false).toBool(); }
-
-void PlayOptions::SetNoGuess(bool bOn) { Store(kKeyNoGuess, bOn); }
-
-int PlayOptions::Zoom() const
+PlayOptions::PlayOptions(std::string strPath) : m_strPath(std::move(strPath))
 {
-    // A hand-edited value out of range falls back to the nearest one we offer.
-    return std::clamp(m_settings.value(kKeyZoom, 1).toInt(), 1, kMaxZoom);
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i)
+        m_values[i] = kOptionDecls[i].nDefault;
+    const SettingsRead read = ReadSettingsFile(m_strPath);
+    if (!read.text) {
+        LeaveAlone(read);
+        return;
+    }
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i)
+        m_values[i] = ReadOption(*read.text, static_cast<PlayOption>(i));
 }
 
-void PlayOptions::SetZoom(int nZoom) { Store(kKeyZoom, std::clamp(nZoom, 1, kMaxZoom)); }
+bool PlayOptions::Chording() const { return Get(PlayOption::Chording) != 0; }
 
-void PlayOptions::Store(const char* pszKey, const QVariant& value)
+void PlayOptions::SetChording(bool bOn) { Set(PlayOption::Chording, bOn ? 1 : 0); }
+
+bool PlayOptions::PauseWhenInactive() const { return Get(PlayOption::PauseWhenInactive) != 0; }
+
+void PlayOptions::SetPauseWhenInactive(bool bOn) { Set(PlayOption::PauseWhenInactive, bOn ? 1 : 0); }
+
+bool PlayOptions::NoGuess() const { return Get(PlayOption::NoGuess) != 0; }
+
+void PlayOptions::SetNoGuess(bool bOn) { Set(PlayOption::NoGuess, bOn ? 1 : 0); }
+
+int PlayOptions::Zoom() const { return Get(PlayOption::Zoom); }
+
+void PlayOptions::SetZoom(int nZoom) { Set(PlayOption::Zoom, std::clamp(nZoom, 1, kMaxZoom)); }
+
+std::vector<SettingsNotice> PlayOptions::TakeNotices() { return std::exchange(m_notices, {}); }
+
+void PlayOptions::Set(PlayOption option, int nValue)
 {
-    m_settings.setValue(pszKey, value);
-    // Written at once: a copy of the game started next, or a crash, must
-    // not lose the choice.
-    m_settings.sync();
+    const auto nIndex = static_cast<std::size_t>(option);
+    m_values[nIndex] = nValue;
+    m_bUnsaved[nIndex] = true;
+    if (!m_bLeftAlone)
+        Store();
+}
+
+void PlayOptions::Store()
+{
+    // Read again: another copy of the game may have changed other options
+    // since, and only this copy's own changes are its to write.
+    SettingsRead read = ReadSettingsFile(m_strPath);
+    if (!read.text) {
+        LeaveAlone(read);
+        return;
+    }
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i) {
+        if (m_bUnsaved[i])
+            read.text->SetValue(kOptionDecls[i].pszGroup, kOptionDecls[i].pszKey,
+                                OptionValueText(static_cast<PlayOption>(i), m_values[i]));
+    }
+    const int nError = WriteSettingsFile(m_strPath, read.text->Text());
+    if (nError == 0) {
+        m_bUnsaved.fill(false);
+        return;
+    }
+    // Said once; every failure still goes to the log, and the next change
+    // tries again with what this one could not save.
+    m_notices.push_back(
+        {m_bWriteFailureTold ? std::string() : Sentence(kTextNotSaved, m_strPath, std::strerror(nError)),
+         "settings file " + m_strPath + " not written: " + std::strerror(nError)});
+    m_bWriteFailureTold = true;
+}
+
+void PlayOptions::LeaveAlone(const SettingsRead& read)
+{
+    m_bLeftAlone = true;
+    const auto [strCause, strLogCause] = CauseOf(read);
+    m_notices.push_back(
+        {Sentence(kTextNotRead, m_strPath, strCause),
+         "settings file " + m_strPath + " not read (" + strLogCause + "), options kept in memory only"});
 }
 
 } // namespace kov

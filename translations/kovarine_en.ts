@@ -214,6 +214,35 @@ Start the game anyway?</translation>
         <source>リプレイファイルが壊れています。</source>
         <translation>The replay file is damaged.</translation>
     </message>
+    <message>
+        <location filename="../app/play_options.cpp" line="15"/>
+        <source>設定ファイル %1 を読み込めません（%2）。
+このファイルはそのままにし、設定の変更は終了するまで有効です。</source>
+        <translation>Cannot read the settings file %1 (%2).
+The file is left as it is; changes to the settings last until the game ends.</translation>
+    </message>
+    <message>
+        <location filename="../app/play_options.cpp" line="17"/>
+        <source>設定をファイル %1 に保存できません（%2）。
+変更した設定は終了するまで有効です。</source>
+        <translation>Cannot save the settings to the file %1 (%2).
+Changed settings last until the game ends.</translation>
+    </message>
+    <message>
+        <location filename="../app/play_options.cpp" line="19"/>
+        <source>通常のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <location filename="../app/play_options.cpp" line="20"/>
+        <source>設定ファイルにしては大きすぎます</source>
+        <translation>too large for a settings file</translation>
+    </message>
+    <message>
+        <location filename="../app/play_options.cpp" line="21"/>
+        <source>設定ファイルの形式ではありません</source>
+        <translation>not in the settings file format</translation>
+    </message>
 </context>
 <context>
     <name>kov::TfrmInputName</name>

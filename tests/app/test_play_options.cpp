@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -60,13 +61,15 @@ TEST_F(PlayOptionsFile, ChoicesLandInTheConfigFolderAndSurviveARestart)
     EXPECT_EQ(reread.Zoom(), 3);
 }
 
-TEST_F(PlayOptionsFile, AHandEditedZoomOutOfRangeIsClamped)
+// A hand-edited zoom is taken only when the menu offers it: 99 would make
+// the window larger than the screen.
+TEST_F(PlayOptionsFile, AHandEditedZoomOutOfRangeMeansTheDefault)
 {
     struct Case {
         const char* pszStored;
         int nZoom;
     };
-    for (const Case& c : {Case{"0", 1}, Case{"-4", 1}, Case{"2", 2}, Case{"7", 3}, Case{"big", 1}}) {
+    for (const Case& c : {Case{"0", 1}, Case{"-4", 1}, Case{"2", 2}, Case{"7", 1}, Case{"99", 1}, Case{"big", 1}}) {
         SCOPED_TRACE(c.pszStored);
         {
             QSettings file(ConfigFile(), QSettings::NativeFormat);
@@ -104,6 +107,35 @@ TEST_F(PlayOptionsFile, MenuItemsShowAndStoreTheChoices)
     EXPECT_TRUE(stored.NoGuess());
     EXPECT_EQ(stored.Zoom(), 3);
     EXPECT_FALSE(test::NamedChild<QAction>(window, "mnuViewZoom200").isChecked());
+}
+
+// What is wrong with the file is said once the window is made, and not
+// again at each change; each failure is one line on standard error.
+TEST_F(PlayOptionsFile, TheWindowSaysOnceThatTheFileIsLeftAlone)
+{
+    QDir().mkpath(ConfigFile());
+    QTemporaryDir dir;
+    test::WriteProgramFolder(dir.path());
+    test::QueuedAnswers prompter;
+    prompter.m_answers.push_back(PromptAnswer::Ok);
+    testing::internal::CaptureStderr();
+    {
+        TfrmKovMain window(test::OneFolder(dir.path()), prompter);
+        ASSERT_EQ(prompter.m_asked.size(), 1u);
+        EXPECT_NE(prompter.m_asked[0].find(ConfigFile().toStdString()), std::string::npos) << prompter.m_asked[0];
+        test::NamedChild<QAction>(window, "mnuGameNoGuess").trigger();
+        test::NamedChild<QAction>(window, "mnuGameChording").trigger();
+        EXPECT_TRUE(window.Options().NoGuess());
+        EXPECT_FALSE(window.Options().Chording());
+    }
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(prompter.m_asked.size(), 1u);
+    const std::string strLine =
+        "kovarine: settings file " + ConfigFile().toStdString() + " not read (not a regular file)";
+    EXPECT_NE(strErr.find(strLine), std::string::npos) << strErr;
+    EXPECT_EQ(strErr.find(strLine), strErr.rfind(strLine)) << strErr;
+    EXPECT_TRUE(QFileInfo(ConfigFile()).isDir());
+    QDir(ConfigFile()).removeRecursively();
 }
 
 } // namespace
