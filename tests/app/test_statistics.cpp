@@ -2,6 +2,7 @@
 #include <string>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -210,6 +211,56 @@ TEST_F(StatisticsWindow, ResetAsksAndClearsOnlyTheChosenLevelOrAll)
     EXPECT_EQ(m_prompter.m_asked.size(), 3u);
     EXPECT_EQ(StatsJson().value(QStringLiteral("levels")).toArray().at(7).toObject().value(QStringLiteral("played")),
               QJsonValue(0));
+}
+
+TEST_F(StatisticsWindow, StatsPrintsTheTableInThePlayersLanguage)
+{
+    {
+        HistoryStore store(HistoryPath().toStdString());
+        PlayScriptedSeries(store);
+    }
+    QProcess console;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    console.setProcessEnvironment(env);
+    console.start(QStringLiteral(KOV_GAME_BINARY), {QStringLiteral("--stats")});
+    ASSERT_TRUE(console.waitForFinished(30000));
+    EXPECT_EQ(console.exitCode(), 0) << console.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(console.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // The standard boards' table comes first, the no-guess one second.
+    const auto figuresOf = [&lines](const QString& strLabel, int nTable) {
+        int nSeen = 0;
+        for (const QString& strLine : lines) {
+            if (strLine.startsWith(strLabel + QLatin1Char(' ')) && nSeen++ == nTable)
+                return strLine.mid(strLabel.size()).simplified();
+        }
+        return QString();
+    };
+    EXPECT_EQ(figuresOf(QStringLiteral("Played"), 0), QStringLiteral("1 9 0 0 0 0"));
+    EXPECT_EQ(figuresOf(QStringLiteral("Best time"), 0), QStringLiteral("- 00:41.23 - - - -"));
+    EXPECT_EQ(figuresOf(QStringLiteral("Longest winning streak"), 0), QStringLiteral("0 2 0 0 0 0"));
+    EXPECT_EQ(figuresOf(QStringLiteral("Played"), 1), QStringLiteral("0 0 0 1 0 0"));
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Last game: Very Easy (Standard boards)  Game over  00:03.21")))
+        << lines.first().toStdString();
+}
+
+TEST_F(StatisticsWindow, StatsOnAHistoryItCannotReadSaysWhyAndMovesNothing)
+{
+    const std::string strPath = HistoryPath().toStdString();
+    test::WriteBytes(strPath, std::string(2048, 'x'));
+    QProcess console;
+    console.start(QStringLiteral(KOV_GAME_BINARY), {QStringLiteral("--stats=json")});
+    ASSERT_TRUE(console.waitForFinished(30000));
+    EXPECT_EQ(console.exitCode(), 1);
+    EXPECT_TRUE(console.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(console.readAllStandardError().toStdString(),
+              "kovarine: " + strPath + ": cannot open the history: file is not a database\n");
+    EXPECT_EQ(test::ReadBytes(strPath).size(), 2048u);
+    EXPECT_TRUE(QFileInfo(HistoryPath()).dir().entryList({QStringLiteral("kovarine.db.damaged-*")}).isEmpty());
 }
 
 // The main window with its records in a folder of its own.
