@@ -56,7 +56,7 @@ void AnswerStatsCommand(int argc, char** argv)
     std::optional<HistoryFailure> failure = store.OpenToRead();
     if (failure)
         Fail(*failure);
-    const GameStatistics statistics = GameStatistics::Of(store.CountedGames(failure));
+    const GameStatistics statistics = store.Statistics(failure);
     const std::optional<GameSummary> last = store.LastGame(failure);
     if (failure)
         Fail(*failure);

@@ -80,16 +80,8 @@ void LevelStatistics::Add(const GameSummary& game)
     KeepBest(dBestIoe, Ioe(game.figures.nBbbv, game.figures.nClicks), false);
 }
 
-GameStatistics GameStatistics::Of(std::span<const GameSummary> games)
-{
-    GameStatistics statistics;
-    for (const GameSummary& game : games) {
-        if (game.nLevel >= 0 && game.nLevel < kLevelCount)
-            statistics.m_levels[SlotOf(game.nLevel, game.kind)].Add(game);
-    }
-    return statistics;
-}
-
 const LevelStatistics& GameStatistics::At(int nLevel, BoardKind kind) const { return m_levels[SlotOf(nLevel, kind)]; }
+
+LevelStatistics& GameStatistics::At(int nLevel, BoardKind kind) { return m_levels[SlotOf(nLevel, kind)]; }
 
 } // namespace kov

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "game/level_table.h"
 #include "records/game_summary.h"
@@ -41,12 +40,11 @@ struct LevelStatistics {
     void Add(const GameSummary& game);
 };
 
+// Every level and kind, as the history keeps them.
 class GameStatistics {
 public:
-    // The games oldest first, as the history gives them.
-    static GameStatistics Of(std::span<const GameSummary> games);
-
     const LevelStatistics& At(int nLevel, BoardKind kind) const;
+    LevelStatistics& At(int nLevel, BoardKind kind);
 
 private:
     std::array<LevelStatistics, kLevelCount * kBoardKindCount> m_levels{};

@@ -42,14 +42,29 @@ CREATE TABLE IF NOT EXISTS boards (
     game INTEGER PRIMARY KEY REFERENCES games (id),
     mines BLOB NOT NULL,
     presses BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS resets (
+CREATE TABLE IF NOT EXISTS statistics (
     level INTEGER NOT NULL,
     kind INTEGER NOT NULL,
-    after_game INTEGER NOT NULL,
+    played INTEGER NOT NULL,
+    won INTEGER NOT NULL,
+    lost INTEGER NOT NULL,
+    time_over INTEGER NOT NULL,
+    gave_up INTEGER NOT NULL,
+    best_time_ms INTEGER,
+    best_3bv_per_s REAL,
+    best_ioe REAL,
+    current_streak INTEGER NOT NULL,
+    longest_streak INTEGER NOT NULL,
+    fair_wins INTEGER NOT NULL,
+    fair_win_time_sum INTEGER NOT NULL,
     PRIMARY KEY (level, kind));
 PRAGMA application_id = 1263490609;
 PRAGMA user_version = 1;
 )sql";
+
+constexpr const char* kStatisticsColumns =
+    "level, kind, played, won, lost, time_over, gave_up, best_time_ms, best_3bv_per_s, best_ioe, current_streak, "
+    "longest_streak, fair_wins, fair_win_time_sum";
 
 constexpr const char* kSummaryColumns =
     "id, level, kind, result, time_ms, ended_at, bbbv, bbbv_solved, clicks, effective_clicks, retry, hinted";
@@ -73,12 +88,24 @@ public:
     bool Prepared() const { return m_nPrepared == SQLITE_OK; }
     int Prepare() const { return m_nPrepared; }
     void Bind(int nIndex, std::int64_t nValue) { sqlite3_bind_int64(m_pStmt, nIndex, nValue); }
+    void Bind(int nIndex, std::optional<double> value)
+    {
+        if (value)
+            sqlite3_bind_double(m_pStmt, nIndex, *value);
+        else
+            sqlite3_bind_null(m_pStmt, nIndex);
+    }
     void Bind(int nIndex, std::span<const std::uint8_t> bytes)
     {
         sqlite3_bind_blob(m_pStmt, nIndex, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     }
     int Step() { return sqlite3_step(m_pStmt); }
     std::int64_t Int(int nColumn) const { return sqlite3_column_int64(m_pStmt, nColumn); }
+    bool IsNull(int nColumn) const { return sqlite3_column_type(m_pStmt, nColumn) == SQLITE_NULL; }
+    std::optional<double> Real(int nColumn) const
+    {
+        return IsNull(nColumn) ? std::nullopt : std::optional(sqlite3_column_double(m_pStmt, nColumn));
+    }
     std::span<const std::uint8_t> Blob(int nColumn) const
     {
         const auto* pBytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_pStmt, nColumn));
@@ -104,6 +131,25 @@ GameSummary ReadSummary(const Statement& row)
     game.bRetry = row.Int(10) != 0;
     game.bHinted = row.Int(11) != 0;
     return game;
+}
+
+LevelStatistics ReadLevel(const Statement& row)
+{
+    LevelStatistics level;
+    level.nPlayed = static_cast<int>(row.Int(2));
+    level.nWon = static_cast<int>(row.Int(3));
+    level.nLost = static_cast<int>(row.Int(4));
+    level.nTimeOver = static_cast<int>(row.Int(5));
+    level.nGaveUp = static_cast<int>(row.Int(6));
+    if (!row.IsNull(7))
+        level.dwBestTime = static_cast<std::uint32_t>(row.Int(7));
+    level.dBestBbbvPerSecond = row.Real(8);
+    level.dBestIoe = row.Real(9);
+    level.nCurrentStreak = static_cast<int>(row.Int(10));
+    level.nLongestStreak = static_cast<int>(row.Int(11));
+    level.nFairWins = static_cast<int>(row.Int(12));
+    level.nFairWinTimeSum = static_cast<std::uint64_t>(row.Int(13));
+    return level;
 }
 
 // The first free name of kovarine.db.damaged-<date>-<time>[-n] beside it.
@@ -302,7 +348,9 @@ std::optional<HistoryFailure> HistoryStore::Insert(const FinishedGame& game, boo
             games.Bind(i + 1, values[i]);
         boards.Bind(1, game.mines);
         boards.Bind(2, PackPresses(game.presses));
-        bDone = games.Step() == SQLITE_DONE && boards.Step() == SQLITE_DONE &&
+        // The level's statistics are read inside the write lock, so a copy
+        // finishing a game at the same moment adds to what this one wrote.
+        bDone = games.Step() == SQLITE_DONE && boards.Step() == SQLITE_DONE && AddToStatistics(SummaryOf(game)) &&
                 sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     if (bDone)
@@ -313,14 +361,47 @@ std::optional<HistoryFailure> HistoryStore::Insert(const FinishedGame& game, boo
     return failure;
 }
 
-std::vector<GameSummary> HistoryStore::CountedGames(std::optional<HistoryFailure>& failure)
+bool HistoryStore::AddToStatistics(const GameSummary& game)
+{
+    const std::string strRead =
+        std::string("SELECT ") + kStatisticsColumns + " FROM statistics WHERE level = ? AND kind = ?";
+    Statement read(m_pDb, strRead.c_str());
+    if (!read.Prepared())
+        return false;
+    read.Bind(1, game.nLevel);
+    read.Bind(2, static_cast<std::int64_t>(game.kind));
+    const int nStep = read.Step();
+    if (nStep != SQLITE_ROW && nStep != SQLITE_DONE)
+        return false;
+    LevelStatistics level = nStep == SQLITE_ROW ? ReadLevel(read) : LevelStatistics{};
+    level.Add(game);
+
+    const std::string strWrite = std::string("INSERT OR REPLACE INTO statistics (") + kStatisticsColumns +
+                                 ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Statement write(m_pDb, strWrite.c_str());
+    if (!write.Prepared())
+        return false;
+    const std::int64_t counts[] = {
+        game.nLevel,  static_cast<std::int64_t>(game.kind), level.nPlayed, level.nWon, level.nLost, level.nTimeOver,
+        level.nGaveUp};
+    for (int i = 0; i < static_cast<int>(std::size(counts)); ++i)
+        write.Bind(i + 1, counts[i]);
+    write.Bind(8, level.dwBestTime ? std::optional<double>(*level.dwBestTime) : std::nullopt);
+    write.Bind(9, level.dBestBbbvPerSecond);
+    write.Bind(10, level.dBestIoe);
+    write.Bind(11, level.nCurrentStreak);
+    write.Bind(12, level.nLongestStreak);
+    write.Bind(13, level.nFairWins);
+    write.Bind(14, static_cast<std::int64_t>(level.nFairWinTimeSum));
+    return write.Step() == SQLITE_DONE;
+}
+
+std::vector<GameSummary> HistoryStore::Games(std::optional<HistoryFailure>& failure)
 {
     std::vector<GameSummary> games;
     if (!m_pDb)
         return games;
-    const std::string strSql = std::string("SELECT ") + kSummaryColumns +
-                               " FROM games LEFT JOIN resets USING (level, kind)"
-                               " WHERE after_game IS NULL OR id > after_game ORDER BY id";
+    const std::string strSql = std::string("SELECT ") + kSummaryColumns + " FROM games ORDER BY id";
     Statement query(m_pDb, strSql.c_str());
     int nStep = query.Prepared() ? query.Step() : query.Prepare();
     for (; nStep == SQLITE_ROW; nStep = query.Step())
@@ -328,6 +409,25 @@ std::vector<GameSummary> HistoryStore::CountedGames(std::optional<HistoryFailure
     if (nStep != SQLITE_DONE)
         failure = Failed("cannot read the history");
     return games;
+}
+
+GameStatistics HistoryStore::Statistics(std::optional<HistoryFailure>& failure)
+{
+    GameStatistics statistics;
+    if (!m_pDb)
+        return statistics;
+    const std::string strSql = std::string("SELECT ") + kStatisticsColumns + " FROM statistics";
+    Statement query(m_pDb, strSql.c_str());
+    int nStep = query.Prepared() ? query.Step() : query.Prepare();
+    for (; nStep == SQLITE_ROW; nStep = query.Step()) {
+        const std::int64_t nLevel = query.Int(0);
+        const std::int64_t nKind = query.Int(1);
+        if (nLevel >= 0 && nLevel < kLevelCount && nKind >= 0 && nKind < kBoardKindCount)
+            statistics.At(static_cast<int>(nLevel), static_cast<BoardKind>(nKind)) = ReadLevel(query);
+    }
+    if (nStep != SQLITE_DONE)
+        failure = Failed("cannot read the history");
+    return statistics;
 }
 
 std::optional<GameSummary> HistoryStore::LastGame(std::optional<HistoryFailure>& failure)
@@ -374,8 +474,7 @@ std::optional<HistoryFailure> HistoryStore::Reset(int nLevel, BoardKind kind)
 {
     if (!m_pDb)
         return HistoryFailure{m_strPath, "cannot reset the statistics", "the history is not open", {}};
-    Statement reset(m_pDb, "INSERT OR REPLACE INTO resets (level, kind, after_game)"
-                           " VALUES (?, ?, (SELECT coalesce(max(id), 0) FROM games))");
+    Statement reset(m_pDb, "DELETE FROM statistics WHERE level = ? AND kind = ?");
     if (reset.Prepared()) {
         reset.Bind(1, nLevel);
         reset.Bind(2, static_cast<std::int64_t>(kind));
@@ -389,10 +488,7 @@ std::optional<HistoryFailure> HistoryStore::ResetAll()
 {
     if (!m_pDb)
         return HistoryFailure{m_strPath, "cannot reset the statistics", "the history is not open", {}};
-    // A level and kind never played has no games to leave behind.
-    const char* pszSql = "INSERT OR REPLACE INTO resets (level, kind, after_game)"
-                         " SELECT level, kind, max(id) FROM games GROUP BY level, kind";
-    if (sqlite3_exec(m_pDb, pszSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_pDb, "DELETE FROM statistics", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Failed("cannot reset the statistics");
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game_record.h"
+#include "records/game_statistics.h"
 #include "records/game_summary.h"
 #include "records/history_failure.h"
 
@@ -15,10 +16,13 @@ namespace kov {
 inline constexpr const char* kHistoryFileName = "kovarine.db";
 
 // Every finished game in an SQLite database beside the save file: the
-// figures in one table, the board and the presses in another (the
-// statistics read only the first, and quickly), and the points where the
-// player reset a level's statistics. The save file and the no-guess
-// records never go through here: losing the history loses no record.
+// figures in one table, the board and the presses in another, and the
+// statistics of each level and kind in a third, brought up to date in the
+// same transaction as each game. So the statistics window reads a dozen
+// rows, however many games the player has played, and a reset clears them
+// while the games stay for what replays them. The save file and the
+// no-guess records never go through here: losing the history loses no
+// record.
 //
 // Copies of the game running at once share the file: WAL lets one write
 // while the others read, and a busy timeout makes a second writer wait
@@ -48,9 +52,10 @@ public:
     // written to a new one; the failure then still reports the move.
     std::optional<HistoryFailure> Record(const FinishedGame& game);
 
-    // The games the statistics count, oldest first: those after the last
-    // reset of their level and kind.
-    std::vector<GameSummary> CountedGames(std::optional<HistoryFailure>& failure);
+    // Every game recorded, oldest first.
+    std::vector<GameSummary> Games(std::optional<HistoryFailure>& failure);
+    // The statistics of every level and kind since its last reset.
+    GameStatistics Statistics(std::optional<HistoryFailure>& failure);
     // The last game recorded, reset or not.
     std::optional<GameSummary> LastGame(std::optional<HistoryFailure>& failure);
     // The whole game as recorded, board and presses included.
@@ -68,6 +73,7 @@ private:
     Opening CheckSchema(HistoryFailure& failure);
     std::optional<HistoryFailure> MoveAside(HistoryFailure failure);
     std::optional<HistoryFailure> Insert(const FinishedGame& game, bool& bDamaged);
+    bool AddToStatistics(const GameSummary& game);
     HistoryFailure Failed(const char* pszWhat) const;
     void Close();
 

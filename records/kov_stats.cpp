@@ -101,7 +101,7 @@ void TfrmStatistics::ShowFigures()
 {
     HistoryStore& store = m_history.Store();
     std::optional<HistoryFailure> failure;
-    const GameStatistics statistics = GameStatistics::Of(store.CountedGames(failure));
+    const GameStatistics statistics = store.Statistics(failure);
     lblLastGame->setText(QString::fromStdString(LastGameLine(store.LastGame(failure))));
     for (std::size_t nKind = 0; nKind < tblKinds.size(); ++nKind) {
         for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {

@@ -315,7 +315,7 @@ TEST_F(MainWindowHistory, DamagedHistoryIsMovedAsideAndToldOnceAndTheRecordsStay
     TfrmKovMain again(test::OneFolder(m_dir.path()), m_prompter);
     EXPECT_EQ(m_prompter.m_asked.size(), 1u);
     std::optional<HistoryFailure> failure;
-    EXPECT_EQ(again.History().Store().CountedGames(failure).size(), 1u);
+    EXPECT_EQ(again.History().Store().Games(failure).size(), 1u);
     EXPECT_EQ(test::ReadBytes((m_dir.path() + QStringLiteral("/kov_save.dat")).toStdString()), save);
 }
 

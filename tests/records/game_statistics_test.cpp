@@ -14,6 +14,16 @@ using kov::test::GameSketch;
 
 GameSummary Summary(const GameSketch& sketch) { return kov::SummaryOf(kov::test::MakeGame(sketch)); }
 
+// The games oldest first, each added to its own level and kind, as the
+// history does at each game's end.
+kov::GameStatistics Tally(const std::vector<GameSummary>& games)
+{
+    kov::GameStatistics statistics;
+    for (const GameSummary& game : games)
+        statistics.At(game.nLevel, game.kind).Add(game);
+    return statistics;
+}
+
 GameSketch Win(std::uint32_t dwTime, int nBbbv, int nClicks)
 {
     return {.nLevel = 1, .result = GameResult::Won, .dwTime = dwTime, .nBbbv = nBbbv, .nClicks = nClicks};
@@ -41,7 +51,7 @@ TEST(GameStatistics, ScriptedSeriesCountsEveryGameAndKeepsHelpedOnesOutOfBestsAn
         Summary(Win(80000, 40, 41)),
         Summary(Win(64000, 32, 64)),
     };
-    const kov::LevelStatistics& level = kov::GameStatistics::Of(games).At(1, BoardKind::Standard);
+    const kov::LevelStatistics& level = Tally(games).At(1, BoardKind::Standard);
 
     EXPECT_EQ(level.nPlayed, 12);
     EXPECT_EQ(level.nWon, 9);
@@ -71,7 +81,7 @@ TEST(GameStatistics, EachLevelAndKindCountsOnlyItsOwnGames)
     otherLevel.nLevel = 4;
     const std::vector<GameSummary> games = {Summary(Win(30000, 30, 30)), Summary(noGuess), Summary(otherLevel),
                                             Summary(Win(35000, 30, 30))};
-    const kov::GameStatistics statistics = kov::GameStatistics::Of(games);
+    const kov::GameStatistics statistics = Tally(games);
 
     EXPECT_EQ(statistics.At(1, BoardKind::Standard).nPlayed, 2);
     EXPECT_EQ(statistics.At(1, BoardKind::Standard).nCurrentStreak, 2);

@@ -49,12 +49,19 @@ TEST(HistoryConcurrency, TwoCopiesFinishingAtTheSameMomentBothKeepEveryGame)
     ASSERT_FALSE(store.Open());
     std::optional<HistoryFailure> failure;
     std::set<std::int64_t> ended;
-    for (const kov::GameSummary& game : store.CountedGames(failure))
+    for (const kov::GameSummary& game : store.Games(failure))
         ended.insert(game.nEndedAt);
     std::set<std::int64_t> expected;
     for (int nRound = 0; nRound < kRounds; ++nRound)
         expected.insert({1000 + nRound, 2000 + nRound});
     EXPECT_EQ(ended, expected);
+    // Each copy added its game to the statistics the other had just written.
+    const kov::GameStatistics statistics = store.Statistics(failure);
+    int nPlayed = 0;
+    for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel)
+        nPlayed += statistics.At(nLevel, kov::BoardKind::Standard).nPlayed;
+    EXPECT_EQ(nPlayed, 2 * kRounds);
+    EXPECT_FALSE(failure);
 }
 
 TEST(HistoryConcurrency, CopyKilledWhileWritingLosesAtMostThatGame)
@@ -77,7 +84,7 @@ TEST(HistoryConcurrency, CopyKilledWhileWritingLosesAtMostThatGame)
         HistoryStore store(strPath);
         ASSERT_FALSE(store.Open()) << nRound;
         std::optional<HistoryFailure> failure;
-        const std::vector<kov::GameSummary> games = store.CountedGames(failure);
+        const std::vector<kov::GameSummary> games = store.Games(failure);
         ASSERT_FALSE(failure) << kov::ConsoleLine(*failure);
         const auto nKept = static_cast<std::int64_t>(games.size()) - nBefore;
         // Every game it said it finished is there, and at most the one it was
@@ -110,7 +117,7 @@ TEST(HistoryConcurrency, FullDiskStopsTheHistoryAndKeepsWhatWasWritten)
     HistoryStore store(strPath);
     ASSERT_FALSE(store.Open());
     std::optional<HistoryFailure> failure;
-    EXPECT_EQ(store.CountedGames(failure).size(), static_cast<std::size_t>(nWritten));
+    EXPECT_EQ(store.Games(failure).size(), static_cast<std::size_t>(nWritten));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sqlite3.h>
@@ -38,7 +39,7 @@ std::vector<std::string> DamagedCopies(const TempFolder& folder)
 std::int64_t GameCount(HistoryStore& store)
 {
     std::optional<HistoryFailure> failure;
-    const auto games = store.CountedGames(failure);
+    const auto games = store.Games(failure);
     EXPECT_FALSE(failure) << kov::ConsoleLine(*failure);
     return static_cast<std::int64_t>(games.size());
 }
@@ -97,7 +98,7 @@ TEST(HistoryStore, GameComesBackWholeAfterTheFileIsOpenedAgain)
     HistoryStore store(folder.File("kovarine.db"));
     ASSERT_FALSE(store.Open());
     std::optional<HistoryFailure> failure;
-    const std::vector<kov::GameSummary> games = store.CountedGames(failure);
+    const std::vector<kov::GameSummary> games = store.Games(failure);
     ASSERT_EQ(games.size(), 2u);
     kov::GameSummary expected = kov::SummaryOf(lost);
     expected.nId = games[0].nId;
@@ -109,7 +110,46 @@ TEST(HistoryStore, GameComesBackWholeAfterTheFileIsOpenedAgain)
     EXPECT_TRUE(DamagedCopies(folder).empty());
 }
 
-TEST(HistoryStore, ResetLeavesEarlierGamesOutOfTheCountButKeepsThem)
+TEST(HistoryStore, StatisticsKeptWithEachGameEqualTheGamesCountedAfresh)
+{
+    TempFolder folder;
+    HistoryStore store(folder.File("kovarine.db"));
+    ASSERT_FALSE(store.Open());
+    const GameResult results[] = {GameResult::Won, GameResult::Lost, GameResult::TimeOver, GameResult::GaveUp};
+    kov::GameStatistics expected;
+    for (int n = 0; n < 60; ++n) {
+        const kov::FinishedGame game = MakeGame({.nLevel = n % 3,
+                                                 .kind = static_cast<BoardKind>(n % 5 == 0),
+                                                 .result = results[(n * 7) % 11 < 6 ? 0 : n % 4],
+                                                 .dwTime = 20000u + static_cast<std::uint32_t>(n * 7919 % 50000),
+                                                 .nBbbv = 20 + n % 13,
+                                                 .nClicks = 15 + n % 17,
+                                                 .bRetry = n % 9 == 4,
+                                                 .bHinted = n % 8 == 3});
+        ASSERT_FALSE(store.Record(game));
+        expected.At(game.nLevel, game.kind).Add(kov::SummaryOf(game));
+    }
+    std::optional<HistoryFailure> failure;
+    const kov::GameStatistics kept = store.Statistics(failure);
+    ASSERT_FALSE(failure);
+    for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
+        for (const BoardKind kind : {BoardKind::Standard, BoardKind::NoGuess}) {
+            SCOPED_TRACE(nLevel * 10 + static_cast<int>(kind));
+            const kov::LevelStatistics& a = kept.At(nLevel, kind);
+            const kov::LevelStatistics& b = expected.At(nLevel, kind);
+            EXPECT_EQ(std::tie(a.nPlayed, a.nWon, a.nLost, a.nTimeOver, a.nGaveUp, a.dwBestTime, a.nCurrentStreak,
+                               a.nLongestStreak, a.nFairWins, a.nFairWinTimeSum),
+                      std::tie(b.nPlayed, b.nWon, b.nLost, b.nTimeOver, b.nGaveUp, b.dwBestTime, b.nCurrentStreak,
+                               b.nLongestStreak, b.nFairWins, b.nFairWinTimeSum));
+            EXPECT_EQ(a.dBestBbbvPerSecond, b.dBestBbbvPerSecond);
+            EXPECT_EQ(a.dBestIoe, b.dBestIoe);
+        }
+    }
+    EXPECT_GT(kept.At(0, BoardKind::Standard).nLongestStreak, 1);
+    EXPECT_GT(kept.At(1, BoardKind::NoGuess).nPlayed, 0);
+}
+
+TEST(HistoryStore, ResetClearsTheStatisticsButKeepsTheGames)
 {
     TempFolder folder;
     HistoryStore store(folder.File("kovarine.db"));
@@ -121,19 +161,22 @@ TEST(HistoryStore, ResetLeavesEarlierGamesOutOfTheCountButKeepsThem)
     ASSERT_FALSE(store.Reset(1, BoardKind::Standard));
     ASSERT_FALSE(store.Record(MakeGame({.nLevel = 1, .result = GameResult::Lost})));
     std::optional<HistoryFailure> failure;
-    std::vector<kov::GameSummary> games = store.CountedGames(failure);
-    ASSERT_EQ(games.size(), 3u);
-    EXPECT_EQ(games[0].nLevel, 2);
-    EXPECT_EQ(games[1].kind, BoardKind::NoGuess);
-    EXPECT_EQ(games[2].result, GameResult::Lost);
+    kov::GameStatistics statistics = store.Statistics(failure);
+    EXPECT_EQ(statistics.At(1, BoardKind::Standard).nPlayed, 1);
+    EXPECT_EQ(statistics.At(1, BoardKind::Standard).nLost, 1);
+    EXPECT_EQ(statistics.At(1, BoardKind::NoGuess).nPlayed, 1);
+    EXPECT_EQ(statistics.At(2, BoardKind::Standard).nPlayed, 1);
 
     ASSERT_FALSE(store.ResetAll());
-    EXPECT_EQ(GameCount(store), 0);
     ASSERT_FALSE(store.Record(MakeGame({.nLevel = 4})));
-    EXPECT_EQ(GameCount(store), 1);
+    statistics = store.Statistics(failure);
+    for (int nLevel = 0; nLevel < kov::kLevelCount; ++nLevel) {
+        EXPECT_EQ(statistics.At(nLevel, BoardKind::Standard).nPlayed, nLevel == 4 ? 1 : 0) << nLevel;
+        EXPECT_EQ(statistics.At(nLevel, BoardKind::NoGuess).nPlayed, 0) << nLevel;
+    }
     // The games stay for what replays them; only the count started again.
-    EXPECT_EQ(store.LastGame(failure)->nLevel, 4);
-    EXPECT_TRUE(store.Game(1, failure).has_value());
+    EXPECT_EQ(GameCount(store), 6);
+    EXPECT_FALSE(failure);
 }
 
 void WriteForeignDatabase(const std::string& strPath)
