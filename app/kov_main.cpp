@@ -44,8 +44,8 @@ constexpr const char* kTitleZoom = UiText("表示倍率");
 constexpr int kHintShownMs = 2000;
 
 // The game flow takes its recorder once it logs the games it plays; until
-// then the history only fills from elsewhere. Either way this builds, so
-// the history and the flow can land in any order.
+// then no game reaches the history. This builds either way, so the history
+// and the flow's log can land in either order.
 template <typename Flow>
 void HandRecorderTo(Flow& flow, GameRecorder& recorder)
 {
