@@ -18,6 +18,10 @@ void DescribeOptions(QCommandLineParser& parser)
                        "Records are kept in $XDG_DATA_HOME/kovarine (~/.local/share/kovarine)."));
     parser.addHelpOption();
     parser.addVersionOption();
+    // Answered before this parser runs (app/stats_command.h); listed here for --help.
+    parser.addOption(QCommandLineOption(QStringLiteral("stats"),
+                                        QStringLiteral("Print the statistics of every level as a table, or as JSON "
+                                                       "with --stats=json, and exit.")));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "dialogs/version_notice.h"
 #include "game/game_texts.h"
 #include "records/kov_recs.h"
+#include "records/kov_stats.h"
 #include "records/record_tables.h"
 #include "records/window_place.h"
 #include "render/cell_outline.h"
@@ -101,6 +102,7 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
       m_noGuess((folders.strRecords + QLatin1Char('/') + QLatin1String(kNoGuessFileName)).toStdString(),
                 static_cast<std::uint32_t>(std::time(nullptr))),
+      m_history((folders.strRecords + QLatin1Char('/') + QLatin1String(kHistoryFileName)).toStdString(), prompter),
       m_prompter(prompter), m_strDataFolder(folders.strData)
 {
     setWindowTitle(QStringLiteral("KOVARINE"));
@@ -116,6 +118,7 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
     m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
     m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
     m_pFlow->SetChording(m_options.Chording());
+    m_pFlow->SetRecorder(&m_history);
     m_pKeys = std::make_unique<KeyboardPlay>(*m_pFlow, m_field);
     m_field.SetNoGuessLaying(m_options.NoGuess());
     ConnectHandlers();
@@ -151,6 +154,8 @@ void TfrmKovMain::CreateMenus()
     mnuGameChording->setChecked(m_options.Chording());
     mnuGamePauseInactive->setChecked(m_options.PauseWhenInactive());
     mnuGameNoGuess->setChecked(m_options.NoGuess());
+    mnuGameStatistics = Named(mnuGame->addAction(tr("統計(&T)...")), "mnuGameStatistics");
+    mnuGameStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     Named(mnuGame->addSeparator(), "mnuGameBar2");
     mnuGameExit = Named(mnuGame->addAction(tr("終了(&X)")), "mnuGameExit");
 
@@ -252,6 +257,7 @@ void TfrmKovMain::ConnectHandlers()
                 [this, nZoom] { mnuViewZoomClick(nZoom); });
     }
     connect(mnuRecords, &QAction::triggered, this, &TfrmKovMain::mnuRecordsClick);
+    connect(mnuGameStatistics, &QAction::triggered, this, &TfrmKovMain::mnuGameStatisticsClick);
     connect(mnuVersion, &QAction::triggered, this, &TfrmKovMain::mnuVersionClick);
     connect(actHint, &QAction::triggered, this, &TfrmKovMain::actHintTriggered);
     m_hintTimer.setSingleShot(true);
@@ -293,6 +299,9 @@ void TfrmKovMain::FormCreate()
     }
     // 4. Records and settings, under the lock that running copies share.
     LoadSaveAtStart();
+    // The history of every game, beside the records but never needed by
+    // them: whatever becomes of it, the game goes on.
+    m_history.OpenAtStart();
     // 5.-6. Sound set-up; no music is current yet.
     SetUpSound();
     // 7. The last level is offered only when the records earn it.
@@ -432,6 +441,18 @@ void TfrmKovMain::mnuRecordsClick()
 {
     m_fnRecords().ShowFromMenu(m_field.Geometry().m_nLevel,
                                m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
+}
+
+void TfrmKovMain::mnuGameStatisticsClick()
+{
+    if (!m_pStatistics)
+        m_pStatistics = std::make_unique<TfrmStatistics>(m_history, m_prompter, windowIcon(), this);
+    // Open during a game too: the clock stops while the player reads.
+    m_pFlow->RunPaused([this] {
+        m_pStatistics->ShowStatistics(m_field.Geometry().m_nLevel,
+                                      m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard);
+        return true;
+    });
 }
 
 void TfrmKovMain::actHintTriggered()

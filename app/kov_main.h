@@ -20,6 +20,7 @@
 #include "game/prompter.h"
 #include "game/random15.h"
 #include "game/ui_text.h"
+#include "records/game_history.h"
 #include "records/no_guess_file.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
@@ -35,6 +36,7 @@ namespace kov {
 
 class TdlgMessage;
 class TfrmRecords;
+class TfrmStatistics;
 class ViewScreenWidget;
 
 inline constexpr const char* kTitleError = UiText("KOVARINE - エラー");
@@ -78,6 +80,7 @@ public:
     SaveFile& Save() { return m_save; }
     NoGuessFile& NoGuessRecords() { return m_noGuess; }
     SaveLock& Lock() { return m_lock; }
+    GameHistory& History() { return m_history; }
     const PictureSlots& Pictures() const { return m_pictures; }
     MineField& Field() { return m_field; }
     GameFlow& Flow() { return *m_pFlow; }
@@ -110,6 +113,7 @@ private:
     void mnuViewZoomClick(int nZoom);
     void TellOptionNotices();
     void mnuRecordsClick();
+    void mnuGameStatisticsClick();
     void actHintTriggered();
     void HideHint();
     void mnuVersionClick();
@@ -125,6 +129,7 @@ private:
     SaveLock m_lock;
     SaveFile m_save;
     NoGuessFile m_noGuess;
+    GameHistory m_history;
 
     ViewScreenWidget* imgViewScreen = nullptr;
     QMenu* mnuGame = nullptr;
@@ -133,6 +138,7 @@ private:
     QAction* mnuGameChording = nullptr;
     QAction* mnuGamePauseInactive = nullptr;
     QAction* mnuGameNoGuess = nullptr;
+    QAction* mnuGameStatistics = nullptr;
     QAction* mnuGameExit = nullptr;
     QMenu* mnuLevel = nullptr;
     // mnuLevelVeryEasy .. mnuLevelFinalHard, indexed by level.
@@ -158,6 +164,8 @@ private:
     std::unique_ptr<KeyboardPlay> m_pKeys;
     std::function<TfrmRecords&()> m_fnRecords;
     std::function<TdlgMessage&()> m_fnMessage;
+    // Made when first asked for, like the records window.
+    std::unique_ptr<TfrmStatistics> m_pStatistics;
 };
 
 } // namespace kov

@@ -5,6 +5,7 @@
 #include "app/kov_forms.h"
 #include "app/message_box_prompter.h"
 #include "app/play_options.h"
+#include "app/stats_command.h"
 #include "app/translations.h"
 #include "app/zoom_scale.h"
 #include "program_identity.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("KOVARINE"));
     QCoreApplication::setApplicationVersion(QLatin1String(kov::kVersion));
+    kov::AnswerStatsCommand(argc, argv);
     kov::AnswerConsoleOptions(argc, argv);
     // With X shared memory, Qt waits for a round trip to the X server before
     // it paints again over a region the server may still be reading: for the

@@ -34,37 +34,37 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="31"/>
+        <location filename="../app/kov_main.cpp" line="35"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="32"/>
+        <location filename="../app/kov_main.cpp" line="36"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="33"/>
+        <location filename="../app/kov_main.cpp" line="37"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="34"/>
+        <location filename="../app/kov_main.cpp" line="38"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="35"/>
+        <location filename="../app/kov_main.cpp" line="39"/>
         <source>表示倍率は次回の起動から有効になります。</source>
         <translation>The new zoom takes effect the next time KOVARINE starts.</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="36"/>
+        <location filename="../app/kov_main.cpp" line="40"/>
         <source>表示倍率</source>
         <translation>Zoom</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.h" line="38"/>
+        <location filename="../app/kov_main.h" line="42"/>
         <source>KOVARINE - エラー</source>
         <translation>KOVARINE - Error</translation>
     </message>
@@ -90,6 +90,8 @@
     </message>
     <message>
         <location filename="../game/game_texts.h" line="12"/>
+        <location filename="../records/statistics_sheet.cpp" line="18"/>
+        <location filename="../records/statistics_sheet.h" line="33"/>
         <source>ギブアップ</source>
         <translation>Give Up</translation>
     </message>
@@ -243,6 +245,126 @@ Changed settings last until the game ends.</translation>
         <source>設定ファイルの形式ではありません</source>
         <translation>not in the settings file format</translation>
     </message>
+    <message>
+        <location filename="../records/history_failure.h" line="10"/>
+        <source>履歴のデータベースが壊れているか、KOVARINE のものではないため、別の名前で残して新しく始めました。</source>
+        <translation>The history database was damaged or not KOVARINE's own, so it was kept under another name and a new one was started.</translation>
+    </message>
+    <message>
+        <location filename="../records/history_failure.h" line="11"/>
+        <source>履歴のデータベースに書き込めないため、ゲームの履歴は残りません。記録（トップ10）はこれまで通り保存されます。</source>
+        <translation>The history database cannot be written, so games are not added to the history. The records (top ten) are saved as always.</translation>
+    </message>
+    <message>
+        <location filename="../records/history_failure.h" line="13"/>
+        <source>KOVARINE - 履歴</source>
+        <translation>KOVARINE - History</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="12"/>
+        <source>まだゲームの記録がありません。</source>
+        <translation>No game played yet.</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="13"/>
+        <source>前回</source>
+        <translation>Last game</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="14"/>
+        <source>同じ盤面の再挑戦</source>
+        <translation>retry of the same board</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="15"/>
+        <source>ヒントあり</source>
+        <translation>hint used</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="16"/>
+        <source>クリック</source>
+        <translation>clicks</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="17"/>
+        <source>クリア</source>
+        <translation>Cleared</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="17"/>
+        <source>ゲームオーバー</source>
+        <translation>Game over</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.cpp" line="17"/>
+        <source>タイムオーバー</source>
+        <translation>Time over</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="32"/>
+        <source>ゲーム数</source>
+        <translation>Played</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="32"/>
+        <source>勝ち</source>
+        <translation>Won</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="32"/>
+        <source>負け</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="32"/>
+        <source>時間切れ</source>
+        <translation>Time over</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="33"/>
+        <source>勝率</source>
+        <translation>Win rate</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="33"/>
+        <source>最速タイム</source>
+        <translation>Best time</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="33"/>
+        <source>平均クリアタイム</source>
+        <translation>Average winning time</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="34"/>
+        <source>最高 3BV/秒</source>
+        <translation>Best 3BV/s</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="34"/>
+        <source>最高 IOE</source>
+        <translation>Best IOE</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="34"/>
+        <source>現在の連勝</source>
+        <translation>Current winning streak</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="34"/>
+        <source>最長連勝</source>
+        <translation>Longest winning streak</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="36"/>
+        <source>通常の盤面</source>
+        <translation>Standard boards</translation>
+    </message>
+    <message>
+        <location filename="../records/statistics_sheet.h" line="37"/>
+        <source>運に頼らない盤面</source>
+        <translation>No-guess boards</translation>
+    </message>
 </context>
 <context>
     <name>kov::TfrmInputName</name>
@@ -255,7 +377,7 @@ Changed settings last until the game ends.</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="107"/>
+        <location filename="../app/kov_main.cpp" line="150"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
@@ -266,56 +388,64 @@ Changed settings last until the game ends.</translation>
     </message>
     <message>
         <location filename="../app/kov_main.cpp" line="111"/>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="154"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="112"/>
+        <location filename="../app/kov_main.cpp" line="155"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="113"/>
+        <location filename="../app/kov_main.cpp" line="156"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="120"/>
+        <location filename="../app/kov_main.cpp" line="162"/>
+        <source>統計(&amp;T)...</source>
+        <translation>Statis&amp;tics...</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="165"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="122"/>
+        <location filename="../app/kov_main.cpp" line="167"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="135"/>
+        <location filename="../app/kov_main.cpp" line="180"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="138"/>
+        <location filename="../app/kov_main.cpp" line="183"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="139"/>
+        <location filename="../app/kov_main.cpp" line="184"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="141"/>
+        <location filename="../app/kov_main.cpp" line="186"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="144"/>
+        <location filename="../app/kov_main.cpp" line="189"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="156"/>
+        <location filename="../app/kov_main.cpp" line="201"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
@@ -341,6 +471,49 @@ Changed settings last until the game ends.</translation>
         <location filename="../records/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録（運に頼らない盤面）</source>
         <translation>KOVARINE - Records (No-guess)</translation>
+    </message>
+</context>
+<context>
+    <name>kov::TfrmStatistics</name>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="56"/>
+        <source>KOVARINE  -  統計</source>
+        <translation>KOVARINE  -  Statistics</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="67"/>
+        <source>選んだレベルをリセット(&amp;L)...</source>
+        <translation>Reset the chosen &amp;level...</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="69"/>
+        <source>すべてリセット(&amp;A)...</source>
+        <translation>Reset &amp;all...</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="71"/>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="129"/>
+        <source>%1（%2）の統計をリセットしますか？
+トップ10の記録はそのまま残ります。</source>
+        <translation>Reset the statistics of %1 (%2)?
+The top-ten records stay as they are.</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="132"/>
+        <location filename="../records/kov_stats.cpp" line="143"/>
+        <source>統計のリセット</source>
+        <translation>Reset the statistics</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="142"/>
+        <source>すべてのレベルの統計をリセットしますか？
+トップ10の記録はそのまま残ります。</source>
+        <translation>Reset the statistics of every level?
+The top-ten records stay as they are.</translation>
     </message>
 </context>
 </TS>

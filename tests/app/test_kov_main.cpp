@@ -61,7 +61,7 @@ TEST_F(MainWindow, MenuBarCarriesEveryCaption)
     const std::vector<MenuEntry> expected = {
         {"ゲーム(&G)",
          {"スタート(&S)", "同じ盤面でやり直し", "-", "数字クリックで周りを開く", "非アクティブ時は一時停止",
-          "運に頼らない盤面", "-", "終了(&X)"}},
+          "運に頼らない盤面", "統計(&T)...", "-", "終了(&X)"}},
         {"レベル(&L)", {"Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"}},
         {"記録(&R)...", {}},
         {"サウンド(&S)", {"BGM(&M)", "効果音(&S)"}},
@@ -92,6 +92,7 @@ TEST_F(MainWindow, MenuBarCarriesEveryCaption)
     EXPECT_EQ(test::NamedChild<QAction>(m_window, "mnuRecords").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     EXPECT_EQ(test::NamedChild<QAction>(m_window, "mnuGameStart").shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(test::NamedChild<QAction>(m_window, "mnuGameRetry").shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(test::NamedChild<QAction>(m_window, "mnuGameStatistics").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 TEST_F(MainWindow, LevelItemsAreOneRadioGroupStartingOnNormal)

@@ -71,7 +71,8 @@ TEST_F(DebianPackage, NamesItselfAndTheLibrariesItNeeds)
     EXPECT_EQ(Field("Section"), QStringLiteral("games"));
     // Worked out by dpkg-shlibdeps from the binary, not written by hand.
     const QString strDepends = Field("Depends");
-    for (const char* pszLibrary : {"libqt6widgets6", "libsdl2-2.0-0", "libfluidsynth3", "libc6", "libstdc++6"})
+    for (const char* pszLibrary :
+         {"libqt6widgets6", "libsdl2-2.0-0", "libfluidsynth3", "libsqlite3-0", "libc6", "libstdc++6"})
         EXPECT_TRUE(strDepends.contains(QLatin1String(pszLibrary))) << pszLibrary << " in " << strDepends.toStdString();
 }
 

@@ -1,0 +1,151 @@
+#include "records/kov_stats.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/shown_text.h"
+#include "game/level_table.h"
+#include "game/prompter.h"
+#include "records/game_history.h"
+#include "records/statistics_sheet.h"
+
+namespace kov {
+
+namespace {
+
+constexpr std::array<const char*, kBoardKindCount> kTableObjectNames{"tblStandard", "tblNoGuess"};
+
+QTableWidget* MakeTable(QWidget* pParent, const char* pszName)
+{
+    auto* pTable = new QTableWidget(kStatisticRowCount, kLevelCount, pParent);
+    pTable->setObjectName(QLatin1String(pszName));
+    QStringList levels;
+    for (const char* pszLevel : kLevelName)
+        levels << QLatin1String(pszLevel);
+    QStringList labels;
+    for (const char* pszLabel : kStatisticLabel)
+        labels << ShownText(pszLabel);
+    pTable->setHorizontalHeaderLabels(levels);
+    pTable->setVerticalHeaderLabels(labels);
+    pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pTable->setSelectionBehavior(QAbstractItemView::SelectColumns);
+    pTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int nRow = 0; nRow < kStatisticRowCount; ++nRow) {
+        for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+            auto* pCell = new QTableWidgetItem();
+            pCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            pTable->setItem(nRow, nLevel, pCell);
+        }
+    }
+    pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    pTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return pTable;
+}
+
+} // namespace
+
+TfrmStatistics::TfrmStatistics(kov::GameHistory& history, kov::Prompter& prompter, const QIcon& icon, QWidget* pParent)
+    : QDialog(pParent), m_history(history), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("frmStatistics"));
+    setWindowTitle(tr("KOVARINE  -  統計"));
+    setWindowIcon(icon);
+    lblLastGame = new QLabel(this);
+    lblLastGame->setObjectName(QStringLiteral("lblLastGame"));
+    lblLastGame->setWordWrap(true);
+    tabKinds = new QTabWidget(this);
+    tabKinds->setObjectName(QStringLiteral("tabKinds"));
+    for (std::size_t n = 0; n < tblKinds.size(); ++n) {
+        tblKinds[n] = MakeTable(tabKinds, kTableObjectNames[n]);
+        tabKinds->addTab(tblKinds[n], ShownText(kBoardKindName[n]));
+    }
+    btnResetLevel = new QPushButton(tr("選んだレベルをリセット(&L)..."), this);
+    btnResetLevel->setObjectName(QStringLiteral("btnResetLevel"));
+    btnResetAll = new QPushButton(tr("すべてリセット(&A)..."), this);
+    btnResetAll->setObjectName(QStringLiteral("btnResetAll"));
+    btnClose = new QPushButton(tr("閉じる(&C)"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setDefault(true);
+
+    auto* pButtons = new QHBoxLayout();
+    pButtons->addWidget(btnResetLevel);
+    pButtons->addWidget(btnResetAll);
+    pButtons->addStretch();
+    pButtons->addWidget(btnClose);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(lblLastGame);
+    pLayout->addWidget(tabKinds);
+    pLayout->addLayout(pButtons);
+    pLayout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnResetLevel, &QPushButton::clicked, this, &TfrmStatistics::btnResetLevelClick);
+    connect(btnResetAll, &QPushButton::clicked, this, &TfrmStatistics::btnResetAllClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmStatistics::ShowStatistics(int nLevel, kov::BoardKind kind)
+{
+    ShowFigures();
+    tabKinds->setCurrentIndex(static_cast<int>(kind));
+    for (QTableWidget* pTable : tblKinds)
+        pTable->selectColumn(nLevel);
+    exec();
+}
+
+void TfrmStatistics::ShowFigures()
+{
+    HistoryStore& store = m_history.Store();
+    std::optional<HistoryFailure> failure;
+    const GameStatistics statistics = store.Statistics(failure);
+    lblLastGame->setText(QString::fromStdString(LastGameLine(store.LastGame(failure))));
+    for (std::size_t nKind = 0; nKind < tblKinds.size(); ++nKind) {
+        for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
+            const LevelStatistics& level = statistics.At(nLevel, static_cast<BoardKind>(nKind));
+            for (int nRow = 0; nRow < kStatisticRowCount; ++nRow)
+                tblKinds[nKind]
+                    ->item(nRow, nLevel)
+                    ->setText(QString::fromStdString(StatisticCell(level, static_cast<StatisticRow>(nRow))));
+        }
+    }
+    btnResetLevel->setEnabled(store.IsOpen());
+    btnResetAll->setEnabled(store.IsOpen());
+    if (failure)
+        m_history.Report(*failure);
+}
+
+kov::BoardKind TfrmStatistics::ShownKind() const { return static_cast<BoardKind>(tabKinds->currentIndex()); }
+
+void TfrmStatistics::btnResetLevelClick()
+{
+    const BoardKind kind = ShownKind();
+    const int nLevel = tblKinds[static_cast<std::size_t>(kind)]->currentColumn();
+    if (nLevel < 0 || nLevel >= kLevelCount)
+        return;
+    const QString strQuestion = tr("%1（%2）の統計をリセットしますか？\nトップ10の記録はそのまま残ります。")
+                                    .arg(QLatin1String(kLevelName[static_cast<std::size_t>(nLevel)]),
+                                         ShownText(kBoardKindName[static_cast<std::size_t>(kind)]));
+    if (m_prompter.Ask(strQuestion.toStdString(), tr("統計のリセット").toStdString(), PromptIcon::Question,
+                       PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    if (const std::optional<HistoryFailure> failure = m_history.Store().Reset(nLevel, kind))
+        m_history.Report(*failure);
+    ShowFigures();
+}
+
+void TfrmStatistics::btnResetAllClick()
+{
+    if (m_prompter.Ask(tr("すべてのレベルの統計をリセットしますか？\nトップ10の記録はそのまま残ります。").toStdString(),
+                       tr("統計のリセット").toStdString(), PromptIcon::Question,
+                       PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    if (const std::optional<HistoryFailure> failure = m_history.Store().ResetAll())
+        m_history.Report(*failure);
+    ShowFigures();
+}
+
+} // namespace kov
