@@ -13,6 +13,9 @@ class RecordFile {
 public:
     virtual ~RecordFile() = default;
 
+    // The file, as the player is told it when it cannot be written.
+    virtual const std::string& Path() const = 0;
+
     // Reads the file again, so that records other copies stored count. A
     // read that fails leaves the tables in memory as they were.
     virtual int ReloadRecords(std::string& strMessage) = 0;
