@@ -7,7 +7,6 @@
 #include <thread>
 #include <unistd.h>
 
-#include "game/ui_text.h"
 #include "records/file_io.h"
 
 namespace kov {
@@ -15,7 +14,6 @@ namespace kov {
 namespace {
 
 constexpr const char* kLockFileName = "KOV_WIN_MUTEX";
-constexpr const char* kTextLockHeld = UiText("他の KOVARINE が記録ファイルを使い続けています（KOV_WIN_MUTEX）。");
 
 // Often enough that a lock let go is taken at once, rarely enough to cost
 // nothing while waiting.

@@ -3,7 +3,13 @@
 #include <chrono>
 #include <string>
 
+#include "game/ui_text.h"
+
 namespace kov {
+
+// What the player is told when another copy kept the lock too long.
+inline constexpr const char* kTextLockHeld =
+    UiText("他の KOVARINE が記録ファイルを使い続けています（KOV_WIN_MUTEX）。");
 
 // How long a copy waits for another to finish with the records before it
 // gives up: far longer than any store takes, short enough that a player is
@@ -37,6 +43,9 @@ public:
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
+
+    // The lock file, KOV_WIN_MUTEX in the folder.
+    const std::string& Path() const { return m_strPath; }
 
     // Told of every wait from now on; null for none. Not owned.
     void SetWaitNotice(LockWaitNotice* pNotice) { m_pNotice = pNotice; }
