@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "failing_calls.h"
 #include "records/no_guess_file.h"
@@ -171,5 +175,42 @@ TEST_P(StoreFailure, FileLeftByAFailedWriteInPlaceIsReadAtTheNextStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFiles, StoreFailure, testing::ValuesIn(kKinds));
+
+// Exit codes of the child that mounts.
+constexpr int kCannotMount = 77;
+constexpr int kStored = 0;
+
+// The save file bind-mounted from elsewhere, as some players share theirs:
+// rename cannot replace a mount point, so the save goes into the file.
+TEST(BindMountedSaveFile, IsWrittenInPlace)
+{
+    kov::test::TempFolder folder;
+    const std::string strPath = folder.File("kov_save.dat");
+    const std::string strShared = folder.File("shared.dat");
+    kov::test::WriteBytes(strPath, kov::test::SampleSaveBytes());
+    kov::test::WriteBytes(strShared, kov::test::SampleSaveBytes());
+
+    const pid_t nPid = fork();
+    if (nPid == 0) {
+        // A mount of the child's own, gone with it.
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(strShared.c_str(), strPath.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            _exit(kCannotMount);
+        }
+        std::string strMessage;
+        bool bSettingsChanged = true;
+        const int nResult = kov::test::SaveAChange(strPath, strMessage, bSettingsChanged);
+        _exit(nResult == 0 && !bSettingsChanged ? kStored : 1);
+    }
+    int nStatus = 0;
+    waitpid(nPid, &nStatus, 0);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    if (WEXITSTATUS(nStatus) == kCannotMount) {
+        GTEST_SKIP() << "no right to mount here; the injected EBUSY above stands in";
+    }
+    EXPECT_EQ(WEXITSTATUS(nStatus), kStored);
+    EXPECT_EQ(kov::test::NameAt(ReadBytes(strShared), 0, 0), kov::test::kChangedName);
+    EXPECT_EQ(ReadBytes(strPath), kov::test::SampleSaveBytes()) << "the file under the mount changed";
+}
 
 } // namespace
