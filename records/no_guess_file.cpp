@@ -69,7 +69,7 @@ int NoGuessFile::TakeRecords(std::span<const std::uint8_t> bytes, std::string& s
         strMessage = NotSaveFileText(m_strPath);
         return 1;
     }
-    m_records = DecodeRecords(bytes.subspan<kMagicLength, kRecordBytes>());
+    TakeTables(DecodeRecords(bytes.subspan<kMagicLength, kRecordBytes>()));
     return 0;
 }
 
@@ -85,6 +85,7 @@ int NoGuessFile::StoreRecords(std::string& strMessage)
         strMessage = FaultText(kWriteFailed, fault);
         return 1;
     }
+    ForgetUnstored();
     return 0;
 }
 

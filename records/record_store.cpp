@@ -68,6 +68,9 @@ StoreResult StoreNewRecord(RecordFile& file, SaveLock& lock, int nShowLevel, int
             result.bWriteFailed = true;
             result.strWriteMessage = LockHeldText(file.Path());
         }
+        if (result.bWriteFailed) {
+            file.KeepUnstored(nShowLevel, strName, nTime);
+        }
     }
     if (result.nRank != nNewRank) {
         result.strRankChange = RankChangeText(nNewRank, result.nRank);

@@ -39,7 +39,7 @@ int SaveFile::TakeSave(std::span<const std::uint8_t> bytes, std::string& strMess
         strMessage = NotSaveFileText(m_strSaveFile);
         return 1;
     }
-    m_records = image->m_records;
+    TakeTables(image->m_records);
     if (bInitial) {
         m_Settings = image->m_Settings;
         m_SettingsSaved = m_Settings;
@@ -77,6 +77,7 @@ int SaveFile::WriteSave(std::string& strMessage)
         strMessage = FaultText(kWriteFailed, fault);
         return 1;
     }
+    ForgetUnstored();
     m_SettingsSaved = m_Settings;
     return 0;
 }

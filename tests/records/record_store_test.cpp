@@ -215,6 +215,19 @@ TEST_F(RecordStoreTest, LockKeptByAnotherCopyWritesNothingAndKeepsTheRecord)
 
     holder.WriteLine("release");
     EXPECT_EQ(holder.ReadLine(10s), "unlocked");
+
+    // The next win, once the other copy has let go, stores both; the record
+    // kept also survives the read that comes first.
+    const int nNextRank = ShowWin(200);
+    ASSERT_EQ(nNextRank, 1);
+    m_rows.m_strRowName[nNextRank] = "NEXT        ";
+    const kov::StoreResult next = kov::StoreNewRecord(m_save, lock, kLevel, nNextRank, true, m_rows);
+    EXPECT_FALSE(next.bWriteFailed) << next.strWriteMessage;
+    const std::vector<std::uint8_t> bytes = ReadBytes(m_strPath);
+    EXPECT_EQ(kov::test::NameAt(bytes, kLevel, 0), "WAITING     ");
+    EXPECT_EQ(kov::test::TimeAt(bytes, kLevel, 0), 100);
+    EXPECT_EQ(kov::test::NameAt(bytes, kLevel, 1), "NEXT        ");
+    EXPECT_EQ(kov::test::NameAt(bytes, kLevel, 2), kov::test::NameAt(before, kLevel, 0));
 }
 
 } // namespace

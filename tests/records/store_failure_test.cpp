@@ -16,7 +16,10 @@
 
 #include "failing_calls.h"
 #include "records/no_guess_file.h"
+#include "records/record_rows.h"
+#include "records/record_store.h"
 #include "records/save_file.h"
+#include "records/save_lock.h"
 #include "save_test_support.h"
 #include "temp_folder.h"
 
@@ -158,20 +161,29 @@ TEST_P(StoreFailure, EveryFailingStepLeavesTheOldRecordsOrTheNewAndSaysWhy)
     }
 }
 
-// Whatever a store left, the next start reads it as it reads any file.
+// Whatever a store left, the next start reads it as it reads any file; the
+// copy that stored it, which kept the record as unstored, does not list it
+// twice when the write had landed after all.
 TEST_P(StoreFailure, FileLeftByAFailedWriteInPlaceIsReadAtTheNextStart)
 {
     std::unique_ptr<kov::RecordFile> pFile = GetParam().make(m_strPath);
-    pFile->m_records.SetRecord(1, 0, kStoredName, 7);
+    kov::SaveLock lock(m_folder.Path().string());
+    kov::RecordRows rows;
+    rows.LoadRows(pFile->m_records, 1);
+    const int nNewRank = kov::InsertRecord(rows, 7, kStoredName);
     kov::test::FailCall(Call::Open, m_strPath + ".tmp", ENOSPC);
     kov::test::FailCall(Call::Fsync, m_strPath, EIO);
-    std::string strMessage;
-    EXPECT_EQ(pFile->StoreRecords(strMessage), 1);
+    EXPECT_TRUE(kov::StoreNewRecord(*pFile, lock, 1, nNewRank, true, rows).bWriteFailed);
     kov::test::ClearFailures();
 
     const std::unique_ptr<kov::RecordFile> pNext = GetParam().make(m_strPath);
     EXPECT_EQ(pNext->m_records.GetRecName(1, 0), kStoredName);
     EXPECT_EQ(pNext->m_records.GetRecTime(1, 0), 7);
+
+    std::string strMessage;
+    ASSERT_EQ(pFile->ReloadRecords(strMessage), 0) << strMessage;
+    EXPECT_EQ(pFile->m_records.GetRecName(1, 0), kStoredName);
+    EXPECT_NE(pFile->m_records.GetRecName(1, 1), kStoredName) << "the unstored record was ranked in twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFiles, StoreFailure, testing::ValuesIn(kKinds));
