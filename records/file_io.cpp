@@ -98,6 +98,7 @@ bool WriteAll(int hFile, const void* pData, std::size_t nSize)
         if (nWritten < 0 && errno == EINTR) {
             continue;
         }
+        // A write that takes nothing has found no room.
         if (nWritten == 0) {
             errno = ENOSPC;
         }
@@ -184,6 +185,8 @@ ReplaceResult ReplaceFile(const std::string& strPath, std::span<const std::uint8
         (WriteAll(temp.Get(), bytes.data(), bytes.size()) && WriteAll(temp.Get(), strTail.data(), strTail.size())) ||
         Failed(fault, strTemp, "write");
     const bool bSynced = bWritten && (fsync(temp.Get()) == 0 || Failed(fault, strTemp, "fsync"));
+    // Closed whatever happened; after an earlier failure the close only
+    // cleans up, and the first failure is the one reported.
     const bool bClosed = temp.Close() || !bSynced || Failed(fault, strTemp, "close");
     if (!bSynced || !bClosed) {
         unlink(strTemp.c_str());
@@ -212,6 +215,7 @@ bool WriteInPlace(FileHandle& file, const std::string& strPath, std::span<const 
     const bool bWritten = (lseek(file.Get(), 0, SEEK_SET) == 0 && WriteAll(file.Get(), bytes.data(), bytes.size())) ||
                           Failed(fault, strPath, "write");
     const bool bSynced = bWritten && (fsync(file.Get()) == 0 || Failed(fault, strPath, "fsync"));
+    // As for the temporary: the first failure is the one reported.
     const bool bClosed = file.Close() || !bSynced || Failed(fault, strPath, "close");
     return bSynced && bClosed;
 }
