@@ -1,12 +1,13 @@
-// The start of the game meeting its records folder as a hostile machine
-// leaves it: temporaries of a copy killed while saving, a lock another copy
-// keeps, a disk with no room for the first save file.
+// The window meeting its records folder as a hostile machine leaves it:
+// temporaries of a copy killed while saving, a lock another copy keeps at
+// start or at the close, a disk with no room for the first save file.
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class StartRecords : public testing::Test {
+class HostileRecordsFolder : public testing::Test {
 protected:
     static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     void SetUp() override { test::WriteProgramFolder(m_data.path()); }
@@ -44,7 +45,7 @@ protected:
     QTemporaryDir m_records;
 };
 
-TEST_F(StartRecords, TemporariesOfACopyKilledWhileSavingAreRemoved)
+TEST_F(HostileRecordsFolder, TemporariesOfACopyKilledWhileSavingAreRemoved)
 {
     const QStringList leftovers{"kov_save.dat.tmp", "kov_noguess.dat.tmp"};
     // Not the game's: another program's temporary, and a file of ours.
@@ -88,7 +89,7 @@ std::string WaitQuestion(const std::string& strLockFile)
 // Another copy keeps the lock: the notice says so while the game waits,
 // then the player is asked, waits again, and the game starts once the other
 // copy lets go.
-TEST_F(StartRecords, LockHeldByAnotherCopyShowsTheNoticeThenAsksToWaitAgain)
+TEST_F(HostileRecordsFolder, LockHeldByAnotherCopyShowsTheNoticeThenAsksToWaitAgain)
 {
     test::ChildProcess holder(
         {test::HelperPath(), "hold", m_records.path().toStdString(), RecordsFile("order.log"), "other"});
@@ -122,27 +123,36 @@ TEST_F(StartRecords, LockHeldByAnotherCopyShowsTheNoticeThenAsksToWaitAgain)
         EXPECT_FALSE(pWidget->objectName() == QStringLiteral("LockWaitWindow") && pWidget->isVisible());
 }
 
-// The lock is held through a second open of KOV_WIN_MUTEX, which flock
+// The lock held through an open of KOV_WIN_MUTEX of its own, which flock
 // treats as another holder even in the same process.
-void HoldLockIn(const QString& strFolder)
-{
-    const int hFile = open((strFolder + QStringLiteral("/KOV_WIN_MUTEX")).toLocal8Bit().constData(),
-                           O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (hFile < 0 || flock(hFile, LOCK_EX) != 0)
-        std::_Exit(3);
-}
+class HeldLock {
+public:
+    explicit HeldLock(const QString& strFolder)
+        : m_hFile(open((strFolder + QStringLiteral("/KOV_WIN_MUTEX")).toLocal8Bit().constData(),
+                       O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (m_hFile < 0 || flock(m_hFile, LOCK_EX) != 0)
+            throw std::runtime_error("the lock could not be taken");
+    }
+    ~HeldLock() { close(m_hFile); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int m_hFile;
+};
 
 // A death test's child runs the test again, with temporary folders of its
 // own, so their names are matched rather than known.
 constexpr const char* kSomeFolder = "/[^ \n]*";
 
-TEST_F(StartRecords, NoToWaitingAgainQuitsWithoutAWindow)
+TEST_F(HostileRecordsFolder, NoToWaitingAgainQuitsWithoutAWindow)
 {
     test::EchoPrompter prompter;
     prompter.m_answer = PromptAnswer::No;
     EXPECT_EXIT(
         {
-            HoldLockIn(m_records.path());
+            const HeldLock lock(m_records.path());
             TfrmKovMain(Folders(), prompter);
         },
         testing::ExitedWithCode(255),
@@ -150,6 +160,33 @@ TEST_F(StartRecords, NoToWaitingAgainQuitsWithoutAWindow)
             "/KOV_WIN_MUTEX: flock: still held by another copy after 3000 ms\n.*" +
             "\\[KOVARINE - 待機\\] 他の KOVARINE が記録ファイルを使い続けています（KOV_WIN_MUTEX）。\n" + kSomeFolder +
             "/KOV_WIN_MUTEX\nもう少し待ちますか？「いいえ」で終了します。 icon 3 buttons 2\n");
+}
+
+// The settings changed in a game are saved at its close; with the lock kept
+// by another copy nothing is written, and the warning says why.
+TEST_F(HostileRecordsFolder, CloseWithTheLockHeldWritesNothingAndSaysWhy)
+{
+    test::RecordingPrompter prompter(PromptAnswer::Ok);
+    TfrmKovMain window(Folders(), prompter);
+    window.show();
+    window.Flow().ChangeLevel(0);
+    QFile save(m_records.filePath(QStringLiteral("kov_save.dat")));
+    ASSERT_TRUE(save.open(QIODevice::ReadOnly));
+    const QByteArray before = save.readAll();
+    save.close();
+
+    {
+        const HeldLock lock(m_records.path());
+        EXPECT_TRUE(window.close());
+    }
+    ASSERT_EQ(prompter.Asked().size(), 2u);
+    const test::RecordingPrompter::Question expected{
+        "ファイル書き込みに失敗しました！\n" + RecordsFile("kov_save.dat") +
+            "\n他の KOVARINE が記録ファイルを使い続けています（KOV_WIN_MUTEX）。",
+        "警告", PromptIcon::Warning, PromptButtons::Ok};
+    EXPECT_EQ(prompter.Asked()[1], expected);
+    ASSERT_TRUE(save.open(QIODevice::ReadOnly));
+    EXPECT_EQ(save.readAll(), before);
 }
 
 // A tmpfs of the child's own, filled to the last byte, over the records
@@ -171,7 +208,7 @@ bool FillWithAFullDisk(const QString& strFolder)
 
 // The first start on a full disk cannot make the save file: the box names
 // the file, the reason and the folder that is full, and stderr has it too.
-TEST_F(StartRecords, FullDiskAtTheFirstStartNamesTheFileAndTheFolder)
+TEST_F(HostileRecordsFolder, FullDiskAtTheFirstStartNamesTheFileAndTheFolder)
 {
     test::EchoPrompter prompter;
     const std::string strTemp = std::string(kSomeFolder) + "/kov_save.dat.tmp";
