@@ -526,7 +526,9 @@ bool TfrmKovMain::FormClose()
 
 void TfrmKovMain::SaveSettingsAtClose()
 {
-    if (!m_save.SettingsChanged())
+    // A record that could not be stored when it was won has its last chance
+    // here.
+    if (!m_save.SettingsChanged() && !m_save.HasUnstored())
         return;
     std::string strMessage;
     int nFailed = 0;

@@ -27,6 +27,7 @@ public:
     // again, so the window goes on showing it and the next store that
     // succeeds writes it.
     void KeepUnstored(int nLevel, const std::string& strName, int nTime);
+    bool HasUnstored() const { return !m_unstored.empty(); }
 
     RecordTables m_records;
 

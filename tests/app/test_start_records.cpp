@@ -189,6 +189,34 @@ TEST_F(HostileRecordsFolder, CloseWithTheLockHeldWritesNothingAndSaysWhy)
     EXPECT_EQ(save.readAll(), before);
 }
 
+// A record that could not be stored when it was won (another copy kept the
+// lock) is written at the close, although no setting changed.
+TEST_F(HostileRecordsFolder, RecordNotStoredWhenWonIsWrittenAtTheClose)
+{
+    test::RecordingPrompter prompter(PromptAnswer::Ok);
+    {
+        // The first start leaves settings to save; the second has none.
+        TfrmKovMain first(Folders(), prompter);
+        first.show();
+        ASSERT_TRUE(first.close());
+        prompter.m_asked.clear();
+    }
+    TfrmKovMain window(Folders(), prompter);
+    window.show();
+    const std::string strName = "LATE        ";
+    window.Save().KeepUnstored(1, strName, 1230);
+    ASSERT_FALSE(window.Save().SettingsChanged());
+
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(prompter.Asked().size(), 1u) << "only the question to close";
+    Random15 random;
+    SaveFile save(RecordsFile("kov_save.dat"), random);
+    std::string strMessage;
+    ASSERT_EQ(save.LoadSave(strMessage, true), 0) << strMessage;
+    EXPECT_EQ(save.m_records.GetRecName(1, 0), strName);
+    EXPECT_EQ(save.m_records.GetRecTime(1, 0), 1230);
+}
+
 // A tmpfs of the child's own, filled to the last byte, over the records
 // folder; false where the child may not mount one.
 bool FillWithAFullDisk(const QString& strFolder)
