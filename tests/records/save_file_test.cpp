@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kWriteFailed = "ファイル書き込みに失敗しました！";
 
-// The design's sentence stays the first line; the file and the reason follow.
+// The game's old sentence stays the first line; the file and the reason follow.
 bool StartsWithLine(const std::string& strMessage, const std::string& strLine)
 {
     return strMessage.starts_with(strLine + "\n");

@@ -147,7 +147,7 @@ TEST_P(StoreFailure, EveryFailingStepLeavesTheOldRecordsOrTheNewAndSaysWhy)
             EXPECT_EQ(strMessage, "");
             continue;
         }
-        // The design's sentence first, then the file and the system's reason
+        // The game's old sentence first, then the file and the system's reason
         // for the step that failed, which stderr also gets as one line.
         const Step& failed = c.steps.back();
         const std::string strReason = std::strerror(failed.nErrno);
