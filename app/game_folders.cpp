@@ -48,11 +48,16 @@ void PrepareRecordsFolder(const QString& strRecordsFolder, const QString& strBin
     const QString strSaveFileName = QString::fromLatin1(kSaveFileName);
     const QString strOld = QDir(strBinaryFolder).filePath(strSaveFileName);
     const QString strNew = QDir(strRecordsFolder).filePath(strSaveFileName);
+    // Most starts have nothing to copy and need not wait for the lock.
+    if (QFileInfo::exists(strNew) || !QFileInfo(strOld).isFile())
+        return;
     SaveLock lock(strRecordsFolder.toStdString());
     SaveLockGuard guard(lock);
     // QFile::copy writes a temporary file and renames it, so a failed copy
-    // leaves no half file behind to be refused at the next start.
-    if (!QFileInfo::exists(strNew) && QFileInfo(strOld).isFile())
+    // leaves no half file behind to be refused at the next start. A lock
+    // another copy keeps past its patience leaves the copy for a later
+    // start: nothing is written without the lock.
+    if (guard.Held() && !QFileInfo::exists(strNew))
         QFile::copy(strOld, strNew);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -18,8 +19,10 @@
 #include "dialogs/shown_text.h"
 #include "dialogs/version_notice.h"
 #include "game/game_texts.h"
+#include "records/file_io.h"
 #include "records/kov_recs.h"
 #include "records/kov_stats.h"
+#include "records/lock_wait_window.h"
 #include "records/record_tables.h"
 #include "records/window_place.h"
 #include "render/cell_outline.h"
@@ -38,6 +41,8 @@ constexpr const char* kTextLevelUp = UiText("レベルアップしました！�
 constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
 constexpr const char* kTextZoomNextStart = UiText("表示倍率は次回の起動から有効になります。");
 constexpr const char* kTitleZoom = UiText("表示倍率");
+constexpr const char* kTextWaitAgain = UiText("もう少し待ちますか？「いいえ」で終了します。");
+constexpr const char* kTitleWaitAgain = UiText("KOVARINE - 待機");
 
 // Long enough to find the cell on the largest board, short enough not to
 // stand over a board that has moved on.
@@ -98,13 +103,14 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
       // layout's sizes in Qt's device-independent pixels.
       m_screen(ComposeScale(qGuiApp->devicePixelRatio())),
       m_field(m_rng, m_painter, [this](const std::string& strText) { FatalError(strText); }),
-      m_lock(folders.strRecords.toStdString()),
+      m_pLockWait(std::make_unique<LockWaitWindow>()), m_lock(folders.strRecords.toStdString()),
       m_save((folders.strRecords + QLatin1Char('/') + QLatin1String(kSaveFileName)).toStdString(), m_rng),
       m_noGuess((folders.strRecords + QLatin1Char('/') + QLatin1String(kNoGuessFileName)).toStdString(),
                 static_cast<std::uint32_t>(std::time(nullptr))),
       m_history((folders.strRecords + QLatin1Char('/') + QLatin1String(kHistoryFileName)).toStdString(), prompter),
       m_prompter(prompter), m_strDataFolder(folders.strData)
 {
+    m_lock.SetWaitNotice(m_pLockWait.get());
     setWindowTitle(QStringLiteral("KOVARINE"));
     CreateMenus();
     CreateViewScreen();
@@ -323,13 +329,31 @@ void TfrmKovMain::LoadSaveAtStart()
 {
     std::string strMessage;
     int nFailed = 0;
-    {
-        // No message box may open while another copy waits on the lock.
-        SaveLockGuard guard(m_lock);
-        nFailed = m_save.LoadSave(strMessage, true);
+    bool bLoaded = false;
+    while (!bLoaded) {
+        {
+            // No message box may open while another copy waits on the lock.
+            SaveLockGuard guard(m_lock);
+            if (guard.Held()) {
+                // A copy killed while saving left its temporary behind.
+                RemoveLeftoverTemps(std::filesystem::path(m_save.Path()).parent_path().string());
+                nFailed = m_save.LoadSave(strMessage, true);
+                bLoaded = true;
+            }
+        }
+        if (!bLoaded && !WaitAgainForTheLock())
+            QuitWithoutSaving();
     }
     if (nFailed != 0)
         FatalError(strMessage);
+}
+
+bool TfrmKovMain::WaitAgainForTheLock()
+{
+    const std::string strQuestion =
+        Translated(kTextLockHeld) + "\n" + m_lock.Path() + "\n" + Translated(kTextWaitAgain);
+    return m_prompter.Ask(strQuestion, kTitleWaitAgain, PromptIcon::Question, PromptButtons::YesNo) ==
+           PromptAnswer::Yes;
 }
 
 void TfrmKovMain::SetUpSound()
@@ -549,17 +573,24 @@ bool TfrmKovMain::FormClose()
 
 void TfrmKovMain::SaveSettingsAtClose()
 {
-    if (!m_save.SettingsChanged())
+    // A record that could not be stored when it was won has its last chance
+    // here.
+    if (!m_save.SettingsChanged() && !m_save.HasUnstored())
         return;
     std::string strMessage;
     int nFailed = 0;
     {
         SaveLockGuard guard(m_lock);
-        // Records other copies stored since start-up are kept; only the
-        // settings come from this copy.
-        std::string strIgnored;
-        m_save.LoadSave(strIgnored, false);
-        nFailed = m_save.WriteSave(strMessage);
+        if (guard.Held()) {
+            // Records other copies stored since start-up are kept; only the
+            // settings come from this copy.
+            std::string strIgnored;
+            m_save.LoadSave(strIgnored, false);
+            nFailed = m_save.WriteSave(strMessage);
+        } else {
+            nFailed = 1;
+            strMessage = LockHeldText(m_save.Path());
+        }
     }
     if (nFailed != 0)
         m_prompter.Ask(strMessage, kTitleWriteWarning, PromptIcon::Warning, PromptButtons::Ok);
@@ -570,6 +601,11 @@ void TfrmKovMain::FatalError(const std::string& strText)
     if (m_pTimer)
         m_pTimer->Stop();
     m_prompter.Ask(strText, kTitleError, PromptIcon::Error, PromptButtons::Ok);
+    QuitWithoutSaving();
+}
+
+void TfrmKovMain::QuitWithoutSaving()
+{
     ReleaseAll();
     // Ends here, without unwinding into a window system that is half torn
     // down; whatever was written so far must still come out.

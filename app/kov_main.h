@@ -34,6 +34,7 @@ class QMenu;
 
 namespace kov {
 
+class LockWaitWindow;
 class TdlgMessage;
 class TfrmRecords;
 class TfrmStatistics;
@@ -102,6 +103,12 @@ private:
     void ConnectHandlers();
     void FormCreate();
     void LoadSaveAtStart();
+    // Asked once the lock's patience at start has run out: true to wait
+    // again, false to quit.
+    bool WaitAgainForTheLock();
+    // Releases everything and ends the process with status -1, saving
+    // nothing.
+    [[noreturn]] void QuitWithoutSaving();
     void CheckFinalHardAtStart();
     int FirstLevel() const;
     bool FormClose();
@@ -126,6 +133,8 @@ private:
     ScreenCanvas m_screen;
     ScreenPainter m_painter{m_screen, m_pictures};
     MineField m_field;
+    // Says why the game stands still while another copy keeps the lock.
+    std::unique_ptr<LockWaitWindow> m_pLockWait;
     SaveLock m_lock;
     SaveFile m_save;
     NoGuessFile m_noGuess;

@@ -19,27 +19,60 @@ inline constexpr const char* kNotSaveFile = UiText("は、セーブファイル�
 
 // The refusal of a file that is not what its name says. The path goes in
 // the middle of the sentence, so the sentence is put in the player's
-// language here rather than where it is shown.
+// language here rather than where it is shown. Also one line on stderr.
 std::string NotSaveFileText(const std::string& strPath);
+
+// What went wrong with a records file: the file, the call that failed and
+// the system's reason. A player who reports a lost record can say which
+// file and why only if the game says so.
+struct FileFault {
+    std::string strPath;
+    const char* pszStep = "";
+    int nErrno = 0;
+    // Said instead of the system's reason when the system saw no error: a
+    // pipe or a device under the file's name.
+    const char* pszReason = nullptr;
+};
+
+inline constexpr const char* kNotRegularFile = UiText("通常のファイルではありません");
+
+// The player's text for a fault: pszHeadline (one of the texts above) in
+// the player's language, then the file, then the system's reason; a full
+// disk also names the folder that is full. Writes the fault to stderr as
+// "kovarine: <path>: <step>: <reason>", one line, for bug reports.
+std::string FaultText(const char* pszHeadline, const FileFault& fault);
 
 enum class ReadResult { Read, Missing, Failed };
 
 // Up to nSize bytes from the start of the file; fewer when it is shorter.
 // Non-blocking, so that a pipe planted under the name cannot stop the game:
-// with no writer it reads as empty.
-ReadResult ReadFileStart(const std::string& strPath, std::size_t nSize, std::vector<std::uint8_t>& bytes);
+// with no writer it reads as empty. A folder under the name fails with
+// EISDIR rather than reading as an empty file. fault is set on Failed.
+ReadResult ReadFileStart(const std::string& strPath, std::size_t nSize, std::vector<std::uint8_t>& bytes,
+                         FileFault& fault);
+
+enum class CreateResult { Created, CreateFailed, WriteFailed };
 
 // Makes the file anew with these bytes, whole or not at all: a link under
 // the name is followed, and the file is made where its target would be.
-// 0, or 1 with kCreateFailed or kWriteFailed in strMessage.
-int CreateWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes, std::string& strMessage);
+// CreateFailed when no file could be made, WriteFailed when its bytes could
+// not be written; fault says why.
+CreateResult CreateWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes, FileFault& fault);
 
-// Replaces the first bytes.size() bytes of the existing file; bytes past
-// them survive, and so do the file's mode and owner, and a link stays a
-// link. A write that cannot finish leaves the old file whole, except where
-// the folder allows no temporary file and the file is written in place; one
-// torn there is removed. A file that has gone is not made again. False on
-// failure.
-bool RewriteFile(const std::string& strPath, std::span<const std::uint8_t> bytes);
+// Replaces the first bytes.size() bytes of the file; bytes past them
+// survive, and so do the file's mode and owner, and a link stays a link.
+// The new bytes go to a temporary file renamed over the old one; where that
+// cannot be (a folder that allows no temporary file, a file the player may
+// write but not own, a file mounted over its name) they are written in
+// place. Whatever fails, the file is never removed: the old bytes or the
+// new stay, and fault says why. A file that has gone (deleted while the
+// game ran) is made again with these bytes, which hold what the game has
+// in memory.
+bool StoreFile(const std::string& strPath, std::span<const std::uint8_t> bytes, FileFault& fault);
+
+// Removes the temporary files (kov_*.dat.tmp) that a copy killed while
+// saving left in the folder. Only under the lock, so that no running save
+// loses its temporary.
+void RemoveLeftoverTemps(const std::string& strFolder);
 
 } // namespace kov

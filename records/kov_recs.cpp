@@ -188,8 +188,10 @@ void TfrmRecords::FormShow()
     {
         kov::SaveLockGuard guard(m_lock);
         std::string strMessage;
-        // A failed read leaves the tables in memory, which are shown instead.
-        m_pShown->ReloadRecords(strMessage);
+        // A failed read, or a lock another copy keeps, leaves the tables in
+        // memory, which are shown instead.
+        if (guard.Held())
+            m_pShown->ReloadRecords(strMessage);
     }
     m_rows.LoadRows(m_pShown->m_records, m_nShowLevel);
     m_nNewRank = kov::kRankCount;

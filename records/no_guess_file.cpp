@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -30,29 +29,37 @@ NoGuessBytes Encode(const RecordTables& records)
 
 NoGuessFile::NoGuessFile(std::string strPath, std::uint32_t dwSeed) : m_strPath(std::move(strPath))
 {
-    m_random.Seed(dwSeed);
-    m_records.MakeDefaultRecords(m_random);
+    Random15 random;
+    random.Seed(dwSeed);
+    m_records.MakeDefaultRecords(random);
 }
 
 int NoGuessFile::ReloadRecords(std::string& strMessage)
 {
     strMessage.clear();
     std::vector<std::uint8_t> bytes;
-    switch (ReadFileStart(m_strPath, kNoGuessFileBytes, bytes)) {
+    FileFault fault;
+    switch (ReadFileStart(m_strPath, kNoGuessFileBytes, bytes, fault)) {
     case ReadResult::Failed:
-        strMessage = kReadFailed;
+        strMessage = FaultText(kReadFailed, fault);
         return 1;
     case ReadResult::Read:
         return TakeRecords(bytes, strMessage);
     case ReadResult::Missing:
         break;
     }
-    RecordTables records;
-    records.MakeDefaultRecords(m_random);
-    if (CreateWholeFile(m_strPath, Encode(records), strMessage) != 0) {
+    // Made from memory: the default tables before the first read, the
+    // tables last read when the file was deleted while the game ran.
+    switch (CreateWholeFile(m_strPath, Encode(m_records), fault)) {
+    case CreateResult::CreateFailed:
+        strMessage = FaultText(kCreateFailed, fault);
         return 1;
+    case CreateResult::WriteFailed:
+        strMessage = FaultText(kWriteFailed, fault);
+        return 1;
+    case CreateResult::Created:
+        break;
     }
-    m_records = records;
     return 0;
 }
 
@@ -62,26 +69,23 @@ int NoGuessFile::TakeRecords(std::span<const std::uint8_t> bytes, std::string& s
         strMessage = NotSaveFileText(m_strPath);
         return 1;
     }
-    m_records = DecodeRecords(bytes.subspan<kMagicLength, kRecordBytes>());
+    TakeTables(DecodeRecords(bytes.subspan<kMagicLength, kRecordBytes>()));
     return 0;
 }
 
 int NoGuessFile::StoreRecords(std::string& strMessage)
 {
     strMessage.clear();
-    const NoGuessBytes bytes = Encode(m_records);
     // A file refused on reading is overwritten: these tables are the game's
     // own, and a record just won is worth more than bytes no copy of the
-    // game can read. One gone since it was read is made again, as reading
-    // would have made it; one that may not be written stays as it is.
-    std::error_code error;
-    if (!std::filesystem::exists(m_strPath, error)) {
-        return CreateWholeFile(m_strPath, bytes, strMessage);
-    }
-    if (!RewriteFile(m_strPath, bytes)) {
-        strMessage = kWriteFailed;
+    // game can read. One gone since it was read is made again; one that may
+    // not be written stays as it is.
+    FileFault fault;
+    if (!StoreFile(m_strPath, Encode(m_records), fault)) {
+        strMessage = FaultText(kWriteFailed, fault);
         return 1;
     }
+    ForgetUnstored();
     return 0;
 }
 

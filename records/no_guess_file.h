@@ -28,9 +28,10 @@ public:
     // change the next board.
     NoGuessFile(std::string strPath, std::uint32_t dwSeed);
 
-    const std::string& Path() const { return m_strPath; }
+    const std::string& Path() const override { return m_strPath; }
 
-    // A missing file is made with default tables like a new save file's. A
+    // A missing file is made from memory: the default tables like a new save
+    // file's until the file has been read, the tables last read after. A
     // file that is not one of ours (short, or another magic) is refused with
     // the save file's message and left as it is; the next record stored
     // replaces its first bytes.
@@ -42,7 +43,6 @@ public:
 
 private:
     std::string m_strPath;
-    Random15 m_random;
 };
 
 } // namespace kov

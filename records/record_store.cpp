@@ -46,17 +46,31 @@ StoreResult StoreNewRecord(RecordFile& file, SaveLock& lock, int nShowLevel, int
     SaveLockGuard guard(lock);
     std::string strMessage;
     // A failed read keeps the tables in memory, which still rank correctly.
-    file.ReloadRecords(strMessage);
+    // Without the lock nothing is read or written: another copy may be
+    // half-way through its own store.
+    if (guard.Held()) {
+        file.ReloadRecords(strMessage);
+    }
     rows.LoadRows(file.m_records, nShowLevel);
     if (!bNameGiven) {
         return result;
     }
     result.nRank = InsertRecord(rows, nTime, strName);
     if (result.nRank < kRankCount) {
+        // Memory keeps the record whatever becomes of the file, so that the
+        // records window goes on showing it.
         for (int nRank = 0; nRank < kRankCount; ++nRank) {
             file.m_records.SetRecord(nShowLevel, nRank, rows.m_strRowName[nRank], rows.m_nRowTime[nRank]);
         }
-        result.bWriteFailed = file.StoreRecords(result.strWriteMessage) != 0;
+        if (guard.Held()) {
+            result.bWriteFailed = file.StoreRecords(result.strWriteMessage) != 0;
+        } else {
+            result.bWriteFailed = true;
+            result.strWriteMessage = LockHeldText(file.Path());
+        }
+        if (result.bWriteFailed) {
+            file.KeepUnstored(nShowLevel, strName, nTime);
+        }
     }
     if (result.nRank != nNewRank) {
         result.strRankChange = RankChangeText(nNewRank, result.nRank);

@@ -23,7 +23,10 @@ struct StoreResult {
 // them and store the level, all as one step no other copy can cut into.
 // rows holds the new time at nNewRank on entry (with the player's name when
 // bNameGiven) and the table as stored on return. No dialog is shown here:
-// the caller reports once the lock is free.
+// the caller reports once the lock is free. When another copy keeps the
+// lock past its patience, the record is ranked among the tables in memory
+// and reported as not written. A record not written either way is kept
+// (RecordFile::KeepUnstored) for the next store.
 StoreResult StoreNewRecord(RecordFile& file, SaveLock& lock, int nShowLevel, int nNewRank, bool bNameGiven,
                            RecordRows& rows);
 

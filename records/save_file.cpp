@@ -17,13 +17,14 @@ int SaveFile::LoadSave(std::string& strMessage, bool bInitial)
 {
     strMessage.clear();
     std::vector<std::uint8_t> bytes;
-    switch (ReadFileStart(m_strSaveFile, kSaveFileBytes, bytes)) {
+    FileFault fault;
+    switch (ReadFileStart(m_strSaveFile, kSaveFileBytes, bytes, fault)) {
     case ReadResult::Failed:
-        strMessage = kReadFailed;
+        strMessage = FaultText(kReadFailed, fault);
         return 1;
     case ReadResult::Missing:
         // Gone after start-up: keep what memory holds; the next save
-        // reports the failure.
+        // makes the file again from it.
         return bInitial ? CreateSave(strMessage) : 0;
     case ReadResult::Read:
         break;
@@ -38,7 +39,7 @@ int SaveFile::TakeSave(std::span<const std::uint8_t> bytes, std::string& strMess
         strMessage = NotSaveFileText(m_strSaveFile);
         return 1;
     }
-    m_records = image->m_records;
+    TakeTables(image->m_records);
     if (bInitial) {
         m_Settings = image->m_Settings;
         m_SettingsSaved = m_Settings;
@@ -51,8 +52,16 @@ int SaveFile::CreateSave(std::string& strMessage)
     RecordTables records;
     records.MakeDefaultRecords(m_random);
     const SettingsBlock settings = NewFileSettings();
-    if (CreateWholeFile(m_strSaveFile, EncodeSave(records, settings), strMessage) != 0) {
+    FileFault fault;
+    switch (CreateWholeFile(m_strSaveFile, EncodeSave(records, settings), fault)) {
+    case CreateResult::CreateFailed:
+        strMessage = FaultText(kCreateFailed, fault);
         return 1;
+    case CreateResult::WriteFailed:
+        strMessage = FaultText(kWriteFailed, fault);
+        return 1;
+    case CreateResult::Created:
+        break;
     }
     m_records = records;
     m_Settings = settings;
@@ -63,10 +72,12 @@ int SaveFile::CreateSave(std::string& strMessage)
 int SaveFile::WriteSave(std::string& strMessage)
 {
     strMessage.clear();
-    if (!RewriteFile(m_strSaveFile, EncodeSave(m_records, m_Settings))) {
-        strMessage = kWriteFailed;
+    FileFault fault;
+    if (!StoreFile(m_strSaveFile, EncodeSave(m_records, m_Settings), fault)) {
+        strMessage = FaultText(kWriteFailed, fault);
         return 1;
     }
+    ForgetUnstored();
     m_SettingsSaved = m_Settings;
     return 0;
 }

@@ -26,9 +26,10 @@ public:
     // file is made with the default records.
     SaveFile(std::string strSaveFile, Random15& random);
 
-    const std::string& Path() const { return m_strSaveFile; }
+    const std::string& Path() const override { return m_strSaveFile; }
 
-    // Returns 0, or 1 with the reason in strMessage (UTF-8). At start-up
+    // Returns 0, or 1 with the reason in strMessage (UTF-8, in the player's
+    // language, with the file and the system's reason). At start-up
     // (bInitial) the settings are taken from the file too, and a missing
     // file is created. Later reads bring in the records other copies
     // stored; one that fails leaves memory as it was.
@@ -40,9 +41,10 @@ public:
 
     // Replaces the file's first 1024 bytes with memory; bytes past them
     // survive, and so do the file's mode and owner, and a link stays a link.
-    // A write that cannot finish leaves the old file whole, except where the
-    // folder allows no temporary file and the file is written in place. A
-    // file that has gone is not made again here: the next start-up does that.
+    // A write that cannot finish leaves the file there, the old bytes or the
+    // new, and says which file and why. A file that has gone since it was
+    // read is made again from memory: its records are the ones this copy
+    // last read, with whatever it stored since.
     int WriteSave(std::string& strMessage);
 
     int ReloadRecords(std::string& strMessage) override { return LoadSave(strMessage, false); }

@@ -65,6 +65,19 @@
     </message>
     <message>
         <location filename="../app/kov_main.h" line="42"/>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="43"/>
+        <source>もう少し待ちますか？「いいえ」で終了します。</source>
+        <translation>Wait a little longer? No quits the game.</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="44"/>
+        <source>KOVARINE - 待機</source>
+        <translation>KOVARINE - Waiting</translation>
+    </message>
+    <message>
+        <location filename="../app/kov_main.h" line="38"/>
         <source>KOVARINE - エラー</source>
         <translation>KOVARINE - Error</translation>
     </message>
@@ -168,6 +181,11 @@ so yours moved from place %1 to place %2.</translation>
         <location filename="../records/file_io.h" line="18"/>
         <source>は、セーブファイルではありません！</source>
         <translation>is not a save file!</translation>
+    </message>
+    <message>
+        <location filename="../records/file_io.h" line="37"/>
+        <source>通常のファイルではありません</source>
+        <translation>Not a regular file</translation>
     </message>
     <message>
         <location filename="../records/save_file.h" line="17"/>
@@ -364,6 +382,24 @@ Changed settings last until the game ends.</translation>
         <location filename="../records/statistics_sheet.h" line="37"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
+    </message>
+    <message>
+        <location filename="../records/file_io.cpp" line="15"/>
+        <source>フォルダ %1 のあるディスクがいっぱいです。</source>
+        <translation>The disk that holds the folder %1 is full.</translation>
+    </message>
+    <message>
+        <location filename="../records/save_lock.h" line="12"/>
+        <source>他の KOVARINE が記録ファイルを使い続けています（KOV_WIN_MUTEX）。</source>
+        <translation>Another copy of KOVARINE keeps the records files in use (KOV_WIN_MUTEX).</translation>
+    </message>
+</context>
+<context>
+    <name>kov::LockWaitWindow</name>
+    <message>
+        <location filename="../records/lock_wait_window.cpp" line="13"/>
+        <source>他の KOVARINE が記録を保存しています…</source>
+        <translation>Another copy of KOVARINE is saving its records…</translation>
     </message>
 </context>
 <context>

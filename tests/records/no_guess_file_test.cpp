@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -123,7 +124,7 @@ TEST_F(NoGuessFileTest, ShortForeignAndPipeFilesAreRefusedAndLeftAlone)
     EXPECT_EQ(m_file.ReloadRecords(m_strMessage), 1);
     EXPECT_EQ(m_strMessage, NotOursMessage());
     EXPECT_EQ(m_file.StoreRecords(m_strMessage), 1);
-    EXPECT_EQ(m_strMessage, "ファイル書き込みに失敗しました！");
+    EXPECT_EQ(m_strMessage, "ファイル書き込みに失敗しました！\n" + m_strPath + "\n通常のファイルではありません");
     EXPECT_TRUE(fs::is_fifo(m_strPath));
 }
 
@@ -133,7 +134,7 @@ TEST_F(NoGuessFileTest, UnreadableFileGivesTheReadMessageAndKeepsMemory)
     // A link pointing at itself cannot be opened, even by root.
     fs::create_symlink(m_strPath, m_strPath);
     EXPECT_EQ(m_file.ReloadRecords(m_strMessage), 1);
-    EXPECT_EQ(m_strMessage, "ファイル読み込みに失敗しました！");
+    EXPECT_EQ(m_strMessage, "ファイル読み込みに失敗しました！\n" + m_strPath + "\n" + std::strerror(ELOOP));
     EXPECT_TRUE(TablesEqual(m_file.m_records, before));
     EXPECT_TRUE(before.IsValid());
 }
@@ -182,6 +183,30 @@ TEST_F(NoGuessFileTest, StoringOverARefusedFileMakesItOursAndKeepsALongersTail)
     ASSERT_EQ(other.ReloadRecords(m_strMessage), 0) << m_strMessage;
     EXPECT_EQ(other.m_records.GetRecName(4, 0), "NEW         ");
     EXPECT_EQ(other.m_records.GetRecTime(4, 0), 1000);
+}
+
+// Deleted while the game ran: the store makes it again from the tables in
+// memory, so the records read before stay beside the new one.
+TEST_F(NoGuessFileTest, DeletedFileIsMadeAgainFromMemoryWithTheRecord)
+{
+    WrittenFile();
+    ASSERT_EQ(m_file.ReloadRecords(m_strMessage), 0);
+    ASSERT_EQ(m_file.m_records.GetRecName(2, 0), "OTHER       ");
+    fs::remove(m_strPath);
+
+    kov::RecordRows rows;
+    rows.LoadRows(m_file.m_records, 0);
+    const int nNewRank = kov::InsertRecord(rows, 700, "AFTER       ");
+    kov::SaveLock lock(m_folder.Path().string());
+    const kov::StoreResult result = kov::StoreNewRecord(m_file, lock, 0, nNewRank, true, rows);
+    EXPECT_FALSE(result.bWriteFailed) << result.strWriteMessage;
+
+    kov::NoGuessFile other(m_strPath, kSeed + 9);
+    ASSERT_EQ(other.ReloadRecords(m_strMessage), 0) << m_strMessage;
+    EXPECT_EQ(other.m_records.GetRecName(0, 0), "AFTER       ");
+    EXPECT_EQ(other.m_records.GetRecTime(0, 0), 700);
+    EXPECT_EQ(other.m_records.GetRecName(2, 0), "OTHER       ");
+    EXPECT_EQ(other.m_records.GetRecTime(2, 0), 4321);
 }
 
 // Another copy holding the save file's lock keeps this one from storing a

@@ -35,7 +35,10 @@ int Hold(const std::string& strFolder, const std::string& strLogFile, const std:
 {
     kov::SaveLock lock(strFolder);
     Say("ready");
-    lock.LockSave();
+    if (!lock.LockSave()) {
+        Say("gave up");
+        return 5;
+    }
     Log(strLogFile, strTag + " locked");
     Say("locked");
     std::string strLine;

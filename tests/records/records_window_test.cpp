@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <QElapsedTimer>
@@ -281,7 +283,9 @@ TEST_F(RecordsWindowTest, FailedWriteWarnsAndKeepsTheRecordOnView)
     driver
         .Then(NameAsked(),
               [&] {
+                  // A folder in the file's place: the store cannot write.
                   std::filesystem::remove(m_strPath);
+                  std::filesystem::create_directory(m_strPath);
                   TypeName("KEPT");
                   Press(m_frmInputName, "btnEntry");
               })
@@ -292,8 +296,8 @@ TEST_F(RecordsWindowTest, FailedWriteWarnsAndKeepsTheRecordOnView)
     driver.Start();
     m_frmRecords.ShowAfterWin(kLevel, 100, kov::BoardKind::Standard, false);
     EXPECT_TRUE(driver.Finished());
-    const Question expected{"ファイル書き込みに失敗しました！", "警告", kov::PromptIcon::Warning,
-                            kov::PromptButtons::Ok};
+    const Question expected{"ファイル書き込みに失敗しました！\n" + m_strPath + "\n" + std::strerror(EISDIR), "警告",
+                            kov::PromptIcon::Warning, kov::PromptButtons::Ok};
     EXPECT_EQ(m_prompter.m_asked, std::vector{expected});
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,12 @@ using kov::test::WriteBytes;
 namespace fs = std::filesystem;
 
 constexpr const char* kWriteFailed = "ファイル書き込みに失敗しました！";
+
+// The game's old sentence stays the first line; the file and the reason follow.
+bool StartsWithLine(const std::string& strMessage, const std::string& strLine)
+{
+    return strMessage.starts_with(strLine + "\n");
+}
 
 class SaveFileTest : public ::testing::Test {
 protected:
@@ -131,7 +138,7 @@ TEST_F(SaveFileTest, UnreadableFileGivesTheReadMessage)
     fs::create_symlink(m_strPath, m_strPath);
     for (const bool bInitial : {true, false}) {
         EXPECT_EQ(m_save.LoadSave(m_strMessage, bInitial), 1);
-        EXPECT_EQ(m_strMessage, "ファイル読み込みに失敗しました！");
+        EXPECT_EQ(m_strMessage, "ファイル読み込みに失敗しました！\n" + m_strPath + "\n" + std::strerror(ELOOP));
     }
 }
 
@@ -153,7 +160,8 @@ TEST_F(SaveFileTest, FolderThatCannotHoldTheFileFailsCreation)
     kov::Random15 random;
     kov::SaveFile nowhere(m_folder.File("missing/kov_save.dat"), random);
     EXPECT_EQ(nowhere.LoadSave(m_strMessage, true), 1);
-    EXPECT_EQ(m_strMessage, "ファイル作成に失敗しました！");
+    EXPECT_EQ(m_strMessage, "ファイル作成に失敗しました！\n" + m_folder.File("missing/kov_save.dat.tmp") + "\n" +
+                                std::strerror(ENOENT));
 }
 
 TEST_F(SaveFileTest, LongerFileIsAcceptedAndItsTailSurvivesASave)
@@ -248,7 +256,8 @@ TEST_F(SaveFileTest, WriteThatCannotStartReportsAndKeepsWhatIsThere)
         save.m_Settings[0] = 1;
         c.prepare(c.strPath);
         EXPECT_EQ(save.WriteSave(m_strMessage), 1) << c.pszWhat;
-        EXPECT_EQ(m_strMessage, kWriteFailed) << c.pszWhat;
+        EXPECT_TRUE(StartsWithLine(m_strMessage, kWriteFailed)) << c.pszWhat << ": " << m_strMessage;
+        EXPECT_NE(m_strMessage.find(c.strPath), std::string::npos) << c.pszWhat << ": " << m_strMessage;
         EXPECT_TRUE(save.SettingsChanged()) << c.pszWhat;
     }
     EXPECT_TRUE(fs::is_directory(m_strPath));
@@ -278,7 +287,7 @@ int SaveAChange(const std::string& strPath)
     if (nResult < 0) {
         return 10;
     }
-    return nResult == 1 && strMessage == kWriteFailed && bSettingsChanged ? 0 : 11;
+    return nResult == 1 && StartsWithLine(strMessage, kWriteFailed) && bSettingsChanged ? 0 : 11;
 }
 
 int CreateNew(const std::string& strPath)
@@ -286,7 +295,7 @@ int CreateNew(const std::string& strPath)
     kov::Random15 random;
     kov::SaveFile save(strPath, random);
     std::string strMessage;
-    return save.LoadSave(strMessage, true) == 1 && strMessage == kWriteFailed ? 0 : 12;
+    return save.LoadSave(strMessage, true) == 1 && StartsWithLine(strMessage, kWriteFailed) ? 0 : 12;
 }
 
 TEST_F(SaveFileTest, SaveCutShortLeavesTheOldFileWhole)

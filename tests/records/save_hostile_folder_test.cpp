@@ -213,7 +213,7 @@ TEST_F(SaveHostileFolderTest, PipeUnderTheNameIsRefusedNotWaitedFor)
     EXPECT_EQ(strMessage, "\"" + m_strPath + "\" は、セーブファイルではありません！");
     EXPECT_EQ(save.WriteSave(strMessage), 1);
     alarm(0);
-    EXPECT_EQ(strMessage, "ファイル書き込みに失敗しました！");
+    EXPECT_EQ(strMessage, "ファイル書き込みに失敗しました！\n" + m_strPath + "\n通常のファイルではありません");
     EXPECT_TRUE(fs::is_fifo(m_strPath));
 }
 

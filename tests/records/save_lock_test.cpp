@@ -88,7 +88,7 @@ TEST_F(SaveLockTest, ChildrenOfTheGameDoNotInheritIt)
     std::unique_ptr<ChildProcess> bystander;
     {
         kov::SaveLock lock(m_folder.Path().string());
-        lock.LockSave();
+        ASSERT_TRUE(lock.LockSave());
         // Started while the lock is held and still running after this copy
         // has closed it without unlocking: an inherited descriptor would
         // keep the lock taken.
