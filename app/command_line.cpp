@@ -11,7 +11,9 @@ namespace kov {
 
 namespace {
 
-// Every option of the game's own, in the order --help lists them.
+// Every option of the game's own, in the order --help lists them: the one
+// place a new one goes. Its value is checked in ReadGameOptions, and one
+// that prints and ends is named in AnswersOnTheConsole.
 void DescribeOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
@@ -45,8 +47,9 @@ struct QtOption {
 };
 
 // The options QApplication and its X11 platform take out of the command line
-// themselves (Qt 6.4). Qt reads each with one dash or two; they must reach it
-// untouched, and nothing else may, since only these are taken out again.
+// themselves (Qt 6.4), each with one dash or two. They are let through with
+// their values; anything else must be the game's, since whatever Qt leaves
+// would otherwise reach the window as an argument it never reads.
 constexpr QtOption kQtOptions[] = {
     {"platform", QtValue::Next},
     {"platformpluginpath", QtValue::Next},
@@ -62,6 +65,7 @@ constexpr QtOption kQtOptions[] = {
     {"reverse", QtValue::None},
     {"widgetcount", QtValue::None},
     {"testability", QtValue::None},
+    // The X11 platform's.
     {"display", QtValue::Next},
     {"geometry", QtValue::Next},
     {"title", QtValue::Next},
