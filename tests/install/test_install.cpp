@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -228,7 +229,9 @@ TEST_F(InstalledGame, RefusesAWrongCommandLineWithoutADisplay)
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const test::RunResult result = test::RunProgram(Program(), arguments, env, 30000);
         EXPECT_EQ(result.nExitCode, 2) << result.strOutput.toStdString();
-        EXPECT_TRUE(result.strOutput.contains(arguments.last())) << result.strOutput.toStdString();
+        // Named as the player wrote it, but for the dashes of an option.
+        const QString strNamed = QString(arguments.last()).remove(QRegularExpression(QStringLiteral("^-+")));
+        EXPECT_TRUE(result.strOutput.contains(strNamed)) << result.strOutput.toStdString();
         EXPECT_TRUE(result.strOutput.endsWith(QLatin1String("Try 'kovarine --help' for more information.\n")))
             << result.strOutput.toStdString();
     }
