@@ -5,17 +5,23 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QStringList>
+#include <QFileInfo>
 
 namespace kov {
 
 namespace {
 
+// Every option of the game's own, in the order --help lists them: the one
+// place a new one goes. Its value is checked in ReadGameOptions, and one
+// that prints and ends is named in AnswersOnTheConsole.
 void DescribeOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
         QStringLiteral("A minesweeper on one large hexagon of small hexagonal cells.\n"
                        "Records are kept in $XDG_DATA_HOME/kovarine (~/.local/share/kovarine)."));
+    // Qt's own options are single-dash words too; an unknown one is then
+    // named whole instead of letter by letter.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
     // Answered before this parser runs (app/stats_command.h); listed here for --help.
@@ -24,7 +30,121 @@ void DescribeOptions(QCommandLineParser& parser)
                                                        "with --stats=json, and exit.")));
 }
 
+bool AnswersOnTheConsole(const QCommandLineParser& parser)
+{
+    for (const char* pszName : {"help", "help-all", "version"}) {
+        if (parser.isSet(QLatin1String(pszName)))
+            return true;
+    }
+    return false;
+}
+
+enum class QtValue {
+    None,
+    Next,         // the next argument, whatever it looks like
+    NextOrJoined, // or after '=' in the same argument
+};
+
+struct QtOption {
+    const char* pszName;
+    QtValue value;
+};
+
+// The options QApplication and its X11 platform take out of the command line
+// themselves (Qt 6.4), each with one dash or two. They are let through with
+// their values; anything else must be the game's, since whatever Qt leaves
+// would otherwise reach the window as an argument it never reads.
+constexpr QtOption kQtOptions[] = {
+    {"platform", QtValue::Next},
+    {"platformpluginpath", QtValue::Next},
+    {"platformtheme", QtValue::Next},
+    {"plugin", QtValue::Next},
+    {"qwindowgeometry", QtValue::Next},
+    {"qwindowtitle", QtValue::Next},
+    {"qwindowicon", QtValue::Next},
+    {"session", QtValue::Next},
+    {"style", QtValue::NextOrJoined},
+    {"stylesheet", QtValue::NextOrJoined},
+    {"qmljsdebugger", QtValue::NextOrJoined},
+    {"reverse", QtValue::None},
+    {"widgetcount", QtValue::None},
+    {"testability", QtValue::None},
+    // The X11 platform's.
+    {"display", QtValue::Next},
+    {"geometry", QtValue::Next},
+    {"title", QtValue::Next},
+    {"icon", QtValue::Next},
+    {"name", QtValue::Next},
+    {"visual", QtValue::Next},
+    {"nograb", QtValue::None},
+    {"dograb", QtValue::None},
+};
+
+// Qt's option strArgument is, or null; bJoinedValue tells whether it
+// carries its value after '='.
+const QtOption* QtOptionOf(const QString& strArgument, bool& bJoinedValue)
+{
+    if (!strArgument.startsWith(QLatin1Char('-')))
+        return nullptr;
+    QStringView name = QStringView(strArgument).mid(strArgument.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype nEquals = name.indexOf(QLatin1Char('='));
+    bJoinedValue = nEquals >= 0;
+    if (bJoinedValue)
+        name = name.left(nEquals);
+    for (const QtOption& option : kQtOptions) {
+        if (name == QLatin1String(option.pszName))
+            return !bJoinedValue || option.value == QtValue::NextOrJoined ? &option : nullptr;
+    }
+    return nullptr;
+}
+
+// The arguments meant for the game: Qt's options and their values left out,
+// as QApplication will take them. A Qt option without its value is a
+// problem already.
+struct GameArguments {
+    QStringList arguments;
+    QString strProblem;
+};
+
+GameArguments LeaveOutQtOptions(const QStringList& arguments)
+{
+    GameArguments game;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        bool bJoinedValue = false;
+        const QtOption* pOption = i > 0 ? QtOptionOf(arguments[i], bJoinedValue) : nullptr;
+        if (!pOption) {
+            game.arguments << arguments[i];
+            continue;
+        }
+        if (pOption->value == QtValue::None || bJoinedValue)
+            continue;
+        if (++i == arguments.size())
+            game.strProblem = QStringLiteral("Missing value after '%1'.").arg(arguments.last());
+    }
+    return game;
+}
+
+// Reads the game's options into parser; the problem, if any, is returned.
+QString ReadGameOptions(const GameArguments& game, QCommandLineParser& parser)
+{
+    if (!game.strProblem.isEmpty())
+        return game.strProblem;
+    if (!parser.parse(game.arguments))
+        return parser.errorText();
+    const QStringList extra = parser.positionalArguments();
+    if (!extra.isEmpty())
+        return QStringLiteral("Unexpected argument '%1'.").arg(extra.first());
+    return {};
+}
+
 } // namespace
+
+QString CommandLineProblem(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    return ReadGameOptions(LeaveOutQtOptions(arguments), parser);
+}
 
 void AnswerConsoleOptions(int argc, char** argv)
 {
@@ -33,26 +153,21 @@ void AnswerConsoleOptions(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     DescribeOptions(parser);
-    // Options meant for the window system are not known yet; they are
-    // checked once QApplication has taken them.
-    parser.parse(arguments);
-    if (!parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")))
-        return;
-    QCoreApplication console(argc, argv);
-    parser.process(console); // prints and exits
-}
-
-void RefuseUnknownOptions()
-{
-    QCommandLineParser parser;
-    DescribeOptions(parser);
-    parser.process(*QCoreApplication::instance());
-    const QStringList extra = parser.positionalArguments();
-    if (!extra.isEmpty()) {
-        std::fprintf(stderr, "%s takes no arguments: %s\n", qPrintable(QCoreApplication::applicationName()),
-                     qPrintable(extra.join(QLatin1Char(' '))));
-        std::exit(1);
+    const GameArguments game = LeaveOutQtOptions(arguments);
+    const QString strProblem = ReadGameOptions(game, parser);
+    if (!strProblem.isEmpty()) {
+        // Named as the player called it, so the hint can be typed back.
+        const QByteArray program = QFileInfo(arguments.value(0, QStringLiteral("kovarine"))).fileName().toLocal8Bit();
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.constData(),
+                     strProblem.toLocal8Bit().constData(), program.constData());
+        std::exit(2);
     }
+    if (!AnswersOnTheConsole(parser))
+        return;
+    // Help names the program from the application; nothing else is needed.
+    int nProgramOnly = 1;
+    QCoreApplication console(nProgramOnly, argv);
+    parser.process(game.arguments); // prints and exits
 }
 
 } // namespace kov

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 namespace kov {
 
-// Answers --help and --version on the console and ends the program there,
-// before any window system is touched, so both work without a display.
-// Returns when the game is to run.
-void AnswerConsoleOptions(int argc, char** argv);
+// What is wrong with the command line (arguments[0] being the program), in
+// one line; empty when the game may start. Qt's own options (-platform,
+// -style and the others QApplication takes) are let through with their
+// values. Touches no window system, so it works without a display.
+QString CommandLineProblem(const QStringList& arguments);
 
-// Checks the command line once the application has taken its own options
-// (-platform, -style and the like): anything else unknown, or any argument
-// at all, ends the program with a message and status 1.
-void RefuseUnknownOptions();
+// Answers --help and --version on the console and ends the program there;
+// a wrong command line ends it with what is wrong, the --help hint and
+// status 2. All of it before any window system is touched, so it works
+// without a display. Returns when the game is to run.
+void AnswerConsoleOptions(int argc, char** argv);
 
 } // namespace kov

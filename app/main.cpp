@@ -30,7 +30,6 @@ int main(int argc, char** argv)
     kov::ApplyZoomBeforeStart(kov::PlayOptions().Zoom());
 
     QApplication app(argc, argv);
-    kov::RefuseUnknownOptions();
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QLatin1String(kov::kAppId));
     kov::InstallTranslations(QLocale::system());

@@ -1,6 +1,7 @@
 #include "app/translations.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "game/ui_text.h"
@@ -30,10 +31,19 @@ bool PrefersJapanese(const QLocale& locale)
 void InstallTranslations(const QLocale& locale)
 {
     static QTranslator s_english;
+    static QTranslator s_qtJapanese;
     QCoreApplication::removeTranslator(&s_english);
+    QCoreApplication::removeTranslator(&s_qtJapanese);
     SetTextTranslator(TranslateGameText);
-    if (PrefersJapanese(locale))
+    if (PrefersJapanese(locale)) {
+        // Qt's own texts, the message boxes' standard buttons among them,
+        // come from Qt's translations; a system without them shows Qt's
+        // English there rather than refusing to start.
+        if (s_qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&s_qtJapanese);
         return;
+    }
     // The translation is built into the program; should it be missing, the
     // game stays in its own language rather than refusing to start.
     if (s_english.load(QStringLiteral(":/i18n/kovarine_en.qm")))

@@ -7,11 +7,12 @@
 //
 //   kov_language_probe <program-folder>
 // One line per text: "menu", "item", "window" (a title) or "box" (title,
-// then text), separated
+// text, then its buttons), separated
 // by tabs, line breaks written as \n.
 
 #include <cstdio>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -63,7 +64,10 @@ int main(int argc, char** argv)
     QObject::connect(&answer, &QTimer::timeout, [] {
         QWidget* pModal = QApplication::activeModalWidget();
         if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
-            Print("box", {pBox->windowTitle(), pBox->text()});
+            QStringList texts{pBox->windowTitle(), pBox->text()};
+            for (const QAbstractButton* pButton : pBox->buttons())
+                texts << pButton->text();
+            Print("box", texts);
             pBox->reject();
         } else if (auto* pRecords = qobject_cast<kov::TfrmRecords*>(pModal)) {
             Print("window", {pRecords->windowTitle()});

@@ -1,8 +1,12 @@
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -49,12 +53,12 @@ const std::vector<const char*> kJapanese = {
     "menu\tバージョン情報(&V)...",
     "window\tKOVARINE  -  記録",
     "window\tKOVARINE  -  記録（運に頼らない盤面）",
-    "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
-    "box\t表示倍率\t表示倍率は次回の起動から有効になります。",
-    "box\t終了\tKOVARINE を終了します！",
+    "box\t表示倍率\t表示倍率は次回の起動から有効になります。\tOK",
+    "box\t表示倍率\t表示倍率は次回の起動から有効になります。\tOK",
+    "box\t終了\tKOVARINE を終了します！\tOK\tキャンセル",
     "item\tギブアップ(&G)",
-    "box\tギブアップ\tギブアップしますか？",
-    "box\t同じ盤面でやり直し\tこのゲームをやめて、同じ盤面をはじめからやり直しますか？",
+    "box\tギブアップ\tギブアップしますか？\tはい(&Y)\tいいえ(&N)",
+    "box\t同じ盤面でやり直し\tこのゲームをやめて、同じ盤面をはじめからやり直しますか？\tはい(&Y)\tいいえ(&N)",
 };
 const std::vector<const char*> kEnglish = {
     "menu\t&Game",
@@ -85,12 +89,12 @@ const std::vector<const char*> kEnglish = {
     "menu\t&Version...",
     "window\tKOVARINE - Records",
     "window\tKOVARINE - Records (No-guess)",
-    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
-    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.",
-    "box\tExit\tExit KOVARINE?",
+    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.\tOK",
+    "box\tZoom\tThe new zoom takes effect the next time KOVARINE starts.\tOK",
+    "box\tExit\tExit KOVARINE?\tOK\tCancel",
     "item\t&Give Up",
-    "box\tGive Up\tGive up?",
-    "box\tRetry the Same Board\tLeave this game and play the same board again from the start?",
+    "box\tGive Up\tGive up?\t&Yes\t&No",
+    "box\tRetry the Same Board\tLeave this game and play the same board again from the start?\t&Yes\t&No",
 };
 
 struct LanguageCase {
@@ -104,11 +108,10 @@ void PrintTo(const LanguageCase& language, std::ostream* pOut)
     *pOut << language.pszLang << " LANGUAGE=" << (language.pszLanguage ? language.pszLanguage : "(unset)");
 }
 
-class PlayerLanguage : public testing::TestWithParam<LanguageCase> {};
-
-TEST_P(PlayerLanguage, MenusAndQuestionsFollowTheDesktopsLanguage)
+// Runs the probe (the one built beside this test unless another is given)
+// in language's locale and returns the lines it printed.
+std::vector<std::string> ProbeLines(const LanguageCase& language, const QString& strProbe)
 {
-    const LanguageCase language = GetParam();
     QTemporaryDir dir;
     test::WriteProgramFolder(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -120,8 +123,8 @@ TEST_P(PlayerLanguage, MenusAndQuestionsFollowTheDesktopsLanguage)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess probe;
     probe.setProcessEnvironment(env);
-    probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kov_language_probe"), {dir.path()});
-    ASSERT_TRUE(probe.waitForFinished(30000)) << probe.errorString().toStdString();
+    probe.start(strProbe, {dir.path()});
+    EXPECT_TRUE(probe.waitForFinished(30000)) << probe.errorString().toStdString();
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
 
     const QStringList lines =
@@ -129,8 +132,18 @@ TEST_P(PlayerLanguage, MenusAndQuestionsFollowTheDesktopsLanguage)
     std::vector<std::string> seen;
     for (const QString& strLine : lines)
         seen.push_back(strLine.toStdString());
+    return seen;
+}
+
+QString BuiltProbe() { return QCoreApplication::applicationDirPath() + QStringLiteral("/kov_language_probe"); }
+
+class PlayerLanguage : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(PlayerLanguage, MenusAndQuestionsFollowTheDesktopsLanguage)
+{
+    const LanguageCase language = GetParam();
     const std::vector<std::string> expected(language.pExpected->begin(), language.pExpected->end());
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(ProbeLines(language, BuiltProbe()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PlayerLanguage,
@@ -141,6 +154,33 @@ INSTANTIATE_TEST_SUITE_P(Locales, PlayerLanguage,
                                          // The desktop's first language decides, not the locale's.
                                          LanguageCase{"en_US.UTF-8", "ja:en", &kJapanese},
                                          LanguageCase{"ja_JP.UTF-8", "fr:ja", &kEnglish}));
+
+TEST(PlayerLanguageWithoutQtsTranslations, JapaneseTextsOverQtsEnglishButtons)
+{
+    // A copy of the probe whose qt.conf points Qt at a translations folder
+    // with nothing in it, as on a system without Qt's translations.
+    QTemporaryDir dir;
+    const QString strProbe = dir.filePath(QStringLiteral("kov_language_probe"));
+    ASSERT_TRUE(QFile::copy(BuiltProbe(), strProbe));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("no-translations")));
+    QFile conf(dir.filePath(QStringLiteral("qt.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("[Paths]\nPlugins=%1\nTranslations=%2\n")
+                   .arg(QLibraryInfo::path(QLibraryInfo::PluginsPath), dir.filePath(QStringLiteral("no-translations")))
+                   .toUtf8());
+    conf.close();
+
+    std::vector<std::string> expected(kJapanese.begin(), kJapanese.end());
+    for (std::string& strLine : expected) {
+        for (const auto& [pszQt, pszEnglish] :
+             {std::pair{"キャンセル", "Cancel"}, std::pair{"はい(&Y)", "&Yes"}, std::pair{"いいえ(&N)", "&No"}}) {
+            const std::size_t nAt = strLine.find(pszQt);
+            if (nAt != std::string::npos)
+                strLine.replace(nAt, std::string(pszQt).size(), pszEnglish);
+        }
+    }
+    EXPECT_EQ(ProbeLines(LanguageCase{"ja_JP.UTF-8", nullptr, &kJapanese}, strProbe), expected);
+}
 
 TEST(PlayerLanguageChoice, JapaneseOnlyWhenItComesFirst)
 {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,11 +52,12 @@ protected:
     // Starts the installed game and reports the titles of its shown windows
     // once it shows any. A start that failed or asked anything shows a box
     // titled "KOVARINE - ..." instead of the main window alone.
-    static QStringList StartAndLook(QProcess& game, const QString& strHome, const test::XSession& session)
+    static QStringList StartAndLook(QProcess& game, const QString& strHome, const test::XSession& session,
+                                    const QStringList& arguments = {})
     {
         game.setProcessEnvironment(session.Environment(strHome));
         game.setProcessChannelMode(QProcess::ForwardedChannels);
-        game.start(Program(), {});
+        game.start(Program(), arguments);
         if (!game.waitForStarted(10000))
             return {};
         return session.WaitForWindowTitles(QStringLiteral("KOVARINE"), 60000);
@@ -149,7 +151,10 @@ TEST_F(InstalledGame, StartsFromThePrefixAndKeepsItsRecordsInXdgDataHome)
     ASSERT_TRUE(session.Running());
     QTemporaryDir home;
     QProcess game;
-    const QStringList titles = StartAndLook(game, home.path(), session);
+    // Qt's own options on the way, the X11 platform's among them, reach Qt.
+    const QStringList titles = StartAndLook(
+        game, home.path(), session,
+        {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--name"), QStringLiteral("kovarine")});
     const QString strRecords = home.path() + QStringLiteral("/.local/share/kovarine");
     const qint64 nSaveSize = QFileInfo(strRecords + QStringLiteral("/kov_save.dat")).size();
     const bool bLock = QFile::exists(strRecords + QStringLiteral("/KOV_WIN_MUTEX"));
@@ -210,13 +215,26 @@ TEST_F(InstalledGame, AnswersHelpAndVersionWithoutADisplay)
     EXPECT_EQ(help.nExitCode, 0);
     for (const char* pszPart : {"--help", "--version", "hexagon"})
         EXPECT_TRUE(help.strOutput.contains(QLatin1String(pszPart))) << pszPart;
+}
 
-    // Anything else is checked once the window system has taken its own
-    // options, so that one needs a platform.
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const test::RunResult unknown = test::RunProgram(Program(), {QStringLiteral("--no-such-option")}, env, 30000);
-    EXPECT_EQ(unknown.nExitCode, 1);
-    EXPECT_TRUE(unknown.strOutput.contains(QLatin1String("no-such-option"))) << unknown.strOutput.toStdString();
+TEST_F(InstalledGame, RefusesAWrongCommandLineWithoutADisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* pszName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(pszName));
+    const QList<QStringList> lines{{QStringLiteral("--no-such-option")},
+                                   {QStringLiteral("-style")},
+                                   {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("level5")}};
+    for (const QStringList& arguments : lines) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const test::RunResult result = test::RunProgram(Program(), arguments, env, 30000);
+        EXPECT_EQ(result.nExitCode, 2) << result.strOutput.toStdString();
+        // Named as the player wrote it, but for the dashes of an option.
+        const QString strNamed = QString(arguments.last()).remove(QRegularExpression(QStringLiteral("^-+")));
+        EXPECT_TRUE(result.strOutput.contains(strNamed)) << result.strOutput.toStdString();
+        EXPECT_TRUE(result.strOutput.endsWith(QLatin1String("Try 'kovarine --help' for more information.\n")))
+            << result.strOutput.toStdString();
+    }
 }
 
 } // namespace

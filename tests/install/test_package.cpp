@@ -74,6 +74,9 @@ TEST_F(DebianPackage, NamesItselfAndTheLibrariesItNeeds)
     for (const char* pszLibrary :
          {"libqt6widgets6", "libsdl2-2.0-0", "libfluidsynth3", "libsqlite3-0", "libc6", "libstdc++6"})
         EXPECT_TRUE(strDepends.contains(QLatin1String(pszLibrary))) << pszLibrary << " in " << strDepends.toStdString();
+    // Beside them, Qt's own translations of its standard buttons.
+    EXPECT_TRUE(strDepends.split(QStringLiteral(", ")).contains(QStringLiteral("qt6-translations-l10n")))
+        << strDepends.toStdString();
 }
 
 TEST_F(DebianPackage, UnpackedProgramAnswersVersion)

@@ -1,3 +1,6 @@
+#include <ostream>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -40,6 +43,9 @@ protected:
 
     void Fake(const char* pszName, const char* pszBody)
     {
+        // A stand-in replaces a linked real tool: writing through the link
+        // would overwrite the system's own.
+        QFile::remove(Path("bin/") + QLatin1String(pszName));
         QFile script(Path("bin/") + QLatin1String(pszName));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QByteArray("#!/usr/bin/env bash\n") + pszBody + "\n");
@@ -49,12 +55,12 @@ protected:
     }
 
     // Runs the script, as the unprivileged user "nobody" when asked.
-    test::RunResult Run(bool bAsNobody)
+    test::RunResult Run(bool bAsNobody, const QStringList& scriptArguments = {})
     {
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), Path("bin"));
         env.insert(QStringLiteral("KOV_LOG"), Path("log"));
-        QStringList arguments{Path("repo/scripts/prepare")};
+        QStringList arguments = QStringList{Path("repo/scripts/prepare")} + scriptArguments;
         QString strProgram = QStringLiteral("/usr/bin/bash");
         if (bAsNobody) {
             arguments.prepend(strProgram);
@@ -123,6 +129,78 @@ TEST_F(PrepareScript, AsAnotherUserWithoutSudoSaysSoAndFails)
     EXPECT_EQ(result.nExitCode, 1);
     EXPECT_TRUE(result.strOutput.contains(QLatin1String("neither root nor sudo"))) << result.strOutput.toStdString();
     EXPECT_TRUE(result.strOutput.contains(QLatin1String("cmake -S . -B build"))) << result.strOutput.toStdString();
+    EXPECT_EQ(Log(), QString());
+}
+
+struct PrepareMode {
+    const char* pszArgument; // null for none, as ./test calls it
+    const char* pszConfigure;
+    const char* pszBuild;
+    std::vector<const char*> installed;
+    std::vector<const char*> notInstalled;
+};
+
+void PrintTo(const PrepareMode& mode, std::ostream* pOut) { *pOut << (mode.pszArgument ? mode.pszArgument : "(all)"); }
+
+class PrepareModes : public PrepareScript, public testing::WithParamInterface<PrepareMode> {};
+
+TEST_P(PrepareModes, InstallsAndBuildsWhatTheModeNeeds)
+{
+    const PrepareMode mode = GetParam();
+    Fake("apt-get", "echo \"apt-get $*\" >> \"$KOV_LOG\"");
+    Fake("nproc", "echo 2");
+    const test::RunResult result =
+        Run(false, mode.pszArgument ? QStringList{QLatin1String(mode.pszArgument)} : QStringList());
+    EXPECT_EQ(result.nExitCode, 0) << result.strOutput.toStdString();
+    const QStringList log = Log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 4) << Log().toStdString();
+    const QStringList install = log[1].split(QLatin1Char(' '));
+    for (const char* pszPackage : mode.installed)
+        EXPECT_TRUE(install.contains(QLatin1String(pszPackage))) << pszPackage;
+    for (const char* pszPackage : mode.notInstalled)
+        EXPECT_FALSE(install.contains(QLatin1String(pszPackage))) << pszPackage;
+    EXPECT_EQ(log[2], QLatin1String(mode.pszConfigure));
+    EXPECT_EQ(log[3], QLatin1String(mode.pszBuild));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PrepareModes,
+    testing::Values(
+        // ./run: the game's build and what it runs with, the game alone.
+        PrepareMode{
+            "game",
+            "cmake -S . -B build-game -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF -DKOV_BENCH=OFF -DKOV_WERROR=OFF",
+            "cmake --build build-game -j 2",
+            {"qt6-base-dev", "qt6-tools-dev", "libsdl2-dev", "libfluidsynth-dev", "make", "g++", "fonts-ipafont-gothic",
+             "timgm6mb-soundfont", "qt6-translations-l10n"},
+            {"libgtest-dev", "libbenchmark-dev", "xvfb", "openbox", "xdotool", "wmctrl", "appstream",
+             "desktop-file-utils", "dpkg-dev", "fluidsynth", "python3"}},
+        // ./test: all of it, every target.
+        PrepareMode{nullptr,
+                    "cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOV_WERROR=OFF",
+                    "cmake --build build -j 2",
+                    {"qt6-base-dev", "qt6-translations-l10n", "libgtest-dev", "libbenchmark-dev", "xvfb", "appstream",
+                     "dpkg-dev", "git"},
+                    {}}));
+
+TEST_F(PrepareScript, WithEverythingInstalledOnlyBuilds)
+{
+    Fake("dpkg-query", "echo 'install ok installed'");
+    Fake("apt-get", "echo \"apt-get $*\" >> \"$KOV_LOG\"");
+    const test::RunResult result = Run(true, {QStringLiteral("game")});
+    EXPECT_EQ(result.nExitCode, 0) << result.strOutput.toStdString();
+    const QStringList log = Log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 2) << Log().toStdString();
+    EXPECT_TRUE(log[0].startsWith(QLatin1String("cmake -S . -B build-game"))) << log[0].toStdString();
+    EXPECT_TRUE(log[1].startsWith(QLatin1String("cmake --build build-game"))) << log[1].toStdString();
+}
+
+TEST_F(PrepareScript, RefusesAModeItDoesNotKnow)
+{
+    const test::RunResult result = Run(false, {QStringLiteral("everything")});
+    EXPECT_EQ(result.nExitCode, 2);
+    EXPECT_TRUE(result.strOutput.contains(QLatin1String("usage: scripts/prepare [game]")))
+        << result.strOutput.toStdString();
     EXPECT_EQ(Log(), QString());
 }
 
