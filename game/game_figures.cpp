@@ -84,12 +84,12 @@ GameFigures FiguresOf(const BoardGeometry& geo, const std::vector<int>& board, c
     return figures;
 }
 
-std::optional<double> BbbvPerSecond(const FinishedGame& game)
+std::optional<double> BbbvPerSecond(GameResult result, const GameFigures& figures, std::uint32_t dwTime)
 {
-    if (game.result != GameResult::Won || game.dwTime == 0) {
+    if (result != GameResult::Won || dwTime == 0) {
         return std::nullopt;
     }
-    return game.figures.nBbbv * 1000.0 / game.dwTime;
+    return figures.nBbbv * 1000.0 / dwTime;
 }
 
 std::optional<double> Ioe(const GameFigures& figures)
@@ -97,7 +97,7 @@ std::optional<double> Ioe(const GameFigures& figures)
     if (figures.nClicks == 0) {
         return std::nullopt;
     }
-    return static_cast<double>(figures.nBbbv) / figures.nClicks;
+    return static_cast<double>(figures.nBbbvSolved) / figures.nClicks;
 }
 
 } // namespace kov

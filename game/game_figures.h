@@ -18,8 +18,10 @@ GameFigures FiguresOf(const BoardGeometry& geo, const std::vector<int>& board, c
 
 // 3BV per second of the clock, for a won game only: a lost game's pace
 // says nothing of how fast the board was cleared. None at zero time.
-std::optional<double> BbbvPerSecond(const FinishedGame& game);
-// 3BV per press on the board; none before any press.
+std::optional<double> BbbvPerSecond(GameResult result, const GameFigures& figures, std::uint32_t dwTime);
+// The 3BV a game solved per press on the board: on a win its whole 3BV, on
+// any other end only what it opened, or a lost first click would rate as a
+// perfect game. None before any press.
 std::optional<double> Ioe(const GameFigures& figures);
 
 } // namespace kov

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/game_figures.h"
+
 namespace kov {
 
 namespace {
@@ -19,20 +21,6 @@ void KeepBest(std::optional<T>& best, std::optional<T> value, bool bLower)
 }
 
 } // namespace
-
-std::optional<double> BbbvPerSecond(int nBbbv, std::uint32_t dwTime)
-{
-    if (dwTime == 0)
-        return std::nullopt;
-    return nBbbv * 1000.0 / dwTime;
-}
-
-std::optional<double> Ioe(int nBbbv, int nClicks)
-{
-    if (nClicks == 0)
-        return std::nullopt;
-    return static_cast<double>(nBbbv) / nClicks;
-}
 
 std::optional<double> LevelStatistics::WinRate() const
 {
@@ -76,8 +64,8 @@ void LevelStatistics::Add(const GameSummary& game)
     ++nFairWins;
     nFairWinTimeSum += game.dwTime;
     KeepBest(dwBestTime, std::optional(game.dwTime), true);
-    KeepBest(dBestBbbvPerSecond, BbbvPerSecond(game.figures.nBbbv, game.dwTime), false);
-    KeepBest(dBestIoe, Ioe(game.figures.nBbbv, game.figures.nClicks), false);
+    KeepBest(dBestBbbvPerSecond, BbbvPerSecond(game.result, game.figures, game.dwTime), false);
+    KeepBest(dBestIoe, Ioe(game.figures), false);
 }
 
 const LevelStatistics& GameStatistics::At(int nLevel, BoardKind kind) const { return m_levels[SlotOf(nLevel, kind)]; }

@@ -11,11 +11,6 @@ namespace kov {
 
 inline constexpr int kBoardKindCount = 2;
 
-// 3BV per second on the clock; none for a game that took no time.
-std::optional<double> BbbvPerSecond(int nBbbv, std::uint32_t dwTime);
-// 3BV per click; none for a game without a click.
-std::optional<double> Ioe(int nBbbv, int nClicks);
-
 // One level and kind. Every game counts in the totals; the best figures,
 // the average winning time and the streaks count only games the player
 // won on their own: a retried board was known, a hinted one was helped.

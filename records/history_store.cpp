@@ -97,7 +97,12 @@ public:
     }
     void Bind(int nIndex, std::span<const std::uint8_t> bytes)
     {
-        sqlite3_bind_blob(m_pStmt, nIndex, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        // SQLite binds a blob without data as NULL; a game given up before
+        // its first press has no presses, which is not the same as none known.
+        if (bytes.empty())
+            sqlite3_bind_zeroblob(m_pStmt, nIndex, 0);
+        else
+            sqlite3_bind_blob(m_pStmt, nIndex, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     }
     int Step() { return sqlite3_step(m_pStmt); }
     std::int64_t Int(int nColumn) const { return sqlite3_column_int64(m_pStmt, nColumn); }

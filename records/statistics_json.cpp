@@ -4,6 +4,8 @@
 #include <charconv>
 #include <span>
 
+#include "game/game_figures.h"
+
 namespace kov {
 
 namespace {
@@ -68,7 +70,7 @@ std::string LastGameObject(const GameSummary& game)
                                   Field("bbbv_solved", std::to_string(figures.nBbbvSolved)),
                                   Field("clicks", std::to_string(figures.nClicks)),
                                   Field("effective_clicks", std::to_string(figures.nEffectiveClicks)),
-                                  Field("ioe", Number(Ioe(figures.nBbbv, figures.nClicks))),
+                                  Field("ioe", Number(Ioe(figures))),
                                   Field("retry", game.bRetry ? "true" : "false"),
                                   Field("hinted", game.bHinted ? "true" : "false")};
     return Object(fields);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/clock_text.h"
+#include "game/game_figures.h"
 #include "game/level_table.h"
 
 namespace kov {
@@ -92,9 +93,9 @@ std::string LastGameLine(const std::optional<GameSummary>& last)
                           FormatClock(last->dwTime) + "  3BV " + std::to_string(figures.nBbbvSolved) + "/" +
                           std::to_string(figures.nBbbv) + "  " + Translated(kTextClicks) + " " +
                           std::to_string(figures.nEffectiveClicks) + "/" + std::to_string(figures.nClicks) + "  IOE " +
-                          Decimal(Ioe(figures.nBbbv, figures.nClicks), "%.2f");
+                          Decimal(Ioe(figures), "%.2f");
     if (last->result == GameResult::Won)
-        strLine += "  3BV/s " + Decimal(BbbvPerSecond(figures.nBbbv, last->dwTime), "%.2f");
+        strLine += "  3BV/s " + Decimal(BbbvPerSecond(last->result, figures, last->dwTime), "%.2f");
     if (last->bRetry)
         strLine += "  " + Translated(kTextRetry);
     if (last->bHinted)

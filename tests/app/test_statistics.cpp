@@ -164,14 +164,15 @@ TEST_F(StatisticsWindow, ShowsTheScriptedSeriesAsStatsJsonPrintsIt)
     EXPECT_EQ(last.value(QStringLiteral("bbbv_solved")).toInt(-1), 6);
     EXPECT_EQ(last.value(QStringLiteral("clicks")).toInt(-1), 5);
     EXPECT_EQ(last.value(QStringLiteral("effective_clicks")).toInt(-1), 3);
-    EXPECT_DOUBLE_EQ(last.value(QStringLiteral("ioe")).toDouble(), 2.4);
+    // A lost game is rated by what it opened: 6 of its 3BV in 5 clicks.
+    EXPECT_DOUBLE_EQ(last.value(QStringLiteral("ioe")).toDouble(), 1.2);
     EXPECT_EQ(last.value(QStringLiteral("retry")), QJsonValue(false));
     EXPECT_EQ(last.value(QStringLiteral("hinted")), QJsonValue(false));
     const QString strLastGame = test::NamedChild<QLabel>(m_window, "lblLastGame").text();
     EXPECT_TRUE(strLastGame.contains(QStringLiteral("Very Easy"))) << strLastGame.toStdString();
     EXPECT_TRUE(strLastGame.contains(QStringLiteral("00:03.21"))) << strLastGame.toStdString();
     EXPECT_TRUE(strLastGame.contains(QStringLiteral("3BV 6/12"))) << strLastGame.toStdString();
-    EXPECT_TRUE(strLastGame.contains(QStringLiteral("IOE 2.40"))) << strLastGame.toStdString();
+    EXPECT_TRUE(strLastGame.contains(QStringLiteral("IOE 1.20"))) << strLastGame.toStdString();
 }
 
 TEST_F(StatisticsWindow, EmptyHistoryPrintsNullWhereThereIsNoFigure)

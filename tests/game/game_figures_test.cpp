@@ -144,15 +144,15 @@ TEST(GameFiguresTest, RatesOnlyWhereTheyMeanSomething)
     game.result = GameResult::Won;
     game.dwTime = 12500;
     game.figures = {25, 25, 40, 30};
-    EXPECT_DOUBLE_EQ(BbbvPerSecond(game).value_or(-1), 2.0);
+    EXPECT_DOUBLE_EQ(BbbvPerSecond(game.result, game.figures, game.dwTime).value_or(-1), 2.0);
     EXPECT_DOUBLE_EQ(Ioe(game.figures).value_or(-1), 0.625);
 
-    game.result = GameResult::Lost;
-    EXPECT_FALSE(BbbvPerSecond(game).has_value());
-    game.result = GameResult::Won;
-    game.dwTime = 0;
-    EXPECT_FALSE(BbbvPerSecond(game).has_value());
+    EXPECT_FALSE(BbbvPerSecond(GameResult::Lost, game.figures, game.dwTime).has_value());
+    EXPECT_FALSE(BbbvPerSecond(GameResult::Won, game.figures, 0).has_value());
     EXPECT_FALSE(Ioe(GameFigures{25, 0, 0, 0}).has_value());
+    // A first click on a mine opened nothing of the board's 37.
+    EXPECT_DOUBLE_EQ(Ioe(GameFigures{37, 0, 1, 1}).value_or(-1), 0.0);
+    EXPECT_DOUBLE_EQ(Ioe(GameFigures{37, 12, 16, 10}).value_or(-1), 0.75);
 }
 
 } // namespace

@@ -97,12 +97,4 @@ TEST(GameStatistics, EachLevelAndKindCountsOnlyItsOwnGames)
     EXPECT_FALSE(unplayed.dBestIoe);
 }
 
-TEST(GameStatistics, FiguresWithoutTimeOrClicksHaveNoRate)
-{
-    EXPECT_DOUBLE_EQ(kov::BbbvPerSecond(25, 12500).value(), 2.0);
-    EXPECT_FALSE(kov::BbbvPerSecond(25, 0));
-    EXPECT_DOUBLE_EQ(kov::Ioe(30, 40).value(), 0.75);
-    EXPECT_FALSE(kov::Ioe(30, 0));
-}
-
 } // namespace

@@ -110,6 +110,23 @@ TEST(HistoryStore, GameComesBackWholeAfterTheFileIsOpenedAgain)
     EXPECT_TRUE(DamagedCopies(folder).empty());
 }
 
+// A game given up before its first press: the retry question answered at
+// once, or the start item pressed twice.
+TEST(HistoryStore, GameWithoutAPressIsKeptToo)
+{
+    TempFolder folder;
+    kov::FinishedGame gaveUp = MakeGame({.result = GameResult::GaveUp, .nClicks = 0}, 1'777'000'789);
+    gaveUp.presses.clear();
+    HistoryStore store(folder.File("kovarine.db"));
+    ASSERT_FALSE(store.Open());
+    const std::optional<HistoryFailure> written = store.Record(gaveUp);
+    ASSERT_FALSE(written) << kov::ConsoleLine(*written);
+    std::optional<HistoryFailure> failure;
+    const std::vector<kov::GameSummary> games = store.Games(failure);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_TRUE(kov::test::SameGame(store.Game(games[0].nId, failure).value(), gaveUp));
+}
+
 TEST(HistoryStore, StatisticsKeptWithEachGameEqualTheGamesCountedAfresh)
 {
     TempFolder folder;
