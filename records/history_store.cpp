@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "records/history_blobs.h"
 
@@ -199,10 +200,19 @@ std::optional<HistoryFailure> HistoryStore::Open()
     Close();
     HistoryFailure failure;
     struct stat status {};
+    if (stat(m_strPath.c_str(), &status) != 0) {
+        if (errno != ENOENT)
+            return HistoryFailure{m_strPath, "cannot open the history", std::strerror(errno), {}};
+        return OpenFresh(failure) == Opening::Opened ? std::nullopt : std::optional(failure);
+    }
     // SQLite would open a folder or a pipe only to fail later, or wait on it.
-    if (stat(m_strPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (!S_ISREG(status.st_mode))
         return MoveAside(HistoryFailure{m_strPath, "cannot open the history", "not a regular file", {}});
-    switch (TryOpen(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure)) {
+    // No copy of ours leaves an empty history behind (OpenFresh), so an
+    // empty one was cut short: by a full disk, a crash, a careless tool.
+    if (status.st_size == 0)
+        return MoveAside(HistoryFailure{m_strPath, "cannot open the history", "the file is empty", {}});
+    switch (TryOpen(SQLITE_OPEN_READWRITE, failure)) {
     case Opening::Opened:
         return std::nullopt;
     case Opening::Damaged:
@@ -290,6 +300,32 @@ HistoryStore::Opening HistoryStore::CheckSchema(HistoryFailure& failure)
     return Opening::Opened;
 }
 
+HistoryStore::Opening HistoryStore::OpenFresh(HistoryFailure& failure)
+{
+    // The new history is made whole under a name of this process's own and
+    // only then linked in: a second copy starting at the same moment finds
+    // either no history or a complete one, never an empty file it would
+    // take for a damaged one. Whoever links first wins; the other opens it.
+    const std::string strNew = m_strPath + ".new-" + std::to_string(getpid());
+    std::remove(strNew.c_str());
+    {
+        HistoryStore fresh(strNew);
+        if (fresh.TryOpen(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure) != Opening::Opened) {
+            failure.strPath = m_strPath;
+            std::remove(strNew.c_str());
+            return Opening::Unavailable;
+        }
+    }
+    const bool bLinked = link(strNew.c_str(), m_strPath.c_str()) == 0 || errno == EEXIST;
+    const int nLinkError = errno;
+    std::remove(strNew.c_str());
+    if (!bLinked) {
+        failure = HistoryFailure{m_strPath, "cannot make the history", std::strerror(nLinkError), {}};
+        return Opening::Unavailable;
+    }
+    return TryOpen(SQLITE_OPEN_READWRITE, failure);
+}
+
 std::optional<HistoryFailure> HistoryStore::MoveAside(HistoryFailure failure)
 {
     Close();
@@ -306,7 +342,7 @@ std::optional<HistoryFailure> HistoryStore::MoveAside(HistoryFailure failure)
     std::remove((m_strPath + "-shm").c_str());
     failure.strMovedTo = strMovedTo;
     HistoryFailure reopening;
-    if (TryOpen(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reopening) != Opening::Opened) {
+    if (OpenFresh(reopening) != Opening::Opened) {
         reopening.strMovedTo = strMovedTo;
         return reopening;
     }

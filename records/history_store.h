@@ -70,6 +70,7 @@ private:
     enum class Opening { Opened, Damaged, Unavailable };
 
     Opening TryOpen(int nFlags, HistoryFailure& failure);
+    Opening OpenFresh(HistoryFailure& failure);
     Opening CheckSchema(HistoryFailure& failure);
     std::optional<HistoryFailure> MoveAside(HistoryFailure failure);
     std::optional<HistoryFailure> Insert(const FinishedGame& game, bool& bDamaged);

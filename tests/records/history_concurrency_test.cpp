@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
@@ -62,6 +63,31 @@ TEST(HistoryConcurrency, TwoCopiesFinishingAtTheSameMomentBothKeepEveryGame)
         nPlayed += statistics.At(nLevel, kov::BoardKind::Standard).nPlayed;
     EXPECT_EQ(nPlayed, 2 * kRounds);
     EXPECT_FALSE(failure);
+}
+
+// The first start of two copies at once, many times over: neither may take
+// the history the other is still making for a damaged one.
+TEST(HistoryConcurrency, TwoCopiesMakingTheHistoryAtOnceBothOpenIt)
+{
+    for (int nTry = 0; nTry < 15; ++nTry) {
+        kov::test::TempFolder folder;
+        const std::string strPath = folder.File("kovarine.db");
+        ChildProcess first({Helper(), "rounds", strPath, "1", "1"});
+        ChildProcess second({Helper(), "rounds", strPath, "2", "1"});
+        ASSERT_EQ(first.ReadLine(kPatience), "ready") << nTry;
+        ASSERT_EQ(second.ReadLine(kPatience), "ready") << nTry;
+        for (ChildProcess* pCopy : {&first, &second}) {
+            pCopy->WriteLine("go");
+            EXPECT_EQ(pCopy->ReadLine(kPatience), "recorded") << nTry;
+            pCopy->Wait();
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+        HistoryStore store(strPath);
+        ASSERT_FALSE(store.Open());
+        std::optional<HistoryFailure> failure;
+        EXPECT_EQ(store.Games(failure).size(), 2u) << nTry;
+    }
 }
 
 TEST(HistoryConcurrency, CopyKilledWhileWritingLosesAtMostThatGame)

@@ -230,6 +230,8 @@ TEST(HistoryStore, FileThatIsNoHistoryOfOursIsMovedAsideWholeAndANewOneStarted)
         {"another program's database", WriteForeignDatabase},
         {"our database, damaged", ScribbleOverSchema},
         {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); }},
+        // What a full disk or a crash of the machine can leave.
+        {"an empty file", [](const std::string& p) { kov::test::WriteBytes(p, std::string()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -264,14 +266,19 @@ TEST(HistoryStore, FileThatIsNoHistoryOfOursIsMovedAsideWholeAndANewOneStarted)
     }
 }
 
-TEST(HistoryStore, EmptyFileIsTakenAsAFreshDatabase)
+// A new history appears whole or not at all, so an empty one can be taken
+// for what a full disk left; the name it was made under is gone.
+TEST(HistoryStore, NewHistoryIsMadeWholeBeforeItTakesItsName)
 {
     TempFolder folder;
-    const std::string strPath = folder.Write("kovarine.db", std::string());
+    const std::string strPath = folder.File("kovarine.db");
     HistoryStore store(strPath);
     EXPECT_FALSE(store.Open());
+    EXPECT_GT(std::filesystem::file_size(strPath), 0u);
     EXPECT_FALSE(store.Record(MakeGame({})));
     EXPECT_EQ(GameCount(store), 1);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     EXPECT_TRUE(DamagedCopies(folder).empty());
 }
 
