@@ -205,7 +205,9 @@ std::optional<Replay> ReadBody(ByteReader& in)
         game.mines[i] = (bits[i / 8] >> (i % 8)) & 1u;
         nMines += game.mines[i];
     }
-    if (nMines != geo.m_nMineNum) {
+    // The bits past the pool are 0, so that each board has one spelling.
+    const bool bPaddingClear = nPool % 8 == 0 || (bits.back() >> (nPool % 8)) == 0;
+    if (nMines != geo.m_nMineNum || !bPaddingClear) {
         return std::nullopt;
     }
 

@@ -107,6 +107,25 @@ TEST(ReplayFile, ALongNameIsCutOnACharacterBoundary)
 constexpr std::size_t kLevelAt = 5;
 constexpr std::size_t kNameAt = 22;
 
+// A Very Easy game whose last mine byte has a bit set past the pool, the
+// checksum made right.
+std::vector<std::uint8_t> VeryEasyWithPaddingBit()
+{
+    BoardGeometry geo;
+    geo.SetLevel(0, kLevelCount);
+    Replay replay;
+    replay.game.nLevel = 0;
+    replay.game.mines.assign(static_cast<std::size_t>(geo.m_nCellNum - 7), 0);
+    for (int i = 0; i < geo.m_nMineNum; ++i) {
+        replay.game.mines[static_cast<std::size_t>(i)] = 1;
+    }
+    std::vector<std::uint8_t> bytes = EncodeReplay(replay);
+    EXPECT_TRUE(std::holds_alternative<Replay>(DecodeReplay(bytes)));
+    const std::size_t nLastMineByte = kNameAt + 2 + (replay.game.mines.size() + 7) / 8 - 1;
+    bytes[nLastMineByte] |= 0x80;
+    return Resigned(bytes);
+}
+
 struct Hostile {
     const char* pszWhat;
     std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> change;
@@ -224,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 return Resigned(b);
                             },
                             kReplayDamaged},
+                    // Normal's pool of 120 cells fills its 15 bytes; Very Easy's 54 leave
+                    // two bits of the last byte over, which must stay clear.
+                    Hostile{"bit past the pool", [](auto) { return VeryEasyWithPaddingBit(); }, kReplayDamaged},
                     Hostile{"one mine too many",
                             [](auto b) {
                                 b[kNameAt + kNameBytes + 2] |= 2; // pool cell 1 was free
