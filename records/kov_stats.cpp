@@ -44,6 +44,9 @@ QTableWidget* MakeTable(QWidget* pParent, const char* pszName)
     }
     pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     pTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every row and level in view: the dialog keeps a fixed size, and a
+    // table scrolled inside it would hide the streaks at its foot.
+    pTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     return pTable;
 }
 
