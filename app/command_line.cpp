@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "app/replay_command.h"
+
 namespace kov {
 
 namespace {
@@ -28,11 +30,25 @@ void DescribeOptions(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(QStringLiteral("stats"),
                                         QStringLiteral("Print the statistics of every level as a table, or as JSON "
                                                        "with --stats=json, and exit.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("replay"),
+                                        QStringLiteral("Watch the game in a replay file (.kovr). A replay file "
+                                                       "given without an option is watched too."),
+                                        QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(QStringLiteral("replay-text"),
+                                        QStringLiteral("Print a replay file as text: a header of 'key: value' "
+                                                       "lines, then '<ms> <button> <j> <k>' for each press."),
+                                        QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(QStringLiteral("export-replay"),
+                                        QStringLiteral("Write the last finished game to a replay file: "
+                                                       "--export-replay last FILE."),
+                                        QStringLiteral("last")));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A replay file to watch."),
+                                 QStringLiteral("[file]"));
 }
 
 bool AnswersOnTheConsole(const QCommandLineParser& parser)
 {
-    for (const char* pszName : {"help", "help-all", "version"}) {
+    for (const char* pszName : {"help", "help-all", "version", "replay-text", "export-replay"}) {
         if (parser.isSet(QLatin1String(pszName)))
             return true;
     }
@@ -131,9 +147,21 @@ QString ReadGameOptions(const GameArguments& game, QCommandLineParser& parser)
         return game.strProblem;
     if (!parser.parse(game.arguments))
         return parser.errorText();
-    const QStringList extra = parser.positionalArguments();
-    if (!extra.isEmpty())
-        return QStringLiteral("Unexpected argument '%1'.").arg(extra.first());
+    const QStringList files = parser.positionalArguments();
+    const bool bExport = parser.isSet(QStringLiteral("export-replay"));
+    if (bExport && parser.value(QStringLiteral("export-replay")) != QLatin1String("last"))
+        return QStringLiteral("--export-replay writes the last game only: --export-replay last FILE.");
+    if (bExport && files.isEmpty())
+        return QStringLiteral("Missing the replay file after '--export-replay last'.");
+    // One file: the replay an export writes, or the one a desktop opens,
+    // which is a replay by its name or at least a file.
+    const bool bWatches = parser.isSet(QStringLiteral("replay")) || parser.isSet(QStringLiteral("replay-text"));
+    const qsizetype nAllowed = bWatches ? 0 : 1;
+    if (files.size() > nAllowed)
+        return QStringLiteral("Unexpected argument '%1'.").arg(files.at(nAllowed));
+    if (!bExport && !files.isEmpty() && !files.first().endsWith(QLatin1String(".kovr"), Qt::CaseInsensitive) &&
+        !QFileInfo(files.first()).isFile())
+        return QStringLiteral("Unexpected argument '%1'.").arg(files.first());
     return {};
 }
 
@@ -146,7 +174,7 @@ QString CommandLineProblem(const QStringList& arguments)
     return ReadGameOptions(LeaveOutQtOptions(arguments), parser);
 }
 
-void AnswerConsoleOptions(int argc, char** argv)
+QString AnswerConsoleOptions(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -162,12 +190,19 @@ void AnswerConsoleOptions(int argc, char** argv)
                      strProblem.toLocal8Bit().constData(), program.constData());
         std::exit(2);
     }
-    if (!AnswersOnTheConsole(parser))
-        return;
+    if (!AnswersOnTheConsole(parser)) {
+        const QStringList files = parser.positionalArguments();
+        return parser.isSet(QStringLiteral("replay")) ? parser.value(QStringLiteral("replay")) : files.value(0);
+    }
     // Help names the program from the application; nothing else is needed.
     int nProgramOnly = 1;
     QCoreApplication console(nProgramOnly, argv);
+    if (parser.isSet(QStringLiteral("replay-text")))
+        AnswerReplayText(parser.value(QStringLiteral("replay-text")));
+    if (parser.isSet(QStringLiteral("export-replay")))
+        AnswerExportReplay(parser.positionalArguments().first());
     parser.process(game.arguments); // prints and exits
+    return {};
 }
 
 } // namespace kov

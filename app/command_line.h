@@ -11,10 +11,12 @@ namespace kov {
 // values. Touches no window system, so it works without a display.
 QString CommandLineProblem(const QStringList& arguments);
 
-// Answers --help and --version on the console and ends the program there;
-// a wrong command line ends it with what is wrong, the --help hint and
-// status 2. All of it before any window system is touched, so it works
-// without a display. Returns when the game is to run.
-void AnswerConsoleOptions(int argc, char** argv);
+// Answers --help, --version, --replay-text and --export-replay on the
+// console and ends the program there; a wrong command line ends it with
+// what is wrong, the --help hint and status 2. All of it before any window
+// system is touched, so it works without a display. Returns when the game
+// is to run: with the replay file it is to show (--replay FILE, or a file
+// the desktop opens with the game), else empty.
+QString AnswerConsoleOptions(int argc, char** argv);
 
 } // namespace kov

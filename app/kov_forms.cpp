@@ -41,9 +41,15 @@ TfrmInputName& KovForms::InputName()
 
 TfrmRecords& KovForms::Records()
 {
-    if (!m_pRecords)
+    if (!m_pRecords) {
         m_pRecords = std::make_unique<TfrmRecords>(frmKovMain.Save(), frmKovMain.NoGuessRecords(), frmKovMain.Lock(),
                                                    m_prompter, InputName(), m_icon);
+        // The records window is modal: the replay begins once it has closed.
+        m_pRecords->SetReplays(frmKovMain.History(), [this](const FinishedGame& game) {
+            QMetaObject::invokeMethod(
+                &frmKovMain, [this, game] { frmKovMain.WatchReplay(game); }, Qt::QueuedConnection);
+        });
+    }
     return *m_pRecords;
 }
 

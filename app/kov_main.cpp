@@ -14,12 +14,14 @@
 #include <QLayout>
 #include <QMenuBar>
 
+#include "app/replay_watch.h"
 #include "app/view_screen_widget.h"
 #include "dialogs/kov_dlog.h"
 #include "dialogs/shown_text.h"
 #include "dialogs/version_notice.h"
 #include "game/game_texts.h"
 #include "records/file_io.h"
+#include "records/history_replays.h"
 #include "records/kov_recs.h"
 #include "records/kov_stats.h"
 #include "records/lock_wait_window.h"
@@ -126,6 +128,7 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
     m_pFlow->SetChording(m_options.Chording());
     m_pFlow->SetRecorder(&m_history);
     m_pKeys = std::make_unique<KeyboardPlay>(*m_pFlow, m_field);
+    m_pWatch = std::make_unique<ReplayWatch>(m_field, m_painter, *m_pSound);
     m_field.SetNoGuessLaying(m_options.NoGuess());
     ConnectHandlers();
     FormCreate();
@@ -151,6 +154,8 @@ void TfrmKovMain::CreateMenus()
     mnuGameStart->setShortcut(QKeySequence(Qt::Key_F2));
     mnuGameRetry = Named(mnuGame->addAction(tr("同じ盤面でやり直し")), "mnuGameRetry");
     mnuGameRetry->setShortcut(QKeySequence(Qt::Key_F3));
+    mnuGameReplayLast = Named(mnuGame->addAction(tr("前回のゲームを再生(&L)")), "mnuGameReplayLast");
+    mnuGameReplayLast->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     Named(mnuGame->addSeparator(), "mnuGameBar1");
     mnuGameChording = Named(mnuGame->addAction(tr("数字クリックで周りを開く")), "mnuGameChording");
     mnuGamePauseInactive = Named(mnuGame->addAction(tr("非アクティブ時は一時停止")), "mnuGamePauseInactive");
@@ -225,7 +230,15 @@ void TfrmKovMain::CreateViewScreen()
 
 void TfrmKovMain::ConnectHandlers()
 {
-    connect(mnuGameStart, &QAction::triggered, this, [this] { m_pFlow->mnuGameStartClick(); });
+    connect(mnuGameStart, &QAction::triggered, this, [this] {
+        if (m_pWatch->IsOn())
+            EndReplay();
+        else
+            m_pFlow->mnuGameStartClick();
+    });
+    connect(mnuGameReplayLast, &QAction::triggered, this, &TfrmKovMain::mnuGameReplayLastClick);
+    connect(m_pWatch.get(), &ReplayWatch::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_pWatch.get(), &ReplayWatch::stopRequested, this, &TfrmKovMain::EndReplay);
     connect(mnuGameRetry, &QAction::triggered, this, [this] {
         HideHint();
         m_pFlow->RetryBoard();
@@ -271,10 +284,15 @@ void TfrmKovMain::ConnectHandlers()
     // Whatever the press does, the board may have moved on from the hint.
     connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, &TfrmKovMain::HideHint);
 
+    // A replay shows presses of its own; the player's reach neither the
+    // replay nor the game behind it.
     connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, [this](Qt::MouseButton button, QPoint pt) {
-        m_pFlow->imgViewScreenMouseDown(ToMouseButton(button), pt.x(), pt.y());
+        if (!m_pWatch->IsOn())
+            m_pFlow->imgViewScreenMouseDown(ToMouseButton(button), pt.x(), pt.y());
     });
     connect(imgViewScreen, &ViewScreenWidget::mouseMoved, this, [this](QPoint pt) {
+        if (m_pWatch->IsOn())
+            return;
         // The mouse takes over from the keys once it moves over the screen
         // (a leave is reported as a move to outside it).
         if (imgViewScreen->rect().contains(pt) && m_pKeys->CursorShown()) {
@@ -283,8 +301,10 @@ void TfrmKovMain::ConnectHandlers()
         }
         m_pFlow->imgViewScreenMouseMove(pt.x(), pt.y());
     });
-    connect(imgViewScreen, &ViewScreenWidget::mouseReleased, this,
-            [this](Qt::MouseButton, QPoint pt) { m_pFlow->imgViewScreenMouseUp(pt.x(), pt.y()); });
+    connect(imgViewScreen, &ViewScreenWidget::mouseReleased, this, [this](Qt::MouseButton, QPoint pt) {
+        if (!m_pWatch->IsOn())
+            m_pFlow->imgViewScreenMouseUp(pt.x(), pt.y());
+    });
 }
 
 void TfrmKovMain::FormCreate()
@@ -411,6 +431,7 @@ void TfrmKovMain::EnableLevelAndRecords(bool bEnable)
 {
     mnuLevel->setEnabled(bEnable);
     mnuRecords->setEnabled(bEnable);
+    mnuGameReplayLast->setEnabled(bEnable);
 }
 
 void TfrmKovMain::ShowMessageDialog(const std::string& strTitle, const std::string& strMessage)
@@ -508,6 +529,13 @@ void TfrmKovMain::mnuVersionClick()
 
 void TfrmKovMain::keyPressEvent(QKeyEvent* pEvent)
 {
+    if (m_pWatch->IsOn()) {
+        if (m_pWatch->KeyPressed(*pEvent))
+            pEvent->accept();
+        else
+            QMainWindow::keyPressEvent(pEvent);
+        return;
+    }
     // Keys that no child took come here, whatever has the focus; the menu
     // bar keeps its own while it is being worked from the keyboard.
     const std::optional<PlayKey> key = ToPlayKey(*pEvent);
@@ -519,6 +547,40 @@ void TfrmKovMain::keyPressEvent(QKeyEvent* pEvent)
     m_pKeys->KeyDown(*key);
     ShowCursorMark();
     pEvent->accept();
+}
+
+void TfrmKovMain::mnuGameReplayLastClick()
+{
+    if (std::optional<FinishedGame> game = LastFinishedGame(m_history, m_prompter))
+        WatchReplay(*game);
+}
+
+void TfrmKovMain::WatchReplay(const FinishedGame& game)
+{
+    if (m_pFlow->State() != gsIdle)
+        return;
+    if (!m_pWatch->IsOn())
+        m_nLevelBeforeReplay = m_field.Geometry().m_nLevel;
+    HideHint();
+    m_pKeys->HideCursor();
+    ShowCursorMark();
+    EnableOutsideReplay(false);
+    m_pWatch->Start(game);
+}
+
+void TfrmKovMain::EndReplay()
+{
+    m_pWatch->Stop();
+    setWindowTitle(QStringLiteral("KOVARINE"));
+    EnableOutsideReplay(true);
+    m_pFlow->ChangeLevel(m_nLevelBeforeReplay);
+}
+
+void TfrmKovMain::EnableOutsideReplay(bool bEnable)
+{
+    EnableLevelAndRecords(bEnable);
+    for (QAction* pItem : {mnuGameRetry, mnuGameStatistics, actHint})
+        pItem->setEnabled(bEnable);
 }
 
 void TfrmKovMain::ShowCursorMark()
@@ -619,6 +681,7 @@ void TfrmKovMain::ReleaseAll()
     // player's device. Nothing plays a cue after this, the timer included.
     if (m_pTimer)
         m_pTimer->Stop();
+    m_pWatch.reset();
     m_pSound.reset();
     m_pictures.Release();
 }

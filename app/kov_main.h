@@ -35,6 +35,7 @@ class QMenu;
 namespace kov {
 
 class LockWaitWindow;
+class ReplayWatch;
 class TdlgMessage;
 class TfrmRecords;
 class TfrmStatistics;
@@ -67,6 +68,12 @@ public:
 
     // Five levels hide the last one's menu item, six show it.
     void SetLevelNum(int nLevelNum);
+
+    // Shows a finished game again on the board, while no game is on: the
+    // menus that would start or change one stand still, the board takes no
+    // press, and Escape or F2 lays the idle board of the level before.
+    void WatchReplay(const FinishedGame& game);
+    ReplayWatch& Watch() { return *m_pWatch; }
 
     // GameWindow
     void SetStartCaption(const std::string& strCaption) override;
@@ -126,6 +133,9 @@ private:
     void mnuVersionClick();
     void ShowCursorMark();
     void FollowPresence();
+    void mnuGameReplayLastClick();
+    void EndReplay();
+    void EnableOutsideReplay(bool bEnable);
 
     PlayOptions m_options;
     Random15 m_rng;
@@ -144,6 +154,7 @@ private:
     QMenu* mnuGame = nullptr;
     QAction* mnuGameStart = nullptr;
     QAction* mnuGameRetry = nullptr;
+    QAction* mnuGameReplayLast = nullptr;
     QAction* mnuGameChording = nullptr;
     QAction* mnuGamePauseInactive = nullptr;
     QAction* mnuGameNoGuess = nullptr;
@@ -171,6 +182,9 @@ private:
     std::unique_ptr<QtGameTimer> m_pTimer;
     std::unique_ptr<GameFlow> m_pFlow;
     std::unique_ptr<KeyboardPlay> m_pKeys;
+    std::unique_ptr<ReplayWatch> m_pWatch;
+    // The level on the table when a replay began, laid again at its end.
+    int m_nLevelBeforeReplay = 0;
     std::function<TfrmRecords&()> m_fnRecords;
     std::function<TdlgMessage&()> m_fnMessage;
     // Made when first asked for, like the records window.

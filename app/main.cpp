@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QApplication>
 
 #include "app/command_line.h"
@@ -8,6 +10,7 @@
 #include "app/stats_command.h"
 #include "app/translations.h"
 #include "app/zoom_scale.h"
+#include "records/history_replays.h"
 #include "program_identity.h"
 #include "sound/sound_config.h"
 #include "sound/sound_warm_up.h"
@@ -17,7 +20,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("KOVARINE"));
     QCoreApplication::setApplicationVersion(QLatin1String(kov::kVersion));
     kov::AnswerStatsCommand(argc, argv);
-    kov::AnswerConsoleOptions(argc, argv);
+    const QString strReplayFile = kov::AnswerConsoleOptions(argc, argv);
     // With X shared memory, Qt waits for a round trip to the X server before
     // it paints again over a region the server may still be reading: for the
     // clock that is every tick, and three wakeups instead of one. The screen
@@ -34,6 +37,14 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QLatin1String(kov::kAppId));
     kov::InstallTranslations(QLocale::system());
     kov::MessageBoxPrompter prompter;
+    // A replay that cannot be watched is refused before anything else
+    // happens: no window, no sound, nothing written.
+    std::optional<kov::Replay> replay;
+    if (!strReplayFile.isEmpty()) {
+        replay = kov::ReplayToWatch(strReplayFile.toStdString(), prompter);
+        if (!replay)
+            return 1;
+    }
     const kov::GameFolders folders = kov::PrepareGameFolders(QCoreApplication::applicationDirPath());
     // Sound's slow first steps go on beside the making of the windows; a
     // game set to silence never starts them.
@@ -41,5 +52,7 @@ int main(int argc, char** argv)
         kov::StartSoundWarmUp();
     kov::KovForms forms(folders, prompter);
     forms.frmKovMain.show();
+    if (replay)
+        forms.frmKovMain.WatchReplay(replay->game);
     return QApplication::exec();
 }

@@ -534,4 +534,25 @@ std::optional<HistoryFailure> HistoryStore::ResetAll()
     return std::nullopt;
 }
 
+std::optional<std::int64_t> HistoryStore::RecordGameId(int nLevel, BoardKind kind, std::uint32_t dwTime,
+                                                       std::optional<HistoryFailure>& failure)
+{
+    if (!m_pDb)
+        return std::nullopt;
+    Statement query(m_pDb, "SELECT id FROM games WHERE level = ? AND kind = ? AND time_ms = ? AND result = ? "
+                           "AND retry = 0 AND hinted = 0 ORDER BY id DESC LIMIT 1");
+    if (query.Prepared()) {
+        query.Bind(1, nLevel);
+        query.Bind(2, static_cast<std::int64_t>(kind));
+        query.Bind(3, static_cast<std::int64_t>(dwTime));
+        query.Bind(4, static_cast<std::int64_t>(GameResult::Won));
+    }
+    const int nStep = query.Prepared() ? query.Step() : query.Prepare();
+    if (nStep == SQLITE_ROW)
+        return query.Int(0);
+    if (nStep != SQLITE_DONE)
+        failure = Failed("cannot read the history");
+    return std::nullopt;
+}
+
 } // namespace kov

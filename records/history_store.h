@@ -60,6 +60,12 @@ public:
     std::optional<GameSummary> LastGame(std::optional<HistoryFailure>& failure);
     // The whole game as recorded, board and presses included.
     std::optional<FinishedGame> Game(std::int64_t nId, std::optional<HistoryFailure>& failure);
+    // The newest game that could have made a top-ten row: won at this level
+    // and kind in exactly this time, with no hint and on a fresh board. The
+    // top tens keep no link to the history, and a time in milliseconds is
+    // as good as one.
+    std::optional<std::int64_t> RecordGameId(int nLevel, BoardKind kind, std::uint32_t dwTime,
+                                             std::optional<HistoryFailure>& failure);
 
     // The statistics of one level and kind, or of all, start again from the
     // next game; the games themselves stay in the history.

@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include <QContextMenuEvent>
 #include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -12,6 +15,7 @@
 #include "game/level_table.h"
 #include "game/prompter.h"
 #include "game/ui_text.h"
+#include "records/history_replays.h"
 #include "records/kov_inpt.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
@@ -32,6 +36,11 @@ constexpr const char* kPlaceholderUtf8 = "－－－－－－";
 // Timer1 counts this many 50 ms ticks, so the new row with its placeholder
 // is on view for about half a second before the name is asked.
 constexpr int kTicksBeforeAsking = 10;
+
+// The rows of the table, from the first rank down.
+constexpr int kFirstRowTop = 56;
+constexpr int kRowPitch = 32;
+constexpr int kRowHeight = 27;
 
 QString RecordsTitle(int nLevel)
 {
@@ -81,15 +90,15 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
 
     m_rowLabels.reserve(kov::kRankCount);
     for (int nRow = 1; nRow <= kov::kRankCount; ++nRow) {
-        const int y = 56 + 32 * (nRow - 1);
+        const int y = kFirstRowTop + kRowPitch * (nRow - 1);
         const QString strNumber = QStringLiteral("%1").arg(nRow, 2, 10, QLatin1Char('0'));
         // The rank numbers never change; the parent keeps their labels.
-        kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, 27), RowFont(),
+        kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, kRowHeight), RowFont(),
                        QStringLiteral("%1 ").arg(nRow, 2));
         m_rowLabels.push_back(
-            RowLabels{kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, 27), RowFont(),
+            RowLabels{kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, kRowHeight), RowFont(),
                                      QStringLiteral("------------ ")),
-                      kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, 27), RowFont(),
+                      kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, kRowHeight), RowFont(),
                                      QStringLiteral("99:59:99 "))});
     }
     lblCongra.SetVisible(false);
@@ -121,6 +130,72 @@ void TfrmRecords::ShowAfterWin(int nLevel, int nTime, kov::BoardKind kind, bool 
     m_bHintUsed = bHintUsed;
     m_bRetry = bRetry;
     exec();
+}
+
+void TfrmRecords::SetReplays(kov::GameHistory& history, std::function<void(const kov::FinishedGame&)> fnWatch)
+{
+    m_pHistory = &history;
+    m_fnWatch = std::move(fnWatch);
+}
+
+int TfrmRecords::RankAt(const QPoint& pt) const
+{
+    for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
+        if (QRect(16, kFirstRowTop + kRowPitch * nRank, 372, kRowHeight).contains(pt))
+            return nRank;
+    }
+    return -1;
+}
+
+kov::BoardKind TfrmRecords::ShownKind() const
+{
+    return m_pShown == &m_noGuessRecords ? kov::BoardKind::NoGuess : kov::BoardKind::Standard;
+}
+
+std::optional<kov::FinishedGame> TfrmRecords::RowGame(int nRank)
+{
+    return kov::RecordedGame(*m_pHistory, m_prompter, m_nShowLevel, ShownKind(),
+                             m_rows.m_nRowTime[static_cast<std::size_t>(nRank)]);
+}
+
+void TfrmRecords::WatchRow(int nRank)
+{
+    if (std::optional<kov::FinishedGame> game = RowGame(nRank)) {
+        done(QDialog::Accepted);
+        m_fnWatch(*game);
+    }
+}
+
+void TfrmRecords::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    const int nRank = RankAt(pEvent->position().toPoint());
+    if (m_pHistory == nullptr || m_bGameClear != 0 || nRank < 0) {
+        QDialog::mouseDoubleClickEvent(pEvent);
+        return;
+    }
+    WatchRow(nRank);
+}
+
+void TfrmRecords::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    const int nRank = RankAt(pEvent->pos());
+    if (m_pHistory == nullptr || m_bGameClear != 0 || nRank < 0)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuRecordRow"));
+    QAction* pWatch = menu.addAction(tr("リプレイを見る(&W)"));
+    QAction* pSave = menu.addAction(tr("リプレイを保存(&S)..."));
+    const QAction* pChosen = menu.exec(pEvent->globalPos());
+    if (pChosen == pWatch) {
+        WatchRow(nRank);
+    } else if (pChosen == pSave) {
+        if (std::optional<kov::FinishedGame> game = RowGame(nRank)) {
+            // The row pads the name with blanks to its field's width.
+            std::string strName = kov::SjisToUtf8(m_rows.m_strRowName[static_cast<std::size_t>(nRank)]);
+            strName.erase(strName.find_last_not_of(' ') + 1);
+            kov::SaveReplayAs(this, m_prompter, *game, strName);
+        }
+    }
 }
 
 void TfrmRecords::ShowFromMenu(int nLevel, kov::BoardKind kind)

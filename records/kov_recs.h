@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,12 +9,14 @@
 
 #include "dialogs/label_pair.h"
 #include "game/board_kind.h"
+#include "game/game_record.h"
 #include "records/record_rows.h"
 
 class QPushButton;
 class QTimer;
 namespace kov {
 
+class GameHistory;
 class Prompter;
 class RecordFile;
 class SaveFile;
@@ -44,9 +48,19 @@ public:
     // Rank index 0..9; anything else is ignored.
     void SetRowName(int nRank, const std::string& strName);
 
+    // Where a row's game is found to be watched again (a double-click on
+    // the row, or its menu) or saved as a replay file (its menu). Watching
+    // closes the window first. Only while the window shows the tables from
+    // the menu: after a win the name is still to come.
+    void SetReplays(kov::GameHistory& history, std::function<void(const kov::FinishedGame&)> fnWatch);
+
 public slots:
     void done(int nResult) override;
     void setVisible(bool bVisible) override;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
     struct RowLabels {
@@ -61,6 +75,11 @@ private:
     void AskNameAndStore();
     void FinishPendingName();
     void btnCloseClick();
+    // The rank of the row under pt, or -1.
+    int RankAt(const QPoint& pt) const;
+    kov::BoardKind ShownKind() const;
+    std::optional<kov::FinishedGame> RowGame(int nRank);
+    void WatchRow(int nRank);
 
     kov::SaveFile& m_save;
     kov::RecordFile& m_noGuessRecords;
@@ -87,6 +106,8 @@ private:
     std::vector<RowLabels> m_rowLabels;
     QPushButton* btnClose;
     QTimer* Timer1;
+    kov::GameHistory* m_pHistory = nullptr;
+    std::function<void(const kov::FinishedGame&)> m_fnWatch;
 };
 
 } // namespace kov

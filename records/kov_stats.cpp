@@ -12,6 +12,7 @@
 #include "game/level_table.h"
 #include "game/prompter.h"
 #include "records/game_history.h"
+#include "records/history_replays.h"
 #include "records/statistics_sheet.h"
 
 namespace kov {
@@ -61,6 +62,8 @@ TfrmStatistics::TfrmStatistics(kov::GameHistory& history, kov::Prompter& prompte
     lblLastGame = new QLabel(this);
     lblLastGame->setObjectName(QStringLiteral("lblLastGame"));
     lblLastGame->setWordWrap(true);
+    btnSaveReplay = new QPushButton(tr("リプレイを保存(&S)..."), this);
+    btnSaveReplay->setObjectName(QStringLiteral("btnSaveReplay"));
     tabKinds = new QTabWidget(this);
     tabKinds->setObjectName(QStringLiteral("tabKinds"));
     for (std::size_t n = 0; n < tblKinds.size(); ++n) {
@@ -80,8 +83,11 @@ TfrmStatistics::TfrmStatistics(kov::GameHistory& history, kov::Prompter& prompte
     pButtons->addWidget(btnResetAll);
     pButtons->addStretch();
     pButtons->addWidget(btnClose);
+    auto* pLastGame = new QHBoxLayout();
+    pLastGame->addWidget(lblLastGame, 1);
+    pLastGame->addWidget(btnSaveReplay, 0, Qt::AlignTop);
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(lblLastGame);
+    pLayout->addLayout(pLastGame);
     pLayout->addWidget(tabKinds);
     pLayout->addLayout(pButtons);
     pLayout->setSizeConstraint(QLayout::SetFixedSize);
@@ -89,6 +95,7 @@ TfrmStatistics::TfrmStatistics(kov::GameHistory& history, kov::Prompter& prompte
     connect(btnResetLevel, &QPushButton::clicked, this, &TfrmStatistics::btnResetLevelClick);
     connect(btnResetAll, &QPushButton::clicked, this, &TfrmStatistics::btnResetAllClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnSaveReplay, &QPushButton::clicked, this, &TfrmStatistics::btnSaveReplayClick);
 }
 
 void TfrmStatistics::ShowStatistics(int nLevel, kov::BoardKind kind)
@@ -105,7 +112,9 @@ void TfrmStatistics::ShowFigures()
     HistoryStore& store = m_history.Store();
     std::optional<HistoryFailure> failure;
     const GameStatistics statistics = store.Statistics(failure);
-    lblLastGame->setText(QString::fromStdString(LastGameLine(store.LastGame(failure))));
+    const std::optional<GameSummary> last = store.LastGame(failure);
+    lblLastGame->setText(QString::fromStdString(LastGameLine(last)));
+    btnSaveReplay->setEnabled(last.has_value());
     for (std::size_t nKind = 0; nKind < tblKinds.size(); ++nKind) {
         for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
             const LevelStatistics& level = statistics.At(nLevel, static_cast<BoardKind>(nKind));
@@ -119,6 +128,13 @@ void TfrmStatistics::ShowFigures()
     btnResetAll->setEnabled(store.IsOpen());
     if (failure)
         m_history.Report(*failure);
+}
+
+void TfrmStatistics::btnSaveReplayClick()
+{
+    // The game the line above names: the newest in the history.
+    if (const std::optional<FinishedGame> game = LastFinishedGame(m_history, m_prompter))
+        SaveReplayAs(this, m_prompter, *game, {});
 }
 
 kov::BoardKind TfrmStatistics::ShownKind() const { return static_cast<BoardKind>(tabKinds->currentIndex()); }

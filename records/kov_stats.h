@@ -18,7 +18,8 @@ class GameHistory;
 class Prompter;
 
 // The statistics of every level, one tab per kind of board, with the last
-// game's figures above them, read from the history each time it is shown.
+// game's figures above them and a way to keep that game as a replay file,
+// read from the history each time it is shown.
 // The player may start a level's statistics, or all of them, again; the
 // top-ten tables are another file and stay as they are.
 class TfrmStatistics : public QDialog {
@@ -36,10 +37,12 @@ private:
     kov::BoardKind ShownKind() const;
     void btnResetLevelClick();
     void btnResetAllClick();
+    void btnSaveReplayClick();
 
     kov::GameHistory& m_history;
     kov::Prompter& m_prompter;
     QLabel* lblLastGame;
+    QPushButton* btnSaveReplay;
     QTabWidget* tabKinds;
     // Indexed by BoardKind.
     std::array<QTableWidget*, kov::kBoardKindCount> tblKinds{};

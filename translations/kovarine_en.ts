@@ -393,6 +393,43 @@ Changed settings last until the game ends.</translation>
         <source>他の KOVARINE が記録ファイルを使い続けています（KOV_WIN_MUTEX）。</source>
         <translation>Another copy of KOVARINE keeps the records files in use (KOV_WIN_MUTEX).</translation>
     </message>
+    <message>
+        <location filename="../app/replay_watch.h" line="1"/>
+        <source>KOVARINE - 再生 x%1</source>
+        <translation>KOVARINE - Replay x%1</translation>
+    </message>
+    <message>
+        <location filename="../app/replay_watch.h" line="1"/>
+        <source>KOVARINE - 再生 x%1 (一時停止)</source>
+        <translation>KOVARINE - Replay x%1 (paused)</translation>
+    </message>
+    <message>
+        <location filename="../records/history_replays.h" line="1"/>
+        <source>再生できるゲームがまだありません。</source>
+        <translation>There is no finished game to replay yet.</translation>
+    </message>
+    <message>
+        <location filename="../records/history_replays.h" line="1"/>
+        <source>この記録にはリプレイがありません。
+(リプレイ機能より前の記録か、履歴に残っていないゲームです)</source>
+        <translation>This record has no replay.
+(It was made before replays were kept, or its game is no longer in the history.)</translation>
+    </message>
+    <message>
+        <location filename="../records/history_replays.h" line="1"/>
+        <source>KOVARINE - リプレイ</source>
+        <translation>KOVARINE - Replay</translation>
+    </message>
+    <message>
+        <location filename="../records/history_replays.h" line="1"/>
+        <source>リプレイを保存</source>
+        <translation>Save Replay</translation>
+    </message>
+    <message>
+        <location filename="../records/history_replays.h" line="1"/>
+        <source>KOVARINE リプレイ (*.kovr)</source>
+        <translation>KOVARINE replays (*.kovr)</translation>
+    </message>
 </context>
 <context>
     <name>kov::LockWaitWindow</name>
@@ -485,6 +522,11 @@ Changed settings last until the game ends.</translation>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
+    <message>
+        <location filename="../app/kov_main.cpp" line="1"/>
+        <source>前回のゲームを再生(&amp;L)</source>
+        <translation>Replay &amp;Last Game</translation>
+    </message>
 </context>
 <context>
     <name>kov::TfrmRecords</name>
@@ -507,6 +549,16 @@ Changed settings last until the game ends.</translation>
         <location filename="../records/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録（運に頼らない盤面）</source>
         <translation>KOVARINE - Records (No-guess)</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_recs.cpp" line="1"/>
+        <source>リプレイを見る(&amp;W)</source>
+        <translation>&amp;Watch Replay</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_recs.cpp" line="1"/>
+        <source>リプレイを保存(&amp;S)...</source>
+        <translation>&amp;Save Replay As...</translation>
     </message>
 </context>
 <context>
@@ -550,6 +602,11 @@ The top-ten records stay as they are.</translation>
 トップ10の記録はそのまま残ります。</source>
         <translation>Reset the statistics of every level?
 The top-ten records stay as they are.</translation>
+    </message>
+    <message>
+        <location filename="../records/kov_stats.cpp" line="1"/>
+        <source>リプレイを保存(&amp;S)...</source>
+        <translation>&amp;Save Replay As...</translation>
     </message>
 </context>
 </TS>

@@ -58,7 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{QStringLiteral("--version=2")}, "Unexpected value after '--version'"},
         CommandLineCase{{QStringLiteral("level5")}, "Unexpected argument 'level5'"},
         CommandLineCase{{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("level5")},
-                        "Unexpected argument 'level5'"}));
+                        "Unexpected argument 'level5'"},
+        // A replay file, alone as the desktop passes it, or after --replay.
+        CommandLineCase{{QStringLiteral("game.kovr")}, nullptr},
+        CommandLineCase{{QStringLiteral("--replay"), QStringLiteral("game.kovr")}, nullptr},
+        CommandLineCase{{QStringLiteral("--replay-text"), QStringLiteral("game.kovr")}, nullptr},
+        CommandLineCase{{QStringLiteral("--export-replay"), QStringLiteral("last"), QStringLiteral("out.kovr")},
+                        nullptr},
+        CommandLineCase{{QStringLiteral("a.kovr"), QStringLiteral("b.kovr")}, "Unexpected argument 'b.kovr'"},
+        CommandLineCase{{QStringLiteral("--replay"), QStringLiteral("a.kovr"), QStringLiteral("b.kovr")},
+                        "Unexpected argument 'b.kovr'"},
+        CommandLineCase{{QStringLiteral("--replay")}, "Missing value after '--replay'"},
+        CommandLineCase{{QStringLiteral("--export-replay"), QStringLiteral("first"), QStringLiteral("out.kovr")},
+                        "--export-replay writes the last game only"},
+        CommandLineCase{{QStringLiteral("--export-replay"), QStringLiteral("last")}, "Missing the replay file"}));
 
 } // namespace
 } // namespace kov

@@ -40,6 +40,7 @@ QStringList InstalledFiles()
         QStringLiteral("bin/kovarine"),
         QStringLiteral("share/applications/org.kovarine.Kovarine.desktop"),
         QStringLiteral("share/metainfo/org.kovarine.Kovarine.metainfo.xml"),
+        QStringLiteral("share/mime/packages/org.kovarine.Kovarine.xml"),
         QStringLiteral("share/man/man6/kovarine.6"),
         QStringLiteral("share/kovarine/sounds/kov_snds.ini"),
         QStringLiteral("share/kovarine/sounds/effect00.wav"),

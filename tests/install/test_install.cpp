@@ -105,7 +105,8 @@ TEST_F(InstalledGame, DesktopEntryValidatesAndOffersTheGame)
 
     const QStringList lines = QString::fromUtf8(ReadAll(strEntry)).split(QLatin1Char('\n'));
     for (const char* pszLine :
-         {"Name=KOVARINE", "Exec=kovarine", "Icon=org.kovarine.Kovarine", "Categories=Game;LogicGame;"})
+         {"Name=KOVARINE", "Exec=kovarine %f", "Icon=org.kovarine.Kovarine", "Categories=Game;LogicGame;",
+          "MimeType=application/x-kovarine-replay;"})
         EXPECT_TRUE(lines.contains(QLatin1String(pszLine))) << pszLine;
     for (const char* pszKey : {"GenericName=", "GenericName[ja]=", "Comment=", "Comment[ja]=", "Keywords="}) {
         const bool bFound = std::any_of(lines.begin(), lines.end(), [pszKey](const QString& strLine) {
@@ -113,6 +114,22 @@ TEST_F(InstalledGame, DesktopEntryValidatesAndOffersTheGame)
         });
         EXPECT_TRUE(bFound) << pszKey;
     }
+}
+
+// The desktop learns the replay type from the installed package: the
+// database made from it names the type, its file ending and its magic.
+TEST_F(InstalledGame, ReplayTypeBuildsIntoTheMimeDatabase)
+{
+    QTemporaryDir database;
+    ASSERT_TRUE(database.isValid());
+    ASSERT_TRUE(QDir().mkpath(database.filePath(QStringLiteral("packages"))));
+    ASSERT_TRUE(QFile::copy(Installed(QStringLiteral("share/mime/packages/org.kovarine.Kovarine.xml")),
+                            database.filePath(QStringLiteral("packages/org.kovarine.Kovarine.xml"))));
+    const test::RunResult update = test::RunProgram(QStringLiteral("update-mime-database"), {database.path()});
+    ASSERT_EQ(update.nExitCode, 0) << update.strOutput.toStdString();
+    EXPECT_TRUE(QFileInfo(database.filePath(QStringLiteral("application/x-kovarine-replay.xml"))).isFile());
+    EXPECT_TRUE(ReadAll(database.filePath(QStringLiteral("globs2"))).contains("application/x-kovarine-replay:*.kovr"));
+    EXPECT_TRUE(ReadAll(database.filePath(QStringLiteral("magic"))).contains("KOVR"));
 }
 
 TEST_F(InstalledGame, AppStreamDataValidatesAndNamesTheEntryAndRelease)

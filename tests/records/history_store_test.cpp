@@ -350,4 +350,39 @@ TEST(HistoryStore, ReadingOnlyMakesNothingAndReadsWhatIsThere)
     EXPECT_TRUE(DamagedCopies(folder).empty());
 }
 
+// A top-ten row names its level, kind and time only: the game behind it is
+// the newest fair win that matches all three to the millisecond.
+TEST(HistoryStore, RecordGameIsTheNewestFairWinOfThatTime)
+{
+    TempFolder folder;
+    HistoryStore store(folder.File("kovarine.db"));
+    ASSERT_FALSE(store.Open());
+    using kov::test::GameSketch;
+    GameSketch retried{.nLevel = 2, .dwTime = 41230, .bRetry = true};
+    GameSketch hinted{.nLevel = 2, .dwTime = 41230, .bHinted = true};
+    const GameSketch games[] = {
+        {.nLevel = 2, .dwTime = 41230, .nClicks = 5},                             // id 1
+        {.nLevel = 2, .dwTime = 41230, .nClicks = 7},                             // id 2: the newest fair one
+        {.nLevel = 2, .result = GameResult::Lost, .dwTime = 41230},               // lost
+        {.nLevel = 2, .kind = BoardKind::NoGuess, .dwTime = 41230},               // other kind
+        {.nLevel = 3, .dwTime = 41230},                                           // other level
+        {.nLevel = 2, .dwTime = 41231},                                           // a millisecond off
+        retried,
+        hinted,
+    };
+    for (const GameSketch& game : games)
+        ASSERT_FALSE(store.Record(MakeGame(game)));
+
+    std::optional<HistoryFailure> failure;
+    EXPECT_EQ(store.RecordGameId(2, BoardKind::Standard, 41230, failure), std::optional<std::int64_t>(2));
+    EXPECT_EQ(store.RecordGameId(2, BoardKind::NoGuess, 41230, failure), std::optional<std::int64_t>(4));
+    EXPECT_EQ(store.RecordGameId(2, BoardKind::Standard, 99999, failure), std::nullopt);
+    EXPECT_EQ(store.RecordGameId(4, BoardKind::Standard, 41230, failure), std::nullopt);
+    EXPECT_FALSE(failure);
+    const std::optional<kov::FinishedGame> game = store.Game(2, failure);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->presses.size(), 7u);
+}
+
+
 } // namespace

@@ -3,21 +3,34 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <variant>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include "game/board_geometry.h"
+#include "game/level_table.h"
 #include "label_ink.h"
 #include "modal_driver.h"
 #include "recording_prompter.h"
+#include "records/game_history.h"
+#include "records/history_replays.h"
 #include "records/kov_inpt.h"
 #include "records/kov_recs.h"
 #include "records/no_guess_file.h"
 #include "records/record_store.h"
+#include "records/replay_io.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
 #include "records/sjis_text.h"
@@ -412,6 +425,141 @@ TEST_F(RecordsWindowTest, PlaceIsRestoredOnShowAndStoredOnClose)
     ASSERT_TRUE(pos.has_value());
     EXPECT_EQ(pos->nLeft, 150);
     EXPECT_EQ(pos->nTop, 90);
+}
+
+} // namespace
+
+namespace {
+
+
+QFileDialog* SaveDialog()
+{
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        if (auto* pDialog = qobject_cast<QFileDialog*>(pWindow); pDialog != nullptr && pDialog->isVisible())
+            return pDialog;
+    }
+    return nullptr;
+}
+
+// A won game as the history would hold it for a top-ten row: a board the
+// level can have, so that its replay file reads back.
+kov::FinishedGame WonGame(int nLevel, int nTime)
+{
+    kov::BoardGeometry geo;
+    geo.SetLevel(nLevel, kov::kLevelCount);
+    kov::FinishedGame game;
+    game.nLevel = nLevel;
+    game.result = kov::GameResult::Won;
+    game.dwTime = static_cast<std::uint32_t>(nTime);
+    game.nEndedAt = 1797465600;
+    game.mines.assign(static_cast<std::size_t>(geo.m_nCellNum - 7), 0);
+    std::fill_n(game.mines.begin(), geo.m_nMineNum, 1);
+    game.presses = {{static_cast<std::uint32_t>(nTime), kov::LoggedButton::Left, kov::PressEffect::Opened, 0, 2}};
+    return game;
+}
+
+class RecordsReplayTest : public RecordsWindowTest {
+protected:
+    void SetUp() override
+    {
+        RecordsWindowTest::SetUp();
+        m_history.OpenAtStart();
+        ASSERT_FALSE(m_history.Store().Record(WonGame(kLevel, m_table.GetRecTime(kLevel, 0))));
+        m_frmRecords.SetReplays(m_history, [this](const kov::FinishedGame& game) { m_watched = game; });
+    }
+
+    // The middle of a row, in the window's own coordinates.
+    static QPoint RowPoint(int nRank) { return {200, 56 + 32 * nRank + 13}; }
+
+    void DoubleClick(int nRank)
+    {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(RowPoint(nRank)),
+                          m_frmRecords.mapToGlobal(QPointF(RowPoint(nRank))), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&m_frmRecords, &event);
+    }
+
+    kov::GameHistory m_history{m_folder.File("kovarine.db"), m_prompter};
+    std::optional<kov::FinishedGame> m_watched;
+};
+
+TEST_F(RecordsReplayTest, DoubleClickOnARowWithAGameClosesTheWindowAndWatchesIt)
+{
+    ModalDriver driver;
+    driver.Then(RecordsShown(), [&] { DoubleClick(0); });
+    driver.Start();
+    m_frmRecords.ShowFromMenu(kLevel, kov::BoardKind::Standard);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(m_frmRecords.isVisible());
+    ASSERT_TRUE(m_watched);
+    EXPECT_EQ(m_watched->dwTime, static_cast<std::uint32_t>(m_table.GetRecTime(kLevel, 0)));
+    EXPECT_EQ(m_watched->presses.size(), 1u);
+    EXPECT_TRUE(m_prompter.m_asked.empty());
+}
+
+TEST_F(RecordsReplayTest, ARowWithoutAGameSaysSoAndStaysOpen)
+{
+    bool bStillOpen = false;
+    ModalDriver driver;
+    driver.Then(RecordsShown(), [&] {
+        DoubleClick(1);
+        bStillOpen = m_frmRecords.isVisible();
+        Press(m_frmRecords, "btnClose");
+    });
+    driver.Start();
+    m_frmRecords.ShowFromMenu(kLevel, kov::BoardKind::Standard);
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_FALSE(m_watched);
+    ASSERT_EQ(m_prompter.m_asked.size(), 1u);
+    EXPECT_EQ(m_prompter.m_asked[0].strText, kov::kTextNoReplay);
+}
+
+TEST_F(RecordsReplayTest, AfterAWinTheRowsAreNotForWatching)
+{
+    ModalDriver driver;
+    driver.Then(Stored(), [&] {
+        DoubleClick(0);
+        Press(m_frmRecords, "btnClose");
+    });
+    driver.Start();
+    m_frmRecords.ShowAfterWin(kLevel, m_table.GetRecTime(kLevel, 9), kov::BoardKind::Standard, false);
+    EXPECT_FALSE(m_watched);
+    EXPECT_TRUE(m_prompter.m_asked.empty());
+}
+
+TEST_F(RecordsReplayTest, RowMenuSavesTheRowsGameUnderItsName)
+{
+    const std::string strFile = m_folder.File("first.kovr");
+    ModalDriver driver;
+    // Posted, so that the menu's and the file dialog's own loops run
+    // outside the driver's step and it can go on polling.
+    driver.Then(RecordsShown(), [&] {
+        QApplication::postEvent(&m_frmRecords, new QContextMenuEvent(QContextMenuEvent::Mouse, RowPoint(0),
+                                                                     m_frmRecords.mapToGlobal(RowPoint(0))));
+    });
+    const auto menu = [this] { return m_frmRecords.findChild<QMenu*>(QStringLiteral("mnuRecordRow")); };
+    driver.Then([&] { return menu() != nullptr && menu()->isVisible(); },
+                [&] {
+                    QMenu* pMenu = menu();
+                    pMenu->setActiveAction(pMenu->actions().at(1));
+                    QApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                });
+    driver.Then([] { return SaveDialog() != nullptr; },
+                [&] {
+                    SaveDialog()->selectFile(QString::fromStdString(strFile));
+                    QMetaObject::invokeMethod(SaveDialog(), "accept");
+                });
+    driver.Then(RecordsShown(), [&] { Press(m_frmRecords, "btnClose"); });
+    driver.Start();
+    m_frmRecords.ShowFromMenu(kLevel, kov::BoardKind::Standard);
+    EXPECT_TRUE(driver.Finished());
+    const std::variant<kov::Replay, std::string> read = kov::ReadReplayFile(strFile);
+    ASSERT_TRUE(std::holds_alternative<kov::Replay>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<kov::Replay>(read).game.dwTime, static_cast<std::uint32_t>(m_table.GetRecTime(kLevel, 0)));
+    EXPECT_EQ(std::get<kov::Replay>(read).strName,
+              kov::SjisToUtf8(m_table.GetRecName(kLevel, 0)).substr(
+                  0, kov::SjisToUtf8(m_table.GetRecName(kLevel, 0)).find_last_not_of(' ') + 1));
+    EXPECT_FALSE(m_watched);
 }
 
 } // namespace

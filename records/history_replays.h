@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/board_kind.h"
+#include "game/game_record.h"
+#include "game/ui_text.h"
+#include "records/replay_file.h"
+
+class QWidget;
+
+namespace kov {
+
+inline constexpr const char* kTextNoGameYet = UiText("再生できるゲームがまだありません。");
+inline constexpr const char* kTextNoReplay =
+    UiText("この記録にはリプレイがありません。\n(リプレイ機能より前の記録か、履歴に残っていないゲームです)");
+inline constexpr const char* kTitleReplay = UiText("KOVARINE - リプレイ");
+inline constexpr const char* kTextSaveReplayTitle = UiText("リプレイを保存");
+inline constexpr const char* kTextReplayFilter = UiText("KOVARINE リプレイ (*.kovr)");
+
+class GameHistory;
+class Prompter;
+
+// The last game the history holds, board and presses included; when there
+// is none, or the history cannot be read, the player is told and nothing
+// comes back.
+std::optional<FinishedGame> LastFinishedGame(GameHistory& history, Prompter& prompter);
+
+// The game behind a top-ten row; when the history does not hold it (a row
+// older than the history, or a history moved aside since) the player is
+// told the row has no replay.
+std::optional<FinishedGame> RecordedGame(GameHistory& history, Prompter& prompter, int nLevel, BoardKind kind,
+                                         int nTime);
+
+// The replay in the file; when it cannot be watched the player is told
+// why, with the file's path, and nothing comes back.
+std::optional<Replay> ReplayToWatch(const std::string& strPath, Prompter& prompter);
+
+// Asks where to keep the game as a replay file and writes it there, under
+// the player's name (UTF-8, may be empty); a failure is told.
+void SaveReplayAs(QWidget* pParent, Prompter& prompter, const FinishedGame& game, const std::string& strName);
+
+} // namespace kov
