@@ -31,6 +31,9 @@ public:
     // The tick due now is taken: the next falls due an interval later,
     // unless the tick starts the timer again.
     void Fire() { m_dwDue += m_dwInterval; }
+    // nTicks pass untaken.
+    void Skip(std::uint32_t nTicks) { m_dwDue += nTicks * m_dwInterval; }
+    std::uint32_t Interval() const { return m_dwInterval; }
 
     std::uint32_t m_dwNow = 0;
     std::uint32_t m_dwDue = 0;
@@ -160,19 +163,33 @@ void ReplayPlayer::Advance(std::uint32_t dwMs)
             SetTime(static_cast<std::uint32_t>(qwUntil));
             return;
         }
-        SetTime(static_cast<std::uint32_t>(qwNext));
         // A tick due at the time of a press comes first, as a timer event
         // queued before the press would.
         if (qwTick == qwNext) {
-            m_pTable->timer.Fire();
-            m_pTable->flow.Timer1Timer();
-            CheckEnded();
+            TickLastBefore(std::min({qwUntil, qwPress, std::uint64_t{m_dwEnd}}));
         } else if (qwPress == qwNext) {
+            SetTime(static_cast<std::uint32_t>(qwNext));
             PressNext();
         } else {
+            SetTime(static_cast<std::uint32_t>(qwNext));
             ReachEnd();
         }
     }
+}
+
+// In play a tick only shows the clock, so of a run of ticks with nothing
+// between them only the last is taken: what shows is the same, and a
+// long wait costs one drawing of the clock, not one for every tick in it.
+void ReplayPlayer::TickLastBefore(std::uint64_t qwBefore)
+{
+    PlaybackTimer& timer = m_pTable->timer;
+    const std::uint64_t qwFirst = NextTick();
+    const std::uint64_t qwLast = std::min(qwBefore, std::uint64_t{kClockLimit - 1});
+    timer.Skip(static_cast<std::uint32_t>((qwLast - qwFirst) / timer.Interval()));
+    SetTime(static_cast<std::uint32_t>(NextTick()));
+    timer.Fire();
+    m_pTable->flow.Timer1Timer();
+    CheckEnded();
 }
 
 bool ReplayPlayer::IsOver() const { return m_bOver; }

@@ -32,6 +32,7 @@ private:
 
     std::uint64_t NextTick() const;
     void SetTime(std::uint32_t dwTime);
+    void TickLastBefore(std::uint64_t qwBefore);
     void PressNext();
     void ReachEnd();
     void CheckEnded();

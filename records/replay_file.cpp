@@ -19,8 +19,10 @@ constexpr std::uint8_t kVersion = 1;
 constexpr std::uint8_t kFlagRetry = 1;
 constexpr std::uint8_t kFlagHinted = 2;
 constexpr std::uint8_t kFlagChording = 4;
-// The clock stops the game at 100 minutes.
+// The clock stops the game at 100 minutes. Only a time over can end later:
+// when the machine slept, the tick that ends it reads the time it woke at.
 constexpr std::uint32_t kLongestGame = 6000000;
+constexpr std::uint8_t kTimeOver = static_cast<std::uint8_t>(GameResult::TimeOver);
 // Magic, version, level, kind, result, flags, time, date, name length.
 constexpr std::size_t kHeaderBytes = 22;
 constexpr std::size_t kChecksumBytes = 4;
@@ -183,7 +185,7 @@ std::optional<Replay> ReadBody(ByteReader& in)
     const std::uint8_t nNameBytes = in.Byte();
     const std::span<const std::uint8_t> name = in.Take(nNameBytes);
     if (!in.Ok() || nLevel >= kLevelCount || nKind > 1 || nResult >= kResultWords.size() ||
-        (nFlags & ~(kFlagRetry | kFlagHinted | kFlagChording)) != 0 || game.dwTime > kLongestGame || nNameBytes > kMaxReplayNameBytes ||
+        (nFlags & ~(kFlagRetry | kFlagHinted | kFlagChording)) != 0 || (game.dwTime > kLongestGame && nResult != kTimeOver) || nNameBytes > kMaxReplayNameBytes ||
         !IsUtf8(name) || std::any_of(name.begin(), name.end(), IsControl)) {
         return std::nullopt;
     }

@@ -100,6 +100,18 @@ TEST(ReplayFile, APressAfterTheGamesTimeIsWrittenAtThatTime)
     EXPECT_EQ(std::get<Replay>(decoded).game.presses, expected);
 }
 
+// The machine slept past the limit: the tick that ended the game read the
+// time it woke at.
+TEST(ReplayFile, ATimeOverKeepsTheTimeItsTickRead)
+{
+    Replay replay = NormalGame();
+    replay.game.result = GameResult::TimeOver;
+    replay.game.dwTime = 6250123;
+    const auto decoded = DecodeReplay(EncodeReplay(replay));
+    ASSERT_TRUE(std::holds_alternative<Replay>(decoded)) << std::get<const char*>(decoded);
+    EXPECT_EQ(std::get<Replay>(decoded).game.dwTime, 6250123u);
+}
+
 TEST(ReplayFile, ATypicalGameTakesAFewHundredBytes)
 {
     Replay replay = NormalGame();
