@@ -42,7 +42,7 @@ void GameFlow::StartGame()
     }
     // Whatever was clicked, a game begins at the centre, which is never a mine.
     m_field.OpenCell(m_field.Geometry().CenterIndex());
-    m_moves.Begin(m_field.Geometry().m_nLevel, m_field.Kind(), m_field.LaidPool(), m_bRetry);
+    m_moves.Begin(m_field.Geometry().m_nLevel, m_field.Kind(), m_field.LaidPool(), m_bRetry, m_bChording);
     m_nGameState = gsStarting;
     m_timer.Start(kStepInterval);
 }
@@ -154,6 +154,9 @@ void GameFlow::TickLost()
 
 void GameFlow::EndWithNewBoard()
 {
+    if (m_bKeepEndedGame) {
+        return;
+    }
     ResetGame();
     m_screen.PresentScreen();
 }
@@ -241,7 +244,7 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
     LogPress(button, nIndex, dwPressTime, effect);
     const bool bWon = m_field.IsWon();
     if (bWon) {
-        m_screen.DrawClock(FormatClock(Elapsed()));
+        m_screen.DrawClock(FormatClock(dwPressTime));
     }
     m_screen.PresentScreen();
     m_nGameState = gsPlaying;
@@ -256,8 +259,9 @@ void GameFlow::PlayCell(MouseButton button, int nIndex)
         FinishGame(GameResult::Lost, dwPressTime);
     } else if (bWon) {
         m_timer.Stop();
-        const std::uint32_t dwElapsed = Elapsed();
-        m_dwWinTime = dwElapsed < kClockLimit ? dwElapsed : kLateWinTime;
+        // The press's own reading, so that the game's time is the time its
+        // winning press is logged at, and a replay ends on it exactly.
+        m_dwWinTime = dwPressTime < kClockLimit ? dwPressTime : kLateWinTime;
         m_screen.DrawClock(FormatClock(m_dwWinTime));
         m_nStateTick = 0;
         m_nGameState = gsWon;

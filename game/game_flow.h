@@ -51,6 +51,9 @@ public:
     // Where every finished game goes: won, lost on a mine, time over or
     // given up. None by default.
     void SetRecorder(GameRecorder* pRecorder) { m_pRecorder = pRecorder; }
+    // For a replay: a game that ends by a win, a loss or the time running
+    // out stays on the table as it ended, with no new board after it.
+    void KeepEndedGame() { m_bKeepEndedGame = true; }
 
     void StartGame();
     void ResetGame();
@@ -135,6 +138,7 @@ private:
     // The won game's time, held for the records window two ticks later.
     std::uint32_t m_dwWinTime = 0;
     bool m_bChording = false;
+    bool m_bKeepEndedGame = false;
 
     // What a pause holds: dialogs shown under it (they nest), the window's
     // absence, and what to give back at its end.

@@ -57,6 +57,9 @@ struct FinishedGame {
     bool bRetry = false;  // the player had seen this board before
     bool bHinted = false; // a hint was shown during the game
     GameFigures figures;
+    // Chording was on: a press on an opened number whose flags match it
+    // opened the cells around it.
+    bool bChording = false;
 };
 
 // Where the game flow hands each finished game: the history in the window,

@@ -16,7 +16,7 @@ constexpr std::size_t kPressRoom = 4096;
 
 MoveLog::MoveLog() { m_game.presses.reserve(kPressRoom); }
 
-void MoveLog::Begin(int nLevel, BoardKind kind, const std::vector<int>& pool, bool bRetry)
+void MoveLog::Begin(int nLevel, BoardKind kind, const std::vector<int>& pool, bool bRetry, bool bChording)
 {
     m_game.nLevel = nLevel;
     m_game.kind = kind;
@@ -31,6 +31,7 @@ void MoveLog::Begin(int nLevel, BoardKind kind, const std::vector<int>& pool, bo
     m_game.bRetry = bRetry;
     m_game.bHinted = false;
     m_game.figures = {};
+    m_game.bChording = bChording;
 }
 
 const FinishedGame& MoveLog::Finish(GameResult result, std::uint32_t dwTime, bool bHinted, const BoardGeometry& geo,

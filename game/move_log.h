@@ -19,7 +19,7 @@ public:
     // pool is the laid board as MineField::LayBoard took it. The presses
     // of the game before are forgotten, but their room is kept, so that
     // recording a press does not allocate in a game of usual length.
-    void Begin(int nLevel, BoardKind kind, const std::vector<int>& pool, bool bRetry);
+    void Begin(int nLevel, BoardKind kind, const std::vector<int>& pool, bool bRetry, bool bChording);
     void Record(const LoggedPress& press) { m_game.presses.push_back(press); }
     // Counts the figures on the board as it ends and completes the game.
     const FinishedGame& Finish(GameResult result, std::uint32_t dwTime, bool bHinted, const BoardGeometry& geo,

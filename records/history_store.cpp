@@ -1,5 +1,6 @@
 #include "records/history_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -172,6 +173,17 @@ std::string DamagedName(const std::string& strPath)
     for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(strName, error)); ++n)
         strName = strBase + "-" + std::to_string(n);
     return strName;
+}
+
+// Whether chording was on needs no column: the presses tell it. While it
+// is on, a press that meets the chord's condition always chords, and one
+// that opened nothing is logged as nothing, as that same press does with
+// chording off. So the game plays again the same with the setting this
+// gives.
+bool PlayedWithChording(const std::vector<LoggedPress>& presses)
+{
+    return std::any_of(presses.begin(), presses.end(),
+                       [](const LoggedPress& press) { return press.effect == PressEffect::Chorded; });
 }
 
 } // namespace
@@ -505,10 +517,11 @@ std::optional<FinishedGame> HistoryStore::Game(std::int64_t nId, std::optional<H
     }
     const GameSummary summary = ReadSummary(query);
     const std::span<const std::uint8_t> mines = query.Blob(12);
+    const bool bChording = PlayedWithChording(*presses);
     return FinishedGame{summary.nLevel,      summary.kind,     summary.result,
                         summary.dwTime,      summary.nEndedAt, std::vector<std::uint8_t>(mines.begin(), mines.end()),
                         std::move(*presses), summary.bRetry,   summary.bHinted,
-                        summary.figures};
+                        summary.figures,     bChording};
 }
 
 std::optional<HistoryFailure> HistoryStore::Reset(int nLevel, BoardKind kind)

@@ -18,8 +18,11 @@ constexpr std::array<std::uint8_t, 4> kMagic{'K', 'O', 'V', 'R'};
 constexpr std::uint8_t kVersion = 1;
 constexpr std::uint8_t kFlagRetry = 1;
 constexpr std::uint8_t kFlagHinted = 2;
-// The clock stops the game at 100 minutes.
+constexpr std::uint8_t kFlagChording = 4;
+// The clock stops the game at 100 minutes. Only a time over can end later:
+// when the machine slept, the tick that ends it reads the time it woke at.
 constexpr std::uint32_t kLongestGame = 6000000;
+constexpr std::uint8_t kTimeOver = static_cast<std::uint8_t>(GameResult::TimeOver);
 // Magic, version, level, kind, result, flags, time, date, name length.
 constexpr std::size_t kHeaderBytes = 22;
 constexpr std::size_t kChecksumBytes = 4;
@@ -182,7 +185,7 @@ std::optional<Replay> ReadBody(ByteReader& in)
     const std::uint8_t nNameBytes = in.Byte();
     const std::span<const std::uint8_t> name = in.Take(nNameBytes);
     if (!in.Ok() || nLevel >= kLevelCount || nKind > 1 || nResult >= kResultWords.size() ||
-        (nFlags & ~(kFlagRetry | kFlagHinted)) != 0 || game.dwTime > kLongestGame || nNameBytes > kMaxReplayNameBytes ||
+        (nFlags & ~(kFlagRetry | kFlagHinted | kFlagChording)) != 0 || (game.dwTime > kLongestGame && nResult != kTimeOver) || nNameBytes > kMaxReplayNameBytes ||
         !IsUtf8(name) || std::any_of(name.begin(), name.end(), IsControl)) {
         return std::nullopt;
     }
@@ -191,6 +194,7 @@ std::optional<Replay> ReadBody(ByteReader& in)
     game.result = static_cast<GameResult>(nResult);
     game.bRetry = (nFlags & kFlagRetry) != 0;
     game.bHinted = (nFlags & kFlagHinted) != 0;
+    game.bChording = (nFlags & kFlagChording) != 0;
     replay.strName.assign(name.begin(), name.end());
 
     const BoardGeometry geo = GeometryOf(nLevel);
@@ -261,7 +265,8 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay)
     out.Byte(static_cast<std::uint8_t>(game.nLevel));
     out.Byte(game.kind == BoardKind::Standard ? 0 : 1);
     out.Byte(static_cast<std::uint8_t>(game.result));
-    out.Byte(static_cast<std::uint8_t>((game.bRetry ? kFlagRetry : 0) | (game.bHinted ? kFlagHinted : 0)));
+    out.Byte(static_cast<std::uint8_t>((game.bRetry ? kFlagRetry : 0) | (game.bHinted ? kFlagHinted : 0) |
+                                       (game.bChording ? kFlagChording : 0)));
     out.Uint(game.dwTime, 4);
     out.Uint(static_cast<std::uint64_t>(game.nEndedAt), 8);
     // A name cut at the limit must not end in half a character.
@@ -288,8 +293,12 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay)
     out.Uint(game.presses.size(), 4);
     std::uint32_t dwLast = 0;
     for (const LoggedPress& press : game.presses) {
-        out.Varint(press.dwTime - dwLast);
-        dwLast = press.dwTime;
+        // A win whose press came after the clock ran out keeps the last
+        // time a record can hold; its press is written at that time, so
+        // that no press comes after the end and the replay ends the same.
+        const std::uint32_t dwTime = std::min(press.dwTime, game.dwTime);
+        out.Varint(dwTime - dwLast);
+        dwLast = dwTime;
         out.Byte(static_cast<std::uint8_t>(press.button));
         out.Byte(static_cast<std::uint8_t>(press.j));
         out.Byte(static_cast<std::uint8_t>(press.k));

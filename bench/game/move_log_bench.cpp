@@ -21,13 +21,13 @@ void BM_LogPress(benchmark::State& state)
     constexpr int kPressesPerGame = 4096;
     const std::vector<int> pool(912, 0); // the largest level's pool
     MoveLog log;
-    log.Begin(5, BoardKind::Standard, pool, false);
+    log.Begin(5, BoardKind::Standard, pool, false, false);
     std::uint32_t dwTime = 0;
     int nInGame = 0;
     for (auto _ : state) {
         log.Record(LoggedPress{dwTime++, LoggedButton::Left, PressEffect::Opened, 3, -4});
         if (++nInGame == kPressesPerGame) {
-            log.Begin(5, BoardKind::Standard, pool, false);
+            log.Begin(5, BoardKind::Standard, pool, false, false);
             nInGame = 0;
         }
     }

@@ -37,6 +37,8 @@ inline FinishedGame MakeGame(const GameSketch& sketch, std::int64_t nEndedAt = 1
     }
     game.bRetry = sketch.bRetry;
     game.bHinted = sketch.bHinted;
+    // As the flow hands it over: a press can only have chorded with chording on.
+    game.bChording = sketch.nClicks > 3;
     game.figures = GameFigures{sketch.nBbbv, sketch.result == GameResult::Won ? sketch.nBbbv : sketch.nBbbv / 2,
                                sketch.nClicks, sketch.nClicks * 3 / 4};
     return game;
@@ -48,7 +50,7 @@ inline bool SameGame(const FinishedGame& a, const FinishedGame& b)
 {
     return a.nLevel == b.nLevel && a.kind == b.kind && a.result == b.result && a.dwTime == b.dwTime &&
            a.nEndedAt == b.nEndedAt && a.mines == b.mines && a.presses == b.presses && a.bRetry == b.bRetry &&
-           a.bHinted == b.bHinted && a.figures == b.figures;
+           a.bHinted == b.bHinted && a.figures == b.figures && a.bChording == b.bChording;
 }
 
 } // namespace kov::test

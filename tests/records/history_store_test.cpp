@@ -127,6 +127,26 @@ TEST(HistoryStore, GameWithoutAPressIsKeptToo)
     EXPECT_TRUE(kov::test::SameGame(store.Game(games[0].nId, failure).value(), gaveUp));
 }
 
+// Whether chording was on is read from the presses: on when one chorded.
+// With none, the game plays the same with it off, and so it reads.
+TEST(HistoryStore, ChordingComesBackAsThePressesTellIt)
+{
+    TempFolder folder;
+    kov::FinishedGame noChord = MakeGame({.nClicks = 3}, 1'777'000'001);
+    noChord.bChording = true;
+    const kov::FinishedGame chorded = MakeGame({.nClicks = 4}, 1'777'000'002);
+    ASSERT_EQ(chorded.presses.back().effect, kov::PressEffect::Chorded);
+    HistoryStore store(folder.File("kovarine.db"));
+    ASSERT_FALSE(store.Open());
+    ASSERT_FALSE(store.Record(noChord));
+    ASSERT_FALSE(store.Record(chorded));
+    std::optional<HistoryFailure> failure;
+    const std::vector<kov::GameSummary> games = store.Games(failure);
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_FALSE(store.Game(games[0].nId, failure).value().bChording);
+    EXPECT_TRUE(store.Game(games[1].nId, failure).value().bChording);
+}
+
 TEST(HistoryStore, StatisticsKeptWithEachGameEqualTheGamesCountedAfresh)
 {
     TempFolder folder;

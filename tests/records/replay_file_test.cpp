@@ -72,6 +72,46 @@ TEST(ReplayFile, RoundTripsEveryField)
     EXPECT_EQ(back.game.presses, replay.game.presses);
 }
 
+TEST(ReplayFile, KeepsWhetherChordingWasOn)
+{
+    for (const bool bChording : {false, true}) {
+        Replay replay = NormalGame();
+        replay.game.bChording = bChording;
+        const auto decoded = DecodeReplay(EncodeReplay(replay));
+        ASSERT_TRUE(std::holds_alternative<Replay>(decoded)) << std::get<const char*>(decoded);
+        EXPECT_EQ(std::get<Replay>(decoded).game.bChording, bChording);
+        EXPECT_TRUE(std::get<Replay>(decoded).game.bRetry);
+    }
+}
+
+// The clock ran out and the winning press came before a tick noticed: the
+// game keeps the last time a record holds, its press the time it came at.
+// The file holds the press at the game's time, so that it loads.
+TEST(ReplayFile, APressAfterTheGamesTimeIsWrittenAtThatTime)
+{
+    Replay replay = NormalGame();
+    replay.game.result = GameResult::Won;
+    replay.game.dwTime = 5999990;
+    replay.game.presses.back().dwTime = 6003000;
+    const auto decoded = DecodeReplay(EncodeReplay(replay));
+    ASSERT_TRUE(std::holds_alternative<Replay>(decoded)) << std::get<const char*>(decoded);
+    std::vector<LoggedPress> expected = replay.game.presses;
+    expected.back().dwTime = 5999990;
+    EXPECT_EQ(std::get<Replay>(decoded).game.presses, expected);
+}
+
+// The machine slept past the limit: the tick that ended the game read the
+// time it woke at.
+TEST(ReplayFile, ATimeOverKeepsTheTimeItsTickRead)
+{
+    Replay replay = NormalGame();
+    replay.game.result = GameResult::TimeOver;
+    replay.game.dwTime = 6250123;
+    const auto decoded = DecodeReplay(EncodeReplay(replay));
+    ASSERT_TRUE(std::holds_alternative<Replay>(decoded)) << std::get<const char*>(decoded);
+    EXPECT_EQ(std::get<Replay>(decoded).game.dwTime, 6250123u);
+}
+
 TEST(ReplayFile, ATypicalGameTakesAFewHundredBytes)
 {
     Replay replay = NormalGame();
@@ -218,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                             kReplayDamaged},
                     Hostile{"unknown flag",
                             [](auto b) {
-                                b[8] = 4;
+                                b[8] = 8;
                                 return Resigned(b);
                             },
                             kReplayDamaged},
