@@ -65,6 +65,9 @@ GamePlan RandomPlan(std::mt19937& rng, int nMaxSteps)
                              : GameResult::GaveUp;
     plan.bLateWin = plan.fate == GameResult::Won && rng() % 4 == 0;
     plan.nSteps = static_cast<int>(rng() % static_cast<std::uint32_t>(nMaxSteps));
+    // A brisk player: every tick of a game played draws the clock, and a
+    // thousand games are played.
+    plan.dwMaxWait = 500;
     return plan;
 }
 
