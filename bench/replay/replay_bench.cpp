@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
-#include <stdexcept>
+#include <ctime>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,6 +19,14 @@
 
 namespace kov {
 namespace {
+
+// The thread's own processor time: the machine's other load does not count.
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 class Silence : public SoundCues {
 public:
@@ -86,6 +94,7 @@ void BM_ReplayFrameAt8x(benchmark::State& state)
     player.Begin(game);
 
     double dWorstMs = 0;
+    double dWorstWallMs = 0;
     double dTotalMs = 0;
     std::int64_t nFrames = 0;
     for (auto _ : state) {
@@ -95,16 +104,20 @@ void BM_ReplayFrameAt8x(benchmark::State& state)
             state.ResumeTiming();
         }
         const auto start = std::chrono::steady_clock::now();
+        const double dStartMs = ThreadMs();
         player.Advance(8 * 16);
         QPainter painter(&window);
         painter.drawImage(0, 0, rig.canvas.ViewScreen());
         painter.end();
-        const double dMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double dMs = ThreadMs() - dStartMs;
         dWorstMs = std::max(dWorstMs, dMs);
+        dWorstWallMs = std::max(
+            dWorstWallMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         dTotalMs += dMs;
         ++nFrames;
     }
     state.counters["worst_ms"] = dWorstMs;
+    state.counters["worst_wall_ms"] = dWorstWallMs;
     state.counters["mean_ms"] = dTotalMs / static_cast<double>(std::max<std::int64_t>(nFrames, 1));
     state.counters["game_min"] = game.dwTime / 60000.0;
     state.counters["presses"] = static_cast<double>(game.presses.size());
