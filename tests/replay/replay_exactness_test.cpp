@@ -169,8 +169,8 @@ TEST_P(ReplayExactness, EveryGameEndsTheSameFromTheHistoryAndFromItsFile)
             replayer.Begin(*pSource);
             // Small steps through a game of an hour and more would cost
             // minutes here and show nothing the unit tests do not.
-            const std::uint32_t dwStep = game.dwTime < kLongGame ? kAdvanceSteps[rng() % kAdvanceSteps.size()]
-                                                                 : kAdvanceSteps.back();
+            const std::uint32_t dwStep =
+                game.dwTime < kLongGame ? kAdvanceSteps[rng() % kAdvanceSteps.size()] : kAdvanceSteps.back();
             for (int n = 0; n < 10000000 && !replayer.IsOver(); ++n) {
                 replayer.Advance(dwStep);
             }

@@ -59,7 +59,7 @@ GamePlan RandomPlan(std::mt19937& rng, int nMaxSteps)
     plan.kind = rng() % 2 == 0 ? BoardKind::Standard : BoardKind::NoGuess;
     plan.bChording = rng() % 2 == 0;
     const std::uint32_t nFate = rng() % 20;
-    plan.fate = nFate < 7 ? GameResult::Won
+    plan.fate = nFate < 7    ? GameResult::Won
                 : nFate < 13 ? GameResult::Lost
                 : nFate < 16 ? GameResult::TimeOver
                              : GameResult::GaveUp;
