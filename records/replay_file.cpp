@@ -185,8 +185,9 @@ std::optional<Replay> ReadBody(ByteReader& in)
     const std::uint8_t nNameBytes = in.Byte();
     const std::span<const std::uint8_t> name = in.Take(nNameBytes);
     if (!in.Ok() || nLevel >= kLevelCount || nKind > 1 || nResult >= kResultWords.size() ||
-        (nFlags & ~(kFlagRetry | kFlagHinted | kFlagChording)) != 0 || (game.dwTime > kLongestGame && nResult != kTimeOver) || nNameBytes > kMaxReplayNameBytes ||
-        !IsUtf8(name) || std::any_of(name.begin(), name.end(), IsControl)) {
+        (nFlags & ~(kFlagRetry | kFlagHinted | kFlagChording)) != 0 ||
+        (game.dwTime > kLongestGame && nResult != kTimeOver) || nNameBytes > kMaxReplayNameBytes || !IsUtf8(name) ||
+        std::any_of(name.begin(), name.end(), IsControl)) {
         return std::nullopt;
     }
     game.nLevel = nLevel;

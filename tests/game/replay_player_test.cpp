@@ -139,49 +139,48 @@ void OpenSafeCellsAndFlagMinesButOneAt(ReplayPlayerTest& t, std::uint32_t dwElap
     lastMine = t.OpenSafeCellsAndFlagAllMinesButOne();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, ReplayEndTest,
-    testing::Values(EndCase{"Won",
-                            [](ReplayPlayerTest& t) {
-                                Cell last;
-                                OpenSafeCellsAndFlagMinesButOneAt(t, 800, last);
-                                t.At(2345);
-                                t.Click(mbRight, last);
-                                t.KeepBoard();
-                            },
-                            GameResult::Won,
-                            {}},
-                    EndCase{"Lost",
-                            [](ReplayPlayerTest& t) {
-                                t.At(1001);
-                                t.Click(mbLeft, t.CellsWhere(ReplayPlayerTest::IsMine).front());
-                                t.KeepBoard();
-                            },
-                            GameResult::Lost,
-                            {"PlaySE 1"}},
-                    // The machine slept: the clock jumped past the limit.
-                    EndCase{"TimeOverAfterAJump",
-                            [](ReplayPlayerTest& t) {
-                                t.At(900);
-                                t.Click(mbRight, t.CellsWhere(ReplayPlayerTest::IsMine).front());
-                                t.m_window.m_onModal = [&t] { t.KeepBoard(); };
-                                t.m_timer.m_dwNow = t.m_flow.StartTick() + kClockLimit + 777;
-                                t.m_flow.Timer1Timer();
-                            },
-                            GameResult::TimeOver,
-                            {"PlaySE 1"}},
-                    EndCase{"GivenUpAtATick",
-                            [](ReplayPlayerTest& t) {
-                                t.At(1500);
-                                t.Click(mbRight, t.CellsWhere(ReplayPlayerTest::IsMine).front());
-                                t.At(4000);
-                                t.KeepBoard();
-                                t.m_prompter.m_answer = PromptAnswer::Yes;
-                                t.m_flow.mnuGameStartClick();
-                            },
-                            GameResult::GaveUp,
-                            {}}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Ends, ReplayEndTest,
+                         testing::Values(EndCase{"Won",
+                                                 [](ReplayPlayerTest& t) {
+                                                     Cell last;
+                                                     OpenSafeCellsAndFlagMinesButOneAt(t, 800, last);
+                                                     t.At(2345);
+                                                     t.Click(mbRight, last);
+                                                     t.KeepBoard();
+                                                 },
+                                                 GameResult::Won,
+                                                 {}},
+                                         EndCase{"Lost",
+                                                 [](ReplayPlayerTest& t) {
+                                                     t.At(1001);
+                                                     t.Click(mbLeft, t.CellsWhere(ReplayPlayerTest::IsMine).front());
+                                                     t.KeepBoard();
+                                                 },
+                                                 GameResult::Lost,
+                                                 {"PlaySE 1"}},
+                                         // The machine slept: the clock jumped past the limit.
+                                         EndCase{"TimeOverAfterAJump",
+                                                 [](ReplayPlayerTest& t) {
+                                                     t.At(900);
+                                                     t.Click(mbRight, t.CellsWhere(ReplayPlayerTest::IsMine).front());
+                                                     t.m_window.m_onModal = [&t] { t.KeepBoard(); };
+                                                     t.m_timer.m_dwNow = t.m_flow.StartTick() + kClockLimit + 777;
+                                                     t.m_flow.Timer1Timer();
+                                                 },
+                                                 GameResult::TimeOver,
+                                                 {"PlaySE 1"}},
+                                         EndCase{"GivenUpAtATick",
+                                                 [](ReplayPlayerTest& t) {
+                                                     t.At(1500);
+                                                     t.Click(mbRight, t.CellsWhere(ReplayPlayerTest::IsMine).front());
+                                                     t.At(4000);
+                                                     t.KeepBoard();
+                                                     t.m_prompter.m_answer = PromptAnswer::Yes;
+                                                     t.m_flow.mnuGameStartClick();
+                                                 },
+                                                 GameResult::GaveUp,
+                                                 {}}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.szName); });
 
 // The clock ran past the limit and the winning press came before a tick
 // noticed: the history logs the press at its time, a replay file at the

@@ -28,10 +28,11 @@
 namespace kov {
 namespace {
 
-// A thousand games in all.
-constexpr std::array<int, kLevelCount> kGames{167, 167, 167, 167, 166, 166};
+// A thousand games in all, fewer where a game takes longer: a won game of
+// Final Hard is some thousand presses, each drawn three times here.
+constexpr std::array<int, kLevelCount> kGames{280, 240, 200, 140, 80, 60};
 // The most presses and pauses before a loss, a time over or a give-up.
-constexpr std::array<int, kLevelCount> kMaxSteps{20, 30, 40, 60, 80, 120};
+constexpr std::array<int, kLevelCount> kMaxSteps{20, 30, 40, 60, 80, 100};
 // The steps the replays advance by: a frame at 1x and at 8x, a second,
 // the whole game at once.
 constexpr std::array<std::uint32_t, 4> kAdvanceSteps{16, 128, 1000, 7000000};
@@ -168,8 +169,8 @@ TEST_P(ReplayExactness, EveryGameEndsTheSameFromTheHistoryAndFromItsFile)
             replayer.Begin(*pSource);
             // Small steps through a game of an hour and more would cost
             // minutes here and show nothing the unit tests do not.
-            const std::uint32_t dwStep = game.dwTime < kLongGame ? kAdvanceSteps[rng() % kAdvanceSteps.size()]
-                                                                 : kAdvanceSteps.back();
+            const std::uint32_t dwStep =
+                game.dwTime < kLongGame ? kAdvanceSteps[rng() % kAdvanceSteps.size()] : kAdvanceSteps.back();
             for (int n = 0; n < 10000000 && !replayer.IsOver(); ++n) {
                 replayer.Advance(dwStep);
             }

@@ -59,12 +59,15 @@ GamePlan RandomPlan(std::mt19937& rng, int nMaxSteps)
     plan.kind = rng() % 2 == 0 ? BoardKind::Standard : BoardKind::NoGuess;
     plan.bChording = rng() % 2 == 0;
     const std::uint32_t nFate = rng() % 20;
-    plan.fate = nFate < 7 ? GameResult::Won
+    plan.fate = nFate < 7    ? GameResult::Won
                 : nFate < 13 ? GameResult::Lost
                 : nFate < 16 ? GameResult::TimeOver
                              : GameResult::GaveUp;
     plan.bLateWin = plan.fate == GameResult::Won && rng() % 4 == 0;
     plan.nSteps = static_cast<int>(rng() % static_cast<std::uint32_t>(nMaxSteps));
+    // A brisk player: every tick of a game played draws the clock, and a
+    // thousand games are played.
+    plan.dwMaxWait = 500;
     return plan;
 }
 
