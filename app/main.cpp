@@ -9,8 +9,8 @@
 #include "app/translations.h"
 #include "app/zoom_scale.h"
 #include "program_identity.h"
+#include "sound/engine/sound_loader.h"
 #include "sound/sound_config.h"
-#include "sound/sound_warm_up.h"
 
 int main(int argc, char** argv)
 {

@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_back_ends.h"
-#include "sound/directx_players.h"
-#include "sound/media_players.h"
+#include "sound/game_players.h"
 #include "sound/sound_system.h"
 #include "sound_fixtures.h"
 
@@ -77,9 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
 {
     DirectXPlayerPair* pPlayers = nullptr;
+    TaskQueue gui;
     SoundBackEnds backEnds;
     backEnds.makeDirectX = [&](const std::string& strFolder, const std::string&) {
-        auto p = std::make_unique<DirectXPlayerPair>(strFolder, kSmallSoundFont, AudioOutput::Pulled);
+        auto p = std::make_unique<DirectXPlayerPair>(strFolder, kSmallSoundFont, AudioOutput::Pulled, PostTo(gui));
         pPlayers = p.get();
         return p;
     };
@@ -87,6 +87,7 @@ TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
     RecordingPrompter prompter(PromptAnswer::No);
     SoundSystem sound(bMusic, bSoundEffect, std::move(backEnds));
     ASSERT_TRUE(sound.SetUp(KOV_DATA_DIR, prompter));
+    ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20))) << "no instruments";
     EXPECT_EQ(sound.SoundStyle(), 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(sound.IsLoaded(i)) << "slot " << i;
