@@ -227,18 +227,16 @@ void C_DMusic::PlayPiece(int nIndex, bool bNotify)
 
 void C_DMusic::RewindPiece(int nIndex)
 {
-    SegmentEntry* pEntry = Playable(nIndex);
-    if (pEntry == nullptr)
-        return;
     // A piece that never sounded stands at its beginning anyway.
-    pEntry->bPending = false;
-    if (m_bDeferred)
-        return;
-    AudioLock lock(*m_pEngine);
-    m_pPerformance->Rewind(pEntry->nPiece);
+    HoldPiece(nIndex, [this](int nPiece) { m_pPerformance->Rewind(nPiece); });
 }
 
 void C_DMusic::StopPiece(int nIndex)
+{
+    HoldPiece(nIndex, [this](int nPiece) { m_pPerformance->Stop(nPiece); });
+}
+
+void C_DMusic::HoldPiece(int nIndex, const std::function<void(int nPiece)>& fnHold)
 {
     SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
@@ -247,7 +245,7 @@ void C_DMusic::StopPiece(int nIndex)
     if (m_bDeferred)
         return;
     AudioLock lock(*m_pEngine);
-    m_pPerformance->Stop(pEntry->nPiece);
+    fnHold(pEntry->nPiece);
 }
 
 int C_DMusic::CurrentTick(int nIndex) const

@@ -85,6 +85,9 @@ private:
     // restart mark, or the start failed with pszFailure.
     bool Started(int nIndex, bool bStarted, const char* pszFailure);
     void CancelPending();
+    // A piece asked to sound before the synth came is only forgotten; with
+    // the synth, fnHold runs under the engine's lock.
+    void HoldPiece(int nIndex, const std::function<void(int nPiece)>& fnHold);
     void InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth);
 
     std::unique_ptr<AudioEngine> m_pOwnEngine;

@@ -23,9 +23,10 @@ class EndNotifier;
 // (FluidSynth 2.3's player cannot drive more), so each keeps its channel
 // state across a stop.
 //
-// Every method but Create, LoadSoundFont and PresetsToSound is called
-// with the engine's lock held (or from Render itself), as the audio thread
-// reads the same state; those three run before the engine has the synth.
+// Once the engine has the synth, every method is called with the engine's
+// lock held (or from Render itself), as the audio thread reads the same
+// state; before that, on the loader and in the hand-over, nothing else
+// touches it.
 //
 // Samples load only for the presets the pieces select, and those stay
 // pinned: a program change in the audio thread then never reads the file.
