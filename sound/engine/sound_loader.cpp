@@ -44,9 +44,25 @@ public:
         return m_bStarted && std::this_thread::get_id() == m_id;
     }
 
-    std::mutex m_warmUpMutex;
-    std::shared_future<void> m_audioReady;
-    std::shared_future<void> m_synthReady;
+    void StartWarmUp(void (*fnAudio)(), void (*fnSynth)())
+    {
+        std::lock_guard lock(m_warmUpMutex);
+        if (m_synthReady.valid())
+            return;
+        m_audioReady = Run(fnAudio);
+        m_synthReady = Run(fnSynth);
+    }
+
+    void AwaitWarmUp(bool bSynth) const
+    {
+        std::shared_future<void> done;
+        {
+            std::lock_guard lock(m_warmUpMutex);
+            done = bSynth ? m_synthReady : m_audioReady;
+        }
+        if (done.valid())
+            done.wait();
+    }
 
 private:
     void Serve()
@@ -68,6 +84,9 @@ private:
     std::deque<std::packaged_task<void()>> m_steps;
     bool m_bStarted = false;
     std::thread::id m_id;
+    mutable std::mutex m_warmUpMutex;
+    std::shared_future<void> m_audioReady;
+    std::shared_future<void> m_synthReady;
 };
 
 // Made once and never destroyed, as its thread outlives every owner.
@@ -90,17 +109,6 @@ void MakeFirstSynth()
     delete_fluid_settings(pSettings);
 }
 
-void Await(const std::shared_future<void>& started)
-{
-    std::shared_future<void> done;
-    {
-        std::lock_guard lock(Loader().m_warmUpMutex);
-        done = started;
-    }
-    if (done.valid())
-        done.wait();
-}
-
 } // namespace
 
 std::shared_future<void> RunOnSoundLoader(std::function<void()> fnStep) { return Loader().Run(std::move(fnStep)); }
@@ -116,21 +124,16 @@ bool StartAudioSubsystem()
 
 void StartSoundWarmUp()
 {
-    SoundLoader& loader = Loader();
-    std::lock_guard lock(loader.m_warmUpMutex);
-    if (loader.m_synthReady.valid())
-        return;
     // A failure here is met again, and reported, by the set-up's own start.
-    loader.m_audioReady = loader.Run([] { static_cast<void>(StartAudioSubsystem()); });
-    loader.m_synthReady = loader.Run(MakeFirstSynth);
+    Loader().StartWarmUp([] { static_cast<void>(StartAudioSubsystem()); }, MakeFirstSynth);
 }
 
-void AwaitAudioWarmUp() { Await(Loader().m_audioReady); }
+void AwaitAudioWarmUp() { Loader().AwaitWarmUp(false); }
 
 void AwaitSynthWarmUp()
 {
     if (!Loader().OnLoader())
-        Await(Loader().m_synthReady);
+        Loader().AwaitWarmUp(true);
 }
 
 } // namespace kov
