@@ -12,8 +12,8 @@
 #include "app/zoom_scale.h"
 #include "records/history_replays.h"
 #include "program_identity.h"
+#include "sound/engine/sound_loader.h"
 #include "sound/sound_config.h"
-#include "sound/sound_warm_up.h"
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "sound/ini_file.h"
+#include "sound/formats/ini_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fluidsynth.h>
 
 #include "fuzz_check.h"
-#include "sound/midi_file.h"
+#include "sound/music/midi_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "sound/sound_font_trimmer.h"
+#include "sound/soundfont/sound_font_trimmer.h"
 
 namespace {
 

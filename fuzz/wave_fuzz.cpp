@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "sound/audio_engine.h"
-#include "sound/wave_convert.h"
-#include "sound/wave_file.h"
+#include "sound/engine/audio_engine.h"
+#include "sound/engine/wave_convert.h"
+#include "sound/formats/wave_file.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "sound/audio_engine.h"
-#include "sound/end_notifier.h"
+#include "sound/engine/end_notifier.h"
 
 namespace kov {
 

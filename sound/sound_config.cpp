@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "sound/ini_file.h"
+#include "sound/formats/ini_file.h"
 
 namespace kov {
 

@@ -12,11 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "sound/content_sum.h"
-#include "sound/midi_file.h"
-#include "sound/midi_synth.h"
-#include "sound/sound_font_cache.h"
-#include "sound/synth_loading.h"
+#include "sound/music/midi_file.h"
+#include "sound/music/midi_synth.h"
+#include "sound/music/synth_loading.h"
+#include "sound/soundfont/content_sum.h"
+#include "sound/soundfont/sound_font_cache.h"
 
 namespace {
 

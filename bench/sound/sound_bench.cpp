@@ -3,6 +3,7 @@
 // of CPU for each second of audio.
 
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include "sound/audio_engine.h"
-#include "sound/c_dmusic.h"
-#include "sound/c_dsound.h"
+#include "sound/engine/audio_engine.h"
+#include "sound/engine/c_dsound.h"
+#include "sound/music/c_dmusic.h"
 
 namespace {
 
 constexpr const char* kSounds = KOV_SOUNDS_DIR;
 constexpr const char* kSoundFonts[] = {"", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+
+// The music's instruments loaded as the game loads them, on the sound
+// loader, and handed over on this thread as on the game's GUI thread.
+class HandOver {
+public:
+    kov::EndNotifier::Poster Poster()
+    {
+        return [this](kov::EndNotifier::Task task) { m_task.set_value(std::move(task)); };
+    }
+    bool Load(kov::C_DMusic& music)
+    {
+        bool bLoaded = false;
+        music.LoadInstruments([&bLoaded](bool b) { bLoaded = b; });
+        m_task.get_future().get()();
+        return bLoaded;
+    }
+
+private:
+    std::promise<kov::EndNotifier::Task> m_task;
+};
 
 double ResidentMegabytes()
 {
@@ -32,11 +53,12 @@ double ResidentMegabytes()
 // arg 1: the small one.
 void BM_MixOneSecondOfMusicAndEffect(benchmark::State& state)
 {
+    HandOver handOver;
     kov::C_DSound effects;
     kov::C_DMusic music;
     if (!effects.Initialize(kov::AudioOutput::Pulled) || !effects.LoadWave(std::string(kSounds) + "effect00.wav") ||
-        !music.Initialize(&effects, kSounds, kSoundFonts[state.range(0)]) ||
-        !music.LoadMidi(std::string(kSounds) + "music00.mid", -1) || !music.PlayMusic(0)) {
+        !music.Initialize(&effects, kSounds, kSoundFonts[state.range(0)], handOver.Poster()) ||
+        !music.LoadMidi(std::string(kSounds) + "music00.mid", -1) || !handOver.Load(music) || !music.PlayMusic(0)) {
         state.SkipWithError("the game's sounds did not load");
         return;
     }
@@ -62,8 +84,10 @@ void BM_LoadSoundFont(benchmark::State& state)
     double dGrowth = 0;
     for (auto _ : state) {
         const double dBefore = ResidentMegabytes();
+        HandOver handOver;
         kov::C_DMusic music;
-        if (!music.Initialize(&effects, kSounds, kSoundFonts[state.range(0)])) {
+        if (!music.Initialize(&effects, kSounds, kSoundFonts[state.range(0)], handOver.Poster()) ||
+            !handOver.Load(music)) {
             state.SkipWithError("no SoundFont");
             return;
         }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/midi_synth.h"
+#include "sound/music/midi_synth.h"
 
 namespace kov::test {
 

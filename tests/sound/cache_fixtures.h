@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/synth_loading.h"
+#include "sound/music/synth_loading.h"
 
 namespace kov::test {
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "sound/music/c_dmusic.h"
+
 namespace kov::test {
 
 void PutLe16(Bytes& v, uint32_t n)
@@ -70,7 +72,7 @@ Bytes DeviceFormatWave(const std::vector<int16_t>& vSamples)
 
 } // namespace kov::test
 
-#include "sound/audio_engine.h"
+#include "sound/engine/audio_engine.h"
 
 namespace kov::test {
 
@@ -177,6 +179,25 @@ ScopedAudioDriver::~ScopedAudioDriver()
         setenv("SDL_AUDIODRIVER", m_strOld.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+std::function<void(std::function<void()>)> PostTo(TaskQueue& gui)
+{
+    return [&gui](std::function<void()> task) { gui.Post(std::move(task)); };
+}
+
+bool LoadInstrumentsNow(C_DMusic& music, TaskQueue& gui)
+{
+    bool bReported = false;
+    bool bLoaded = false;
+    music.LoadInstruments([&](bool b) {
+        bReported = true;
+        bLoaded = b;
+    });
+    // A player that cannot load reports at once, without the loader.
+    while (!bReported && gui.RunNext(std::chrono::seconds(20))) {
+    }
+    return bLoaded;
 }
 
 } // namespace kov::test

@@ -38,7 +38,8 @@ Bytes DeviceFormatWave(const std::vector<int16_t>& vSamples);
 
 namespace kov {
 class AudioEngine;
-}
+class C_DMusic;
+} // namespace kov
 
 namespace kov::test {
 
@@ -120,5 +121,13 @@ private:
     std::condition_variable m_ready;
     std::deque<std::function<void()>> m_tasks;
 };
+
+// The poster the game hands its players, with gui for its event loop.
+std::function<void(std::function<void()>)> PostTo(TaskQueue& gui);
+
+// The music's instruments loaded as the game loads them, on the sound
+// loader, and handed over through gui, whose tasks must come from music's
+// poster; what LoadInstruments reported.
+bool LoadInstrumentsNow(C_DMusic& music, TaskQueue& gui);
 
 } // namespace kov::test

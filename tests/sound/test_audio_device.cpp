@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/c_dmusic.h"
-#include "sound/c_dsound.h"
+#include "sound/engine/c_dsound.h"
+#include "sound/music/c_dmusic.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {
@@ -181,11 +181,13 @@ TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
 {
     ScopedAudioDriver driver("dummy");
     TempFolder dir;
+    TaskQueue gui;
     C_DSound effects;
     C_DMusic music;
     ASSERT_TRUE(effects.Initialize());
-    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont, PostTo(gui)));
     ASSERT_TRUE(music.LoadMidi(dir.Write("a.mid", BeatPiece(96, 250000, 4, 0, 60)), -1));
+    ASSERT_TRUE(LoadInstrumentsNow(music, gui));
     AudioEngine& engine = *effects.Engine();
     ASSERT_TRUE(WaitUntil([&] { return !engine.IsAwake(); }));
 

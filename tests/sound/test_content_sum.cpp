@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/content_sum.h"
+#include "sound/soundfont/content_sum.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {

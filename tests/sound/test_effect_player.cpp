@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/c_dsound.h"
+#include "sound/engine/c_dsound.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {

@@ -7,10 +7,10 @@
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
-#include "sound/c_dmusic.h"
-#include "sound/c_dsound.h"
-#include "sound/midi_file.h"
-#include "sound/program_scan.h"
+#include "sound/engine/c_dsound.h"
+#include "sound/formats/program_scan.h"
+#include "sound/music/c_dmusic.h"
+#include "sound/music/midi_file.h"
 #include "sound_fixtures.h"
 
 namespace kov {
@@ -178,8 +178,7 @@ TEST(PinnedInstruments, EachPieceSoundsAsLoadedOnDemandAndReadsNothingWhilePlayi
         C_DSound effects;
         C_DMusic music;
         ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
-        ASSERT_TRUE(music.Initialize(&effects, "/", kSmallSoundFont,
-                                     [&gui](BackgroundJob::Task task) { gui.Post(std::move(task)); }));
+        ASSERT_TRUE(music.Initialize(&effects, "/", kSmallSoundFont, PostTo(gui)));
         for (int n = 0; n < 4; ++n)
             ASSERT_TRUE(music.LoadMidi(GameMusic(n), -1));
         bool bLoaded = false;

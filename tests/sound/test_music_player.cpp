@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/c_dmusic.h"
-#include "sound/c_dsound.h"
+#include "sound/engine/c_dsound.h"
+#include "sound/music/c_dmusic.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {
@@ -37,13 +37,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_effects.Initialize(AudioOutput::Pulled));
-        ASSERT_TRUE(m_music.Initialize(&m_effects, m_dir.Path().string() + "/", kSmallSoundFont));
+        ASSERT_TRUE(m_music.Initialize(&m_effects, m_dir.Path().string() + "/", kSmallSoundFont, PostTo(m_gui)));
         ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("a.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60)), -1));
         ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("b.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 40, 72)), -1));
+        // The synth takes its pieces as it is made: these two serve a test each.
+        ASSERT_TRUE(
+            m_music.LoadMidi(m_dir.Write("quiet.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60, 10)), -1));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("twice.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 64)), 1));
+        ASSERT_TRUE(LoadInstrumentsNow(m_music, m_gui));
     }
     std::vector<int16_t> Pull(int nFrames) { return test::Pull(*m_effects.Engine(), nFrames); }
 
     TempFolder m_dir;
+    TaskQueue m_gui;
     C_DSound m_effects;
     C_DMusic m_music;
 };
@@ -160,8 +166,6 @@ TEST_F(MusicPlayer, PlayFromTheBeginningAfterAStop)
 // a quiet one has played must sound with its own channel volume again.
 TEST_F(MusicPlayer, AResumedPieceGetsItsOwnControllersBack)
 {
-    ASSERT_TRUE(
-        m_music.LoadMidi(m_dir.Write("quiet.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60, 10)), -1));
     ASSERT_TRUE(m_music.PlayMusic(0));
     const int nOwnPeak = Peak(Pull(kBeatFrames * 3 / 2));
     ASSERT_GT(nOwnPeak, 1000);
@@ -177,28 +181,28 @@ TEST_F(MusicPlayer, AResumedPieceGetsItsOwnControllersBack)
 
 TEST_F(MusicPlayer, AFiniteRepeatCountPlaysThatManyMoreTimesThenStops)
 {
-    ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("twice.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 64)), 1));
-    ASSERT_TRUE(m_music.PlayMusic(2));
+    ASSERT_TRUE(m_music.PlayMusic(3));
     Pull(kPieceFrames * 3 / 2);
-    const int nSecondPassTick = m_music.CurrentTick(2);
+    const int nSecondPassTick = m_music.CurrentTick(3);
     EXPECT_LT(nSecondPassTick, kBeats * kDivision) << "no second pass";
     EXPECT_GT(nSecondPassTick, kDivision);
     Pull(kPieceFrames);
-    const int nEndTick = m_music.CurrentTick(2);
+    const int nEndTick = m_music.CurrentTick(3);
     EXPECT_GE(nEndTick, kBeats * kDivision);
     EXPECT_LT(nEndTick, kBeats * kDivision + kDivision / 4) << "stopped late";
     Pull(kPieceFrames);
-    EXPECT_EQ(m_music.CurrentTick(2), nEndTick);
+    EXPECT_EQ(m_music.CurrentTick(3), nEndTick);
     EXPECT_LT(Peak(Pull(1024)), 50);
 }
 
 TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
 {
     TempFolder dir;
+    TaskQueue gui;
     C_DSound effects;
     ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
     C_DMusic music;
-    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont, PostTo(gui)));
     const Bytes piece = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
     EXPECT_TRUE(music.LoadMidi(dir.Write("m0.mid", piece), -1));
     EXPECT_FALSE(music.LoadMidi(dir.Write("m1.mid", std::string("not a MIDI file at all")), -1));
@@ -206,6 +210,7 @@ TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
     EXPECT_TRUE(music.LoadMidi(dir.Write("m2.mid", piece), -1));
     EXPECT_TRUE(music.LoadMidi(dir.Write("m3.mid", piece), -1));
     EXPECT_EQ(music.ErrorText(), kLoadFailed) << "a success clears the text";
+    ASSERT_TRUE(LoadInstrumentsNow(music, gui));
 
     EXPECT_FALSE(music.PlayMusic(1));
     EXPECT_FALSE(music.ResumeMusic(1));
@@ -292,12 +297,14 @@ TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
 {
     const MidiCase& c = GetParam();
     TempFolder dir;
+    TaskQueue gui;
     C_DSound effects;
     ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
     C_DMusic music;
-    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont));
+    ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont, PostTo(gui)));
     alarm(30); // a load that never ends stops the test here
     EXPECT_EQ(music.LoadMidi(dir.Write("case.mid", c.vFile), -1), c.bLoads);
+    EXPECT_TRUE(LoadInstrumentsNow(music, gui));
     alarm(0);
     EXPECT_EQ(music.ErrorText(), c.bLoads ? "" : kLoadFailed);
     EXPECT_EQ(music.PlayMusic(0), c.bLoads);
@@ -335,14 +342,18 @@ TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
     ScopedAudioDriver driver(c.szDriver);
     TempFolder dir;
     std::filesystem::create_symlink(kSmallSoundFont, dir.Path() / "gm.sf2");
+    TaskQueue gui;
     C_DSound effects;
     ASSERT_TRUE(effects.Initialize(AudioOutput::Pulled));
     C_DMusic music;
-    EXPECT_EQ(music.Initialize(c.bShareEffects ? &effects : nullptr, dir.Path().string() + "/", c.szSoundFont),
-              c.bReady);
-    EXPECT_EQ(music.ErrorText(), c.szError);
     const Bytes piece = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
-    EXPECT_EQ(music.LoadMidi(dir.Write("m.mid", piece), -1), c.bReady);
+    // The SoundFont is found missing by the load that follows the pieces.
+    const bool bReady =
+        music.Initialize(c.bShareEffects ? &effects : nullptr, dir.Path().string() + "/", c.szSoundFont, PostTo(gui)) &&
+        music.LoadMidi(dir.Write("m.mid", piece), -1) && LoadInstrumentsNow(music, gui);
+    EXPECT_EQ(bReady, c.bReady);
+    EXPECT_EQ(music.ErrorText(), c.szError);
+    EXPECT_EQ(music.PlayMusic(0), c.bReady) << "a released player plays nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,8 +22,8 @@
 
 #include "cache_fixtures.h"
 #include "folder_watch.h"
-#include "sound/midi_synth.h"
-#include "sound/sound_font_cache.h"
+#include "sound/music/midi_synth.h"
+#include "sound/soundfont/sound_font_cache.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {

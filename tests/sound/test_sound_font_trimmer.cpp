@@ -6,7 +6,7 @@
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
-#include "sound/sound_font_trimmer.h"
+#include "sound/soundfont/sound_font_trimmer.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {

@@ -1,6 +1,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -8,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_back_ends.h"
-#include "sound/directx_players.h"
-#include "sound/media_players.h"
+#include "sound/game_players.h"
 #include "sound/sound_system.h"
 #include "sound_fixtures.h"
 
@@ -31,6 +32,41 @@ void WriteSounds(const TempFolder& dir, const std::string& strMode)
     for (int i = 0; i < 4; ++i) {
         dir.Write("sounds/music0" + std::to_string(i) + ".mid", BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60 + i));
     }
+}
+
+// SDL names its threads; the main thread and the sound's own carry the
+// process's name.
+int ThreadsNamedAsTheProcess()
+{
+    const auto Name = [](const std::filesystem::path& path) {
+        std::string strName;
+        std::getline(std::ifstream(path), strName);
+        return strName;
+    };
+    const std::string strProcess = Name("/proc/self/comm");
+    int nThreads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        nThreads += Name(task.path() / "comm") == strProcess ? 1 : 0;
+    return nThreads;
+}
+
+// The busiest moment: the media-player mode (whose end reports have a
+// thread) on a device, the music handed over and its SoundFont being
+// trimmed, an effect sounding.
+TEST(SoundThreads, AtMostThreeOfItsOwnBesideSDLs)
+{
+    ScopedAudioDriver driver("dummy");
+    TempFolder dir;
+    WriteSounds(dir, "2");
+    TaskQueue gui;
+    std::uint8_t bMusic = 1, bSoundEffect = 1;
+    RecordingPrompter prompter(PromptAnswer::No);
+    SoundSystem sound(bMusic, bSoundEffect, RealSoundBackEnds(PostTo(gui), (dir.Path() / "cache").string()));
+    ASSERT_TRUE(sound.SetUp(dir.Path().string(), prompter));
+    sound.PlayBGM(1, false);
+    ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20)));
+    sound.PlaySE(1);
+    EXPECT_LE(ThreadsNamedAsTheProcess() - 1, 3);
 }
 
 struct DeviceCase {
@@ -77,9 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
 {
     DirectXPlayerPair* pPlayers = nullptr;
+    TaskQueue gui;
     SoundBackEnds backEnds;
     backEnds.makeDirectX = [&](const std::string& strFolder, const std::string&) {
-        auto p = std::make_unique<DirectXPlayerPair>(strFolder, kSmallSoundFont, AudioOutput::Pulled);
+        auto p = std::make_unique<DirectXPlayerPair>(strFolder, kSmallSoundFont, AudioOutput::Pulled, PostTo(gui));
         pPlayers = p.get();
         return p;
     };
@@ -87,6 +124,7 @@ TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
     RecordingPrompter prompter(PromptAnswer::No);
     SoundSystem sound(bMusic, bSoundEffect, std::move(backEnds));
     ASSERT_TRUE(sound.SetUp(KOV_DATA_DIR, prompter));
+    ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20))) << "no instruments";
     EXPECT_EQ(sound.SoundStyle(), 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(sound.IsLoaded(i)) << "slot " << i;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "cache_fixtures.h"
-#include "sound/c_dmusic.h"
-#include "sound/c_dsound.h"
-#include "sound/midi_file.h"
-#include "sound/midi_synth.h"
-#include "sound/synth_loading.h"
+#include "sound/engine/c_dsound.h"
+#include "sound/engine/sound_loader.h"
+#include "sound/music/c_dmusic.h"
+#include "sound/music/midi_file.h"
+#include "sound/music/midi_synth.h"
+#include "sound/music/synth_loading.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {
@@ -216,9 +218,7 @@ public:
     explicit CachedMusic(const std::string& strCache)
     {
         m_bReady = m_effects.Initialize(AudioOutput::Pulled) &&
-                   m_music.Initialize(
-                       &m_effects, "/", kSmallSoundFont,
-                       [this](BackgroundJob::Task task) { m_gui.Post(std::move(task)); }, strCache);
+                   m_music.Initialize(&m_effects, "/", kSmallSoundFont, PostTo(m_gui), strCache);
         for (int n = 0; n < 4 && m_bReady; ++n)
             m_bReady = m_music.LoadMidi(GameMusic(n), -1);
         m_bReady = m_bReady && m_music.PlayMusic(0);
@@ -230,8 +230,12 @@ public:
         m_music.LoadInstruments([&bLoaded](bool b) { bLoaded = b; });
         return m_bReady && m_gui.RunNext(std::chrono::seconds(20)) && bLoaded;
     }
-    // The job that makes the cache reports when it is done.
-    bool AwaitCacheJob() { return m_gui.RunNext(std::chrono::seconds(60)); }
+    // The loader takes its steps in order: one asked for now runs once the
+    // cache is made.
+    static bool AwaitCacheJob()
+    {
+        return RunOnSoundLoader([] {}).wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    }
     int SoundingFrames() { return CountSoundingFrames(Pull(*m_effects.Engine(), 2 * kSecond), 200); }
 
 private:

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/c_dsound.h"
-#include "sound/wave_file.h"
+#include "sound/engine/c_dsound.h"
+#include "sound/formats/wave_file.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {

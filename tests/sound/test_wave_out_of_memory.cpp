@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "failing_new.h"
-#include "sound/c_dsound.h"
+#include "sound/engine/c_dsound.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {

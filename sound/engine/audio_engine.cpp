@@ -1,0 +1,248 @@
+#include "sound/engine/audio_engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SDL.h>
+
+#include "sound/engine/end_notifier.h"
+#include "sound/engine/sound_loader.h"
+
+namespace kov {
+
+AudioEngine::~AudioEngine() { CloseDevice(); }
+
+AudioOpen AudioEngine::OpenDevice()
+{
+    if (m_bDevice)
+        return AudioOpen::Ok;
+    AwaitAudioWarmUp();
+    if (!StartAudioSubsystem())
+        return AudioOpen::SubsystemFailed;
+    // Opened once here so that a missing device is known at set-up; with
+    // nothing to play yet it goes to sleep after its first buffer.
+    if (!OpenStream()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return AudioOpen::DeviceFailed;
+    }
+    m_bDevice = true;
+    m_sleeper = std::thread([this] { SleepWhenSilent(); });
+    return AudioOpen::Ok;
+}
+
+bool AudioEngine::OpenStream()
+{
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = kBlockFrames;
+    want.callback = &AudioEngine::Callback;
+    want.userdata = this;
+    // No allowed changes: SDL converts to whatever the card wants, so the
+    // mixer always works in the one format the effects were converted to.
+    m_dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (m_dev == 0)
+        return false;
+    m_bSilenceSignalled = false;
+    SDL_PauseAudioDevice(m_dev, 0);
+    return true;
+}
+
+void AudioEngine::CloseDevice()
+{
+    if (!m_bDevice)
+        return;
+    m_bQuit = true;
+    m_silence.release();
+    m_sleeper.join();
+    if (m_dev != 0)
+        SDL_CloseAudioDevice(m_dev);
+    m_dev = 0;
+    m_bDevice = false;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioEngine::IsAwake() const
+{
+    std::lock_guard guard(m_devMutex);
+    if (m_dev != 0)
+        return true;
+    // A device still closing keeps SDL's audio thread alive until it is gone.
+    std::unique_lock closing(m_closeMutex, std::try_to_lock);
+    return !closing.owns_lock();
+}
+
+// The audio thread cannot close its own device, so it only says that the
+// mix has gone silent; this thread checks again under the lock, as a cue
+// may have started something since, and closes it. The close waits for
+// SDL's audio thread to finish its buffer: it happens outside the lock, so
+// a cue or an effect loading meanwhile does not wait for it.
+void AudioEngine::SleepWhenSilent()
+{
+    for (;;) {
+        m_silence.acquire();
+        // A device closed at once is often opened again moments later: by
+        // the title music just after the set-up's check of the device, by
+        // the next cue in play. The reopening waits for the close, and the
+        // close for SDL's audio thread to end its buffers, a tenth of a
+        // second on the window's thread. Only a silence that lasts puts the
+        // device to sleep; the end of the engine cuts the wait short.
+        static_cast<void>(m_silence.try_acquire_for(kSleepAfterSilence));
+        if (m_bQuit)
+            return;
+        std::unique_lock closing(m_closeMutex, std::defer_lock);
+        SDL_AudioDeviceID dev = 0;
+        {
+            std::lock_guard guard(m_devMutex);
+            if (m_dev == 0)
+                continue;
+            SDL_LockAudioDevice(m_dev);
+            const bool bSilent = !IsSounding();
+            SDL_UnlockAudioDevice(m_dev);
+            if (!bSilent) {
+                m_bSilenceSignalled = false;
+                continue;
+            }
+            // Once paused, SDL calls the callback no more, so the mix is
+            // the lock holders' alone while the device closes.
+            SDL_PauseAudioDevice(m_dev, 1);
+            dev = std::exchange(m_dev, 0);
+            closing.lock();
+        }
+        SDL_CloseAudioDevice(dev);
+    }
+}
+
+bool AudioEngine::IsSounding() const
+{
+    for (const Voice& voice : m_vVoices) {
+        if (voice.bPlaying)
+            return true;
+    }
+    return m_pMusic != nullptr && m_pMusic->IsActive();
+}
+
+int AudioEngine::AddVoice(std::vector<int16_t> vFrames)
+{
+    AudioLock lock(*this);
+    Voice voice;
+    voice.vFrames = std::move(vFrames);
+    voice.nPos = voice.vFrames.size(); // never played: the first Play starts over
+    m_vVoices.push_back(std::move(voice));
+    return static_cast<int>(m_vVoices.size()) - 1;
+}
+
+void AudioEngine::RemoveAllVoices()
+{
+    AudioLock lock(*this);
+    m_vVoices.clear();
+}
+
+void AudioEngine::PlayVoice(int nVoice, bool bNotify)
+{
+    AudioLock lock(*this);
+    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
+    voice.bNotify = bNotify;
+    if (voice.bPlaying)
+        return;
+    if (voice.nPos >= voice.vFrames.size())
+        voice.nPos = 0;
+    voice.bPlaying = true;
+}
+
+void AudioEngine::StopVoice(int nVoice)
+{
+    AudioLock lock(*this);
+    m_vVoices.at(static_cast<size_t>(nVoice)).bPlaying = false;
+}
+
+void AudioEngine::RewindVoice(int nVoice)
+{
+    AudioLock lock(*this);
+    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
+    voice.bPlaying = false;
+    voice.nPos = 0;
+}
+
+void AudioEngine::SetMusicSource(MusicSource* pMusic)
+{
+    AudioLock lock(*this);
+    m_pMusic = pMusic;
+}
+
+void AudioEngine::SetEndNotifier(EndNotifier* pNotifier)
+{
+    AudioLock lock(*this);
+    m_pNotifier = pNotifier;
+}
+
+void AudioEngine::Lock()
+{
+    m_devMutex.lock();
+    if (m_dev != 0)
+        SDL_LockAudioDevice(m_dev);
+}
+
+// Whatever the lock's holder changed may have started a sound: a sleeping
+// device wakes for it.
+void AudioEngine::Unlock()
+{
+    if (m_dev != 0) {
+        SDL_UnlockAudioDevice(m_dev);
+    } else if (m_bDevice && IsSounding()) {
+        // A device still closing is gone before the next one opens.
+        std::lock_guard closed(m_closeMutex);
+        OpenStream();
+    }
+    m_devMutex.unlock();
+}
+
+void SDLCALL AudioEngine::Callback(void* pUser, Uint8* pStream, int nLen)
+{
+    auto* pEngine = static_cast<AudioEngine*>(pUser);
+    pEngine->Mix(reinterpret_cast<int16_t*>(pStream), nLen / static_cast<int>(kChannels * sizeof(int16_t)));
+    if (!pEngine->IsSounding() && !pEngine->m_bSilenceSignalled.exchange(true))
+        pEngine->m_silence.release();
+}
+
+void AudioEngine::Mix(int16_t* pOut, int nFrames)
+{
+    while (nFrames > 0) {
+        const int nBlock = std::min(nFrames, kBlockFrames);
+        MixBlock(pOut, nBlock);
+        pOut += nBlock * kChannels;
+        nFrames -= nBlock;
+    }
+}
+
+void AudioEngine::MixBlock(int16_t* pOut, int nFrames)
+{
+    const size_t nSamples = static_cast<size_t>(nFrames) * kChannels;
+    if (m_pMusic != nullptr) {
+        m_pMusic->Render(m_musicBlock, nFrames);
+        std::copy_n(m_musicBlock, nSamples, m_accBlock);
+    } else {
+        std::fill_n(m_accBlock, nSamples, 0);
+    }
+
+    for (Voice& voice : m_vVoices) {
+        if (!voice.bPlaying)
+            continue;
+        const size_t nTake = std::min(nSamples, voice.vFrames.size() - voice.nPos);
+        const int16_t* pSrc = voice.vFrames.data() + voice.nPos;
+        for (size_t i = 0; i < nTake; ++i)
+            m_accBlock[i] += pSrc[i];
+        voice.nPos += nTake;
+        if (voice.nPos >= voice.vFrames.size()) {
+            voice.bPlaying = false;
+            if (voice.bNotify && m_pNotifier != nullptr)
+                m_pNotifier->Signal();
+        }
+    }
+
+    for (size_t i = 0; i < nSamples; ++i)
+        pOut[i] = static_cast<int16_t>(std::clamp<int32_t>(m_accBlock[i], INT16_MIN, INT16_MAX));
+}
+
+} // namespace kov

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sound/engine/audio_engine.h"
+
+namespace kov {
+
+// The effect player: every effect is read and converted once at start-up
+// into a static voice of the shared engine; playing one is a flag flip.
+class C_DSound {
+public:
+    C_DSound() = default;
+    virtual ~C_DSound();
+    C_DSound(const C_DSound&) = delete;
+    C_DSound& operator=(const C_DSound&) = delete;
+
+    bool Initialize(AudioOutput output = AudioOutput::Device);
+    // Appends one entry in every case, a null one on failure, so that later
+    // effects keep their slot numbers.
+    bool LoadWave(const std::string& strPath);
+    // bNotify reports the effect's natural end to the engine's notifier.
+    bool PlayEffect(int nIndex, bool bNotify = false);
+    void StopEffect(int nIndex);
+    void RewindEffect(int nIndex);
+    void StopAll();
+    void ReleaseAll();
+
+    // Lent to the music player so music and effects share one output.
+    AudioEngine* Engine() const { return m_pDS.get(); }
+    const std::string& ErrorText() const { return m_strError; }
+
+private:
+    static constexpr int kNoBuffer = -1;
+
+    // The effect's voice, or kNoBuffer for an index out of range.
+    int Buffer(int nIndex) const;
+
+    std::unique_ptr<AudioEngine> m_pDS;
+    std::vector<int> m_vBuffer; // voice id per effect, kNoBuffer for a failed load
+    std::string m_strError;
+};
+
+} // namespace kov

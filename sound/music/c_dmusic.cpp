@@ -1,0 +1,283 @@
+#include "sound/music/c_dmusic.h"
+
+#include <utility>
+
+#include "sound/engine/c_dsound.h"
+#include "sound/engine/sound_loader.h"
+#include "sound/formats/sound_font.h"
+#include "sound/music/midi_synth.h"
+
+namespace kov {
+
+namespace {
+
+constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
+constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
+constexpr const char* kTextResumeFailed = "演奏再開に失敗しました。";
+
+} // namespace
+
+C_DMusic::C_DMusic() = default;
+
+C_DMusic::~C_DMusic() { ReleaseAll(); }
+
+bool C_DMusic::Fail(const char* szText)
+{
+    m_strError = szText;
+    ReleaseAll();
+    return false;
+}
+
+bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
+                          Poster fnPost, const std::string& strCacheFolder)
+{
+    // The SoundFont is the instrument collection every piece plays with.
+    m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
+    m_fnPost = std::move(fnPost);
+    m_strCacheFolder = strCacheFolder;
+    m_bDeferred = true;
+    if (pDSound != nullptr) {
+        m_pEngine = pDSound->Engine();
+        if (m_pEngine == nullptr)
+            return Fail("DirectMusicPerformance オブジェクトの初期化に失敗しました。");
+    } else {
+        m_pOwnEngine = std::make_unique<AudioEngine>();
+        if (m_pOwnEngine->OpenDevice() != AudioOpen::Ok)
+            return Fail("デフォルト・ポートの選択に失敗しました。");
+        m_pEngine = m_pOwnEngine.get();
+    }
+    return true;
+}
+
+bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
+{
+    MidiPiece piece;
+    if (!m_bDeferred || m_bLoadStarted || !ReadMidiFile(strPath, piece)) {
+        m_vSegment.emplace_back();
+        m_strError = "セグメントのロードに失敗しました。";
+        return false;
+    }
+    // Numbered as the loader will add them.
+    SegmentEntry entry;
+    entry.nPiece = static_cast<int>(m_vPending.size());
+    m_vPending.push_back({std::move(piece), nRepeats < 0 ? -1 : nRepeats + 1});
+    m_vSegment.push_back(entry);
+    return true;
+}
+
+// Making a synth's voices and loading the SoundFont are the slow part of
+// the sound set-up; the trimmed SoundFont for the next start is made last,
+// while the music already plays.
+void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
+{
+    if (!m_bDeferred || m_bLoadStarted) {
+        fnDone(HasPerformance());
+        return;
+    }
+    m_bLoadStarted = true;
+    m_loading = RunOnSoundLoader([vPieces = std::exchange(m_vPending, {}), strSoundFont = m_strSoundFontPath,
+                                  strCache = m_strCacheFolder, fnPost = m_fnPost,
+                                  pAlive = std::weak_ptr<bool>(m_pAlive), this, fnDone = std::move(fnDone)] {
+        LoadedSynth loaded = LoadSynth(vPieces, strSoundFont, strCache);
+        auto pSynth = std::make_shared<std::unique_ptr<MidiSynth>>(std::move(loaded.pSynth));
+        fnPost([pSynth, pAlive, this, fnDone] {
+            // Checked on the GUI thread, where the player is destroyed too.
+            if (!pAlive.lock())
+                return;
+            const bool bLoaded = *pSynth != nullptr;
+            InstrumentsLoaded(std::move(*pSynth));
+            fnDone(bLoaded);
+        });
+        if (loaded.fnMakeCache)
+            loaded.fnMakeCache();
+    });
+}
+
+// Nothing renders the synth yet: the pieces asked for meanwhile start
+// before the engine takes it.
+void C_DMusic::InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth)
+{
+    m_bDeferred = false;
+    if (!pSynth) {
+        Fail(kTextSoundFontFailed);
+        return;
+    }
+    m_pPerformance = std::move(pSynth);
+    m_pPerformance->SetEndNotifier(m_pNotifier);
+    for (SegmentEntry& entry : m_vSegment) {
+        if (entry.bPending && !m_pPerformance->Play(entry.nPiece, entry.bNotify)) {
+            m_strError = kTextPlayFailed;
+            m_nPlaying = 0;
+        }
+        entry.bPending = false;
+    }
+    m_pEngine->SetMusicSource(m_pPerformance.get());
+}
+
+C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex)
+{
+    if (!HasPerformance() || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size()) ||
+        m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
+        return nullptr;
+    return &m_vSegment[static_cast<size_t>(nIndex)];
+}
+
+void C_DMusic::CancelPending()
+{
+    for (SegmentEntry& entry : m_vSegment)
+        entry.bPending = false;
+}
+
+bool C_DMusic::PlayMusic(int nIndex)
+{
+    SegmentEntry* pEntry = Playable(nIndex);
+    if (pEntry == nullptr)
+        return false;
+    if (m_bDeferred) {
+        // Nothing sounds yet, so there is nothing to take over from.
+        CancelPending();
+        pEntry->bPending = true;
+        return Started(nIndex, true, kTextPlayFailed);
+    }
+    bool bStarted = true;
+    {
+        AudioLock lock(*m_pEngine);
+        if (m_nPlaying > 0) {
+            // The sounding piece (if any: after two stops nothing sounds)
+            // ends on its next beat and this one follows.
+            m_pPerformance->SwitchAtNextBeat(pEntry->nPiece);
+        } else {
+            m_pPerformance->CancelSwitch();
+            m_pPerformance->StopAll();
+            bStarted = m_pPerformance->Restart(pEntry->nPiece);
+        }
+    }
+    return Started(nIndex, bStarted, kTextPlayFailed);
+}
+
+bool C_DMusic::ResumeMusic(int nIndex)
+{
+    SegmentEntry* pEntry = Playable(nIndex);
+    if (pEntry == nullptr)
+        return false;
+    if (m_bDeferred) {
+        // A piece that never sounded resumes from its beginning.
+        CancelPending();
+        pEntry->bPending = true;
+        return Started(nIndex, true, kTextResumeFailed);
+    }
+    bool bStarted;
+    {
+        AudioLock lock(*m_pEngine);
+        m_pPerformance->CancelSwitch();
+        m_pPerformance->StopAll(pEntry->nPiece);
+        bStarted = (pEntry->bRestart || !pEntry->bStarted) ? m_pPerformance->Restart(pEntry->nPiece)
+                                                           : m_pPerformance->Play(pEntry->nPiece);
+    }
+    return Started(nIndex, bStarted, kTextResumeFailed);
+}
+
+bool C_DMusic::Started(int nIndex, bool bStarted, const char* pszFailure)
+{
+    if (!bStarted) {
+        m_strError = pszFailure;
+        m_nPlaying = 0;
+        return false;
+    }
+    SegmentEntry& entry = m_vSegment[static_cast<size_t>(nIndex)];
+    entry.bStarted = true;
+    entry.bRestart = false;
+    m_nPlaying = nIndex + 1;
+    return true;
+}
+
+void C_DMusic::MarkRestart(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < static_cast<int>(m_vSegment.size()))
+        m_vSegment[static_cast<size_t>(nIndex)].bRestart = true;
+}
+
+void C_DMusic::StopMusic()
+{
+    if (!HasPerformance())
+        return;
+    if (m_bDeferred) {
+        CancelPending();
+    } else {
+        AudioLock lock(*m_pEngine);
+        m_pPerformance->CancelSwitch();
+        m_pPerformance->StopAll();
+    }
+    m_nPlaying = -m_nPlaying;
+}
+
+void C_DMusic::PlayPiece(int nIndex, bool bNotify)
+{
+    SegmentEntry* pEntry = Playable(nIndex);
+    if (pEntry == nullptr)
+        return;
+    if (m_bDeferred) {
+        pEntry->bPending = true;
+        pEntry->bNotify = bNotify;
+        return;
+    }
+    AudioLock lock(*m_pEngine);
+    m_pPerformance->Play(pEntry->nPiece, bNotify);
+}
+
+void C_DMusic::RewindPiece(int nIndex)
+{
+    // A piece that never sounded stands at its beginning anyway.
+    HoldPiece(nIndex, [this](int nPiece) { m_pPerformance->Rewind(nPiece); });
+}
+
+void C_DMusic::StopPiece(int nIndex)
+{
+    HoldPiece(nIndex, [this](int nPiece) { m_pPerformance->Stop(nPiece); });
+}
+
+void C_DMusic::HoldPiece(int nIndex, const std::function<void(int nPiece)>& fnHold)
+{
+    SegmentEntry* pEntry = Playable(nIndex);
+    if (pEntry == nullptr)
+        return;
+    pEntry->bPending = false;
+    if (m_bDeferred)
+        return;
+    AudioLock lock(*m_pEngine);
+    fnHold(pEntry->nPiece);
+}
+
+int C_DMusic::CurrentTick(int nIndex) const
+{
+    if (m_bDeferred || !m_pPerformance || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size()) ||
+        m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
+        return 0;
+    AudioLock lock(*m_pEngine);
+    return m_pPerformance->Tick(m_vSegment[static_cast<size_t>(nIndex)].nPiece);
+}
+
+void C_DMusic::ReleaseAll()
+{
+    if (m_loading.valid())
+        m_loading.wait();
+    m_bDeferred = false;
+    m_bLoadStarted = false;
+    m_vPending.clear();
+    // Once the engine lets go of the synth (under its lock), the audio
+    // thread can no longer be inside it, and players and synth may go.
+    if (m_pEngine != nullptr && m_pPerformance) {
+        {
+            AudioLock lock(*m_pEngine);
+            m_pPerformance->CancelSwitch();
+            m_pPerformance->StopAll();
+        }
+        m_pEngine->SetMusicSource(nullptr);
+    }
+    m_pOwnEngine.reset();
+    m_pEngine = nullptr;
+    m_vSegment.clear();
+    m_pPerformance.reset();
+}
+
+} // namespace kov

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sound/engine/audio_engine.h"
+#include "sound/engine/end_notifier.h"
+#include "sound/music/synth_loading.h"
+
+namespace kov {
+
+class C_DSound;
+class MidiSynth;
+
+// The music player of both modes. Every piece is read at set-up; one that
+// loops in the synth can start from its beginning, resume where it was
+// stopped, or take over from the sounding one at its next beat (PlayMusic
+// and its kin); one played a number of times plays from where it stands
+// and can report its natural end (PlayPiece and its kin).
+//
+// The synth, with the pieces in and the SoundFont loaded, is made by
+// LoadInstruments on the sound loader; until it is handed over on the GUI
+// thread, the cues only note which pieces should sound, and those start
+// from their beginning when it comes.
+class C_DMusic {
+public:
+    using Poster = EndNotifier::Poster;
+
+    C_DMusic();
+    virtual ~C_DMusic();
+    C_DMusic(const C_DMusic&) = delete;
+    C_DMusic& operator=(const C_DMusic&) = delete;
+
+    // Renders into pDSound's engine when given, else opens a device of its
+    // own. strFolder is the sounds folder with its trailing slash; a
+    // relative strSoundFont is taken from there, an empty one means the
+    // system's General MIDI SoundFont. fnPost queues a task on the GUI
+    // thread; strCacheFolder (when given) keeps a trimmed SoundFont for the
+    // next start.
+    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont, Poster fnPost,
+                    const std::string& strCacheFolder = {});
+    // Before LoadInstruments. Appends one entry in every case, an empty one
+    // on failure, so that later pieces keep their music numbers. nRepeats
+    // -1 loops for ever.
+    bool LoadMidi(const std::string& strPath, int nRepeats);
+    // fnDone learns on the GUI thread whether the synth came. A failure
+    // releases the player as a failed Initialize does.
+    void LoadInstruments(std::function<void(bool)> fnDone);
+    // Where piece ends are reported, once the synth is in.
+    void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
+
+    bool PlayMusic(int nIndex);
+    bool ResumeMusic(int nIndex);
+    void MarkRestart(int nIndex);
+    void StopMusic();
+
+    void PlayPiece(int nIndex, bool bNotify);
+    void RewindPiece(int nIndex);
+    void StopPiece(int nIndex);
+
+    void ReleaseAll();
+
+    const std::string& ErrorText() const { return m_strError; }
+    int Playing() const { return m_nPlaying; }
+    // Where piece nIndex stands, in MIDI ticks (0 when it has none).
+    int CurrentTick(int nIndex) const;
+
+private:
+    struct SegmentEntry {
+        int nPiece = -1;       // the synth's piece, -1 for an empty entry
+        bool bStarted = false; // it has a stop point to resume from
+        bool bRestart = false;
+        // Asked to sound before the synth came.
+        bool bPending = false;
+        bool bNotify = false;
+    };
+
+    bool Fail(const char* szText);
+    bool HasPerformance() const { return m_pPerformance || m_bDeferred; }
+    SegmentEntry* Playable(int nIndex);
+    // The bookkeeping after a start: the piece is playing and forgets its
+    // restart mark, or the start failed with pszFailure.
+    bool Started(int nIndex, bool bStarted, const char* pszFailure);
+    void CancelPending();
+    // A piece asked to sound before the synth came is only forgotten; with
+    // the synth, fnHold runs under the engine's lock.
+    void HoldPiece(int nIndex, const std::function<void(int nPiece)>& fnHold);
+    void InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth);
+
+    std::unique_ptr<AudioEngine> m_pOwnEngine;
+    AudioEngine* m_pEngine = nullptr;
+    std::unique_ptr<MidiSynth> m_pPerformance;
+    std::vector<SegmentEntry> m_vSegment;
+    int m_nPlaying = 0;
+    std::string m_strError;
+    std::string m_strSoundFontPath;
+    std::string m_strCacheFolder;
+    Poster m_fnPost;
+    EndNotifier* m_pNotifier = nullptr;
+    // From Initialize until the synth is handed over.
+    bool m_bDeferred = false;
+    bool m_bLoadStarted = false;
+    std::vector<PendingPiece> m_vPending;
+    // The loader's steps for this player, waited for before it goes; the
+    // hand-over it posts finds the token expired once it has gone.
+    std::shared_future<void> m_loading;
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+};
+
+} // namespace kov

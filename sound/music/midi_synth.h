@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fluidsynth.h>
+
+#include "sound/engine/audio_engine.h"
+#include "sound/formats/program_scan.h"
+#include "sound/music/channel_state.h"
+#include "sound/music/midi_file.h"
+#include "sound/soundfont/sound_font_trimmer.h"
+
+namespace kov {
+
+class EndNotifier;
+
+// FluidSynth with one MIDI player per piece, rendered into the engine by
+// the audio thread. The pieces take turns on the synth's sixteen channels
+// (FluidSynth 2.3's player cannot drive more), so each keeps its channel
+// state across a stop.
+//
+// Once the engine has the synth, every method is called with the engine's
+// lock held (or from Render itself), as the audio thread reads the same
+// state; before that, on the loader and in the hand-over, nothing else
+// touches it.
+//
+// Samples load only for the presets the pieces select, and those stay
+// pinned: a program change in the audio thread then never reads the file.
+class MidiSynth : public MusicSource {
+public:
+    MidiSynth() = default;
+    ~MidiSynth() override;
+    MidiSynth(const MidiSynth&) = delete;
+    MidiSynth& operator=(const MidiSynth&) = delete;
+
+    // Within a piece, at most 94 voices sound at once with TimGM6mb and 118
+    // with FluidR3_GM; every piece past its loop, and every change from one
+    // piece to another, renders the same with these as with FluidSynth's
+    // default 256, of which each costs about 10 KB sounding or not.
+    static constexpr int kPolyphony = 128;
+    bool Create(int nPolyphony = kPolyphony);
+    // sfload blocks the synth: load before the engine renders it. Nothing
+    // else may touch the synth meanwhile, so it may run on a thread of its
+    // own; it pins the presets of the pieces added before it.
+    bool LoadSoundFont(const std::string& strPath);
+    // Returns the piece's number, or -1; pins the presets it selects once
+    // a SoundFont is in. nPlays below 1 loops for ever.
+    // FluidSynth loops an endless piece seamlessly itself; a piece played a
+    // number of times is ended here as its last pass reaches its length,
+    // because the player would only report its end two seconds later.
+    int AddPiece(const MidiPiece& piece, int nPlays);
+    void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
+    // Once the SoundFont is in: every preset pinned, with the notes each
+    // piece plays on a channel going to every preset that channel resolved
+    // to for that piece (or starts with: a piece starts on fresh channels
+    // and resumes on its own). More than a preset plays, never less, so a
+    // SoundFont cut down to these sounds the same.
+    PresetNotes PresetsToSound() const;
+
+    // From where the piece stands; one that has played to its end starts
+    // over. bNotify reports its next natural end to the end notifier.
+    bool Play(int nPiece, bool bNotify = false);
+    bool Rewind(int nPiece);
+    bool Restart(int nPiece);
+    void Stop(int nPiece);
+    void StopAll(int nExcept = -1);
+    // What sounds now ends at its next beat, its notes released, and
+    // nPiece starts from its beginning.
+    void SwitchAtNextBeat(int nPiece);
+    void CancelSwitch() { m_switch = Switch{}; }
+    int Tick(int nPiece) const;
+
+    void Render(int16_t* pOut, int nFrames) override;
+    bool IsActive() const override;
+
+private:
+    using ChannelPresets = std::array<std::set<PresetId>, kMidiChannels>;
+
+    struct Piece {
+        fluid_player_t* pPlayer = nullptr;
+        int nDivision = 0;
+        int nPlays = 0;      // -1: for ever
+        int nPassesLeft = 0; // of a piece played a number of times
+        bool bRunning = false;
+        bool bAtStart = true; // rewound, ended or never played
+        bool bEnded = false;
+        bool bNotify = false;
+        ChannelState channels;
+        std::vector<ProgramSelect> vSelects;
+        ChannelNotes notes;
+        // What its program changes resolved to, by channel.
+        ChannelPresets presets;
+    };
+
+    struct Switch {
+        int nTo = -1;
+        int nFrom = -1;
+        int nFromTick = 0;
+        bool bFromStopped = false;
+    };
+
+    Piece& At(int nPiece) const { return *m_vPieces.at(static_cast<size_t>(nPiece)); }
+    int SoundingPiece() const;
+    bool NeedsSubBlocks() const;
+    bool BeatPassed() const;
+    void AdvanceSwitch();
+    void NoticeEnds();
+    void EndPass(int nPiece);
+    void PinPresets(Piece& piece);
+    void PinChannelPreset(int nChannel, ChannelPresets& resolved);
+
+    fluid_settings_t* m_pSettings = nullptr;
+    fluid_synth_t* m_pSynth = nullptr;
+    bool m_bSoundFontLoaded = false;
+    ChannelState m_freshChannels;
+    ChannelPresets m_freshPresets;
+    std::vector<std::unique_ptr<Piece>> m_vPieces;
+    EndNotifier* m_pNotifier = nullptr;
+    Switch m_switch;
+};
+
+} // namespace kov

@@ -1,0 +1,300 @@
+#include "sound/soundfont/sound_font_cache.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "sound/soundfont/content_sum.h"
+
+namespace kov {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Raised whenever the trimmer's output changes, so that files made by an
+// older build are not taken for current ones.
+constexpr uint64_t kFormat = 1;
+constexpr const char* kPrefix = "trimmed-";
+constexpr const char* kExtension = ".sf2";
+constexpr const char* kFailedNote = ".failed";
+// The cache is a convenience: it never takes more than half of the room
+// left on the disk.
+constexpr uint64_t kRoomPerByte = 2;
+// WriteAndSync's answer when the SoundFont, not the target, failed.
+constexpr int kSourceFailed = -1;
+
+std::string Hex(uint64_t n)
+{
+    char sz[17];
+    std::snprintf(sz, sizeof sz, "%016llx", static_cast<unsigned long long>(n));
+    return sz;
+}
+
+// The trimmed file's name: what it was made for, then its own checksum.
+std::string CachedName(const std::string& strKey, uint64_t nSum) { return strKey + "-" + Hex(nSum) + kExtension; }
+
+// FNV-1a, 64 bits: a name, not a defence.
+class Hash {
+public:
+    void Add(const void* p, size_t n)
+    {
+        const auto* pByte = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i)
+            m_n = (m_n ^ pByte[i]) * 0x100000001b3ULL;
+    }
+    void Add(uint64_t n) { Add(&n, sizeof n); }
+    void Add(const std::string& str)
+    {
+        Add(str.size());
+        Add(str.data(), str.size());
+    }
+    uint64_t Value() const { return m_n; }
+
+private:
+    uint64_t m_n = 0xcbf29ce484222325ULL;
+};
+
+// One line for a bug report; nothing the player must act on.
+std::string ReportLine(const std::string& strPath, const char* szWhat, const std::string& strReason)
+{
+    return "kovarine: " + strPath + ": " + szWhat + ": " + strReason + "\n";
+}
+
+void Report(const std::string& strPath, const char* szWhat, const std::string& strReason)
+{
+    std::fputs(ReportLine(strPath, szWhat, strReason).c_str(), stderr);
+}
+
+bool WriteAll(int hFile, std::span<const uint8_t> bytes)
+{
+    size_t nDone = 0;
+    while (nDone < bytes.size()) {
+        const ssize_t n = write(hFile, bytes.data() + nDone, bytes.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        nDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// 0 once the whole file is written and on the disk; else the errno of the
+// write that failed, or kSourceFailed.
+int WriteAndSync(int hFile, TrimmedSoundFont& trimmed, ContentSum& sum)
+{
+    int nError = 0;
+    const bool bWritten = trimmed.Write([&](std::span<const uint8_t> bytes) {
+        if (!WriteAll(hFile, bytes)) {
+            nError = errno;
+            return false;
+        }
+        sum.Add(bytes);
+        return true;
+    });
+    if (!bWritten)
+        return nError != 0 ? nError : kSourceFailed;
+    return fsync(hFile) == 0 ? 0 : errno;
+}
+
+// So that the rename itself survives a power cut.
+void SyncFolder(const std::string& strFolder)
+{
+    const int hFolder = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (hFolder >= 0) {
+        fsync(hFolder);
+        close(hFolder);
+    }
+}
+
+// Half-written files of a start that was killed go too; one another copy
+// is writing this moment only fails to rename and is made again next time.
+void RemoveAllBut(const std::string& strFolder, const std::string& strKept)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(strFolder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string strName = it->path().filename().string();
+        std::error_code removeError;
+        if (strName != strKept && strName.starts_with(kPrefix))
+            fs::remove(it->path(), removeError);
+    }
+}
+
+// The first bytes of a small file. Non-blocking, so that a pipe under the
+// name cannot stop the start.
+std::string ReadNote(const std::string& strPath)
+{
+    char sz[64];
+    const int hFile = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (hFile < 0)
+        return {};
+    const ssize_t n = read(hFile, sz, sizeof sz);
+    close(hFile);
+    return n > 0 ? std::string(sz, static_cast<size_t>(n)) : std::string();
+}
+
+// Losing it costs no more than one attempt more, so it is not flushed.
+void WriteNote(const std::string& strPath, const std::string& strText)
+{
+    const int hFile = open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (hFile < 0)
+        return;
+    WriteAll(hFile, std::span(reinterpret_cast<const uint8_t*>(strText.data()), strText.size()));
+    close(hFile);
+}
+
+} // namespace
+
+std::optional<uint64_t> SoundFontCache::FolderFreeSpace(const std::string& strFolder)
+{
+    struct statvfs info {};
+    if (statvfs(strFolder.c_str(), &info) != 0)
+        return std::nullopt;
+    return uint64_t{info.f_bavail} * info.f_frsize;
+}
+
+SoundFontCache::SoundFontCache(const std::string& strFolder, const std::string& strSoundFont,
+                               const std::vector<std::vector<uint8_t>>& vPieces, FreeSpace fnFreeSpace)
+    : m_strFolder(strFolder), m_strSoundFont(strSoundFont), m_fnFreeSpace(std::move(fnFreeSpace))
+{
+    std::error_code sizeError;
+    std::error_code timeError;
+    const uint64_t nSize = fs::file_size(strSoundFont, sizeError);
+    const fs::file_time_type time = fs::last_write_time(strSoundFont, timeError);
+    if (strFolder.empty() || sizeError || timeError)
+        return;
+    std::error_code error;
+    Hash hash;
+    hash.Add(kFormat);
+    hash.Add(fs::absolute(strSoundFont, error).string());
+    hash.Add(nSize);
+    hash.Add(static_cast<uint64_t>(time.time_since_epoch().count()));
+    hash.Add(vPieces.size());
+    for (const std::vector<uint8_t>& vPiece : vPieces) {
+        hash.Add(vPiece.size());
+        hash.Add(vPiece.data(), vPiece.size());
+    }
+    m_strKey = kPrefix + Hex(hash.Value());
+}
+
+std::string SoundFontCache::FilePath(const std::string& strSuffix) const
+{
+    return (fs::path(m_strFolder) / (m_strKey + strSuffix)).string();
+}
+
+std::string SoundFontCache::FindIntact() const
+{
+    if (!Enabled())
+        return {};
+    const std::string strPrefix = m_strKey + "-";
+    std::error_code error;
+    for (fs::directory_iterator it(m_strFolder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string strName = it->path().filename().string();
+        std::error_code typeError;
+        if (!strName.starts_with(strPrefix) || !strName.ends_with(kExtension) || !it->is_regular_file(typeError))
+            continue;
+        const std::optional<uint64_t> nSum = SumOfFile(it->path().string());
+        if (nSum && strName == CachedName(m_strKey, *nSum))
+            return it->path().string();
+        Report(it->path().string(), "cached SoundFont removed", "its bytes do not match the checksum in its name");
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
+    return {};
+}
+
+void SoundFontCache::Discard(const std::string& strCached) const
+{
+    Report(strCached, "cached SoundFont removed", "FluidSynth could not load it");
+    std::error_code error;
+    fs::remove(strCached, error);
+}
+
+bool SoundFontCache::StillFailing() const
+{
+    const std::string strNote = ReadNote(FilePath(kFailedNote));
+    if (strNote.starts_with("-\n"))
+        return true;
+    uint64_t nRetryWithFree = 0;
+    if (std::from_chars(strNote.data(), strNote.data() + strNote.size(), nRetryWithFree).ec != std::errc())
+        return false; // no note, or a torn one: one attempt more
+    const std::optional<uint64_t> nFree = m_fnFreeSpace(m_strFolder);
+    return !nFree || *nFree < nRetryWithFree;
+}
+
+// Noted for the next starts with the free space that would be worth a new
+// attempt ("-" when no room mends it), and the line for a reader.
+bool SoundFontCache::Fail(const std::string& strPath, const char* szWhat, const std::string& strReason,
+                          std::optional<uint64_t> nRetryWithFree) const
+{
+    const std::string strLine = ReportLine(strPath, szWhat, strReason);
+    std::fputs(strLine.c_str(), stderr);
+    WriteNote(FilePath(kFailedNote), (nRetryWithFree ? std::to_string(*nRetryWithFree) : "-") + "\n" + strLine);
+    return false;
+}
+
+bool SoundFontCache::Make(const PresetNotes& needs) const
+{
+    std::error_code error;
+    if (!Enabled())
+        return false;
+    if (fs::create_directories(m_strFolder, error), error) {
+        Report(m_strFolder, "cannot make the cache folder", error.message());
+        return false;
+    }
+    if (StillFailing())
+        return false;
+    TrimmedSoundFont trimmed(m_strSoundFont, needs);
+    if (!trimmed.Planned())
+        return Fail(m_strSoundFont, "cannot trim the SoundFont",
+                    "it holds what the trimmer does not read: compressed or ROM samples, or a malformed file",
+                    std::nullopt);
+    const std::optional<uint64_t> nFree = m_fnFreeSpace(m_strFolder);
+    const uint64_t nRoom = kRoomPerByte * trimmed.Size();
+    if (nFree && *nFree < nRoom)
+        return Fail(m_strFolder, "no room for the trimmed SoundFont",
+                    std::to_string(trimmed.Size()) + " bytes to write, " + std::to_string(*nFree) + " free", nRoom);
+    return Store(trimmed, nFree);
+}
+
+bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const
+{
+    std::string strTemp = FilePath(".XXXXXX");
+    const int hFile = mkstemp(strTemp.data());
+    if (hFile < 0)
+        return Fail(m_strFolder, "cannot make the trimmed SoundFont", std::strerror(errno), std::nullopt);
+    ContentSum sum;
+    const int nError = WriteAndSync(hFile, trimmed, sum);
+    close(hFile);
+    if (nError != 0) {
+        unlink(strTemp.c_str());
+        if (nError == kSourceFailed)
+            return Fail(m_strSoundFont, "cannot trim the SoundFont", "it could not be read where its headers point",
+                        std::nullopt);
+        // The disk filled while it was written: worth a new attempt only
+        // once it has more room than it had.
+        const bool bNoRoom = nError == ENOSPC || nError == EDQUOT;
+        return Fail(strTemp, "cannot write the trimmed SoundFont", std::strerror(nError),
+                    bNoRoom && nFree ? std::optional(*nFree + trimmed.Size()) : std::nullopt);
+    }
+    const std::string strCached = (fs::path(m_strFolder) / CachedName(m_strKey, sum.Value())).string();
+    if (rename(strTemp.c_str(), strCached.c_str()) != 0) {
+        const int nRenameError = errno;
+        unlink(strTemp.c_str());
+        return Fail(strCached, "cannot put the trimmed SoundFont in place", std::strerror(nRenameError), std::nullopt);
+    }
+    SyncFolder(m_strFolder);
+    RemoveAllBut(m_strFolder, fs::path(strCached).filename().string());
+    return true;
+}
+
+} // namespace kov

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "sound/formats/program_scan.h"
+
+namespace kov {
+
+// A preset as a SoundFont's header names it.
+struct PresetId {
+    int nBank = 0;
+    int nProgram = 0;
+
+    auto operator<=>(const PresetId&) const = default;
+};
+// The notes each preset must sound; a preset with none is kept all the
+// same (with its global zone), so that a program change finds it.
+using PresetNotes = std::map<PresetId, NoteSet>;
+
+// The SoundFont cut down to the presets of needs and, of each, only the
+// zones one of its notes falls in, with the instruments and samples those
+// zones use (a stereo sample keeps its partner). What is kept is copied
+// unchanged: global zones, modulators, every generator, the sample points;
+// only the indexes between the lists are renumbered. It is planned from the
+// source's header chunks, read whole, before a byte of it is written, so
+// that its size is known first; the source's samples are read only where
+// kept, as they are written.
+class TrimmedSoundFont {
+public:
+    // Takes the file's next bytes; false to stop the writing.
+    using Sink = std::function<bool(std::span<const uint8_t>)>;
+
+    TrimmedSoundFont(const std::string& strSource, const PresetNotes& needs);
+    ~TrimmedSoundFont();
+    TrimmedSoundFont(const TrimmedSoundFont&) = delete;
+    TrimmedSoundFont& operator=(const TrimmedSoundFont&) = delete;
+
+    // False when the source holds anything this does not understand
+    // (compressed or ROM samples, a malformed file): the caller then plays
+    // the whole file.
+    bool Planned() const { return m_bPlanned; }
+    // The bytes Write gives, once planned.
+    uint64_t Size() const;
+    // The whole file through fnSink. False when the source cannot be read
+    // where it was planned from, or the sink stops it.
+    bool Write(const Sink& fnSink);
+
+private:
+    class Trimmer;
+    std::unique_ptr<Trimmer> m_pTrimmer;
+    bool m_bPlanned = false;
+};
+
+// The trimmed file written to strTarget. False when it cannot be planned or
+// the target cannot be written.
+bool TrimSoundFont(const std::string& strSource, const PresetNotes& needs, const std::string& strTarget);
+
+} // namespace kov
