@@ -121,7 +121,7 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
         RealSoundBackEnds(
             [this](EndNotifier::Task task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
             folders.strCache.toStdString()));
-    m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Timer1Timer(); });
+    m_pTimer = std::make_unique<QtGameTimer>([this] { m_pFlow->Tick(); });
     m_pFlow = std::make_unique<GameFlow>(m_field, m_painter, *this, *m_pTimer, *m_pSound, m_prompter);
     m_pFlow->SetChording(m_options.Chording());
     m_pFlow->SetRecorder(&m_history);
@@ -225,7 +225,7 @@ void TfrmKovMain::CreateViewScreen()
 
 void TfrmKovMain::ConnectHandlers()
 {
-    connect(mnuGameStart, &QAction::triggered, this, [this] { m_pFlow->mnuGameStartClick(); });
+    connect(mnuGameStart, &QAction::triggered, this, [this] { m_pFlow->StartOrGiveUp(); });
     connect(mnuGameRetry, &QAction::triggered, this, [this] {
         HideHint();
         m_pFlow->RetryBoard();
@@ -272,7 +272,7 @@ void TfrmKovMain::ConnectHandlers()
     connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, &TfrmKovMain::HideHint);
 
     connect(imgViewScreen, &ViewScreenWidget::mousePressed, this, [this](Qt::MouseButton button, QPoint pt) {
-        m_pFlow->imgViewScreenMouseDown(ToMouseButton(button), pt.x(), pt.y());
+        m_pFlow->Press(ToMouseButton(button), pt.x(), pt.y());
     });
     connect(imgViewScreen, &ViewScreenWidget::mouseMoved, this, [this](QPoint pt) {
         // The mouse takes over from the keys once it moves over the screen
@@ -281,10 +281,10 @@ void TfrmKovMain::ConnectHandlers()
             m_pKeys->HideCursor();
             ShowCursorMark();
         }
-        m_pFlow->imgViewScreenMouseMove(pt.x(), pt.y());
+        m_pFlow->Hover(pt.x(), pt.y());
     });
     connect(imgViewScreen, &ViewScreenWidget::mouseReleased, this,
-            [this](Qt::MouseButton, QPoint pt) { m_pFlow->imgViewScreenMouseUp(pt.x(), pt.y()); });
+            [this](Qt::MouseButton, QPoint pt) { m_pFlow->Release(pt.x(), pt.y()); });
 }
 
 void TfrmKovMain::FormCreate()
