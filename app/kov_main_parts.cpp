@@ -14,9 +14,6 @@ namespace kov {
 
 namespace {
 
-const char* const kLevelObjectNames[kLevelCount] = {"mnuLevelVeryEasy", "mnuLevelEasy",     "mnuLevelNormal",
-                                                    "mnuLevelHard",     "mnuLevelVeryHard", "mnuLevelFinalHard"};
-
 template <typename T>
 T* Named(T* pObject, const char* pszName)
 {
@@ -53,8 +50,8 @@ void TfrmKovMain::CreateMenus()
     auto* pLevelGroup = new QActionGroup(this);
     pLevelGroup->setExclusive(true);
     for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        QAction* pItem = Named(mnuLevel->addAction(ShownText(kLevelMenuCaption[static_cast<std::size_t>(nLevel)])),
-                               kLevelObjectNames[nLevel]);
+        QAction* pItem = Named(mnuLevel->addAction(ShownText(LevelOf(nLevel).pszMenuCaption)),
+                               LevelOf(nLevel).pszMenuItemName);
         pItem->setCheckable(true);
         pLevelGroup->addAction(pItem);
         mnuLevelItems[static_cast<std::size_t>(nLevel)] = pItem;

@@ -35,7 +35,7 @@ constexpr int kTicksBeforeAsking = 10;
 
 QString RecordsTitle(int nLevel)
 {
-    return QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(kov::kLevelName[static_cast<std::size_t>(nLevel)]));
+    return QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(kov::LevelOf(nLevel).pszName));
 }
 
 QFont ProportionalFont(int nPixelSize) { return kov::DialogFont(kov::kProportionalFace, nPixelSize, true); }

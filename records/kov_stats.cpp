@@ -25,8 +25,8 @@ QTableWidget* MakeTable(QWidget* pParent, const char* pszName)
     auto* pTable = new QTableWidget(kStatisticRowCount, kLevelCount, pParent);
     pTable->setObjectName(QLatin1String(pszName));
     QStringList levels;
-    for (const char* pszLevel : kLevelName)
-        levels << QLatin1String(pszLevel);
+    for (const LevelFacts& level : kLevels)
+        levels << QLatin1String(level.pszName);
     QStringList labels;
     for (const char* pszLabel : kStatisticLabel)
         labels << ShownText(pszLabel);
@@ -130,7 +130,7 @@ void TfrmStatistics::btnResetLevelClick()
     if (nLevel < 0 || nLevel >= kLevelCount)
         return;
     const QString strQuestion = tr("%1（%2）の統計をリセットしますか？\nトップ10の記録はそのまま残ります。")
-                                    .arg(QLatin1String(kLevelName[static_cast<std::size_t>(nLevel)]),
+                                    .arg(QLatin1String(LevelOf(nLevel).pszName),
                                          ShownText(kBoardKindName[static_cast<std::size_t>(kind)]));
     if (m_prompter.Ask(strQuestion.toStdString(), tr("統計のリセット").toStdString(), PromptIcon::Question,
                        PromptButtons::YesNo) != PromptAnswer::Yes)
