@@ -1,4 +1,4 @@
-#include "records/kov_recs.h"
+#include "dialogs/kov_recs.h"
 
 #include <array>
 
@@ -12,13 +12,13 @@
 #include "game/level_table.h"
 #include "game/prompter.h"
 #include "game/ui_text.h"
-#include "records/kov_inpt.h"
+#include "dialogs/kov_inpt.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
 #include "records/sjis_text.h"
-#include "records/window_place.h"
+#include "dialogs/window_place.h"
 #include "render/colours.h"
 #include "render/typefaces.h"
 

@@ -1,4 +1,4 @@
-#include "records/kov_stats.h"
+#include "dialogs/kov_stats.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
