@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/kov_main.h"
+#include "app/game_session.h"
 #include "records/save_lock.h"
 
 namespace kov {

@@ -8,8 +8,8 @@
 #include "app/game_folders.h"
 #include "app/kov_main.h"
 #include "dialogs/kov_dlog.h"
-#include "records/kov_inpt.h"
-#include "records/kov_recs.h"
+#include "dialogs/kov_inpt.h"
+#include "dialogs/kov_recs.h"
 
 namespace kov {
 

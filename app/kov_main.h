@@ -6,28 +6,18 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 
 #include "app/game_folders.h"
-#include "app/play_options.h"
+#include "app/game_session.h"
 #include "app/qt_game_timer.h"
-#include "game/game_flow.h"
-#include "game/game_window.h"
-#include "game/keyboard_play.h"
 #include "game/level_table.h"
-#include "game/mine_field.h"
-#include "game/prompter.h"
-#include "game/random15.h"
 #include "game/ui_text.h"
-#include "records/game_history.h"
-#include "records/no_guess_file.h"
-#include "records/save_file.h"
-#include "records/save_lock.h"
 #include "render/picture_slots.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
-#include "sound/sound_system.h"
 
 class QAction;
 class QMenu;
@@ -42,12 +32,11 @@ class TfrmStatistics;
 class ViewScreenWidget;
 
 inline constexpr const char* kTitleError = UiText("KOVARINE - エラー");
-inline constexpr const char* kSaveFileName = "kov_save.dat";
 
 // The main window: a fixed window whose client area below the menu bar is
-// the 632 x 434 play screen, and the owner of the game's state. It turns Qt
-// events into calls of the game flow and carries out what the game flow
-// asks of a window.
+// the 632 x 434 play screen. The game session under it owns the game's
+// state; the window turns Qt events into the session's verbs, paints what
+// the painter composed and carries out what the game flow asks of a window.
 class TfrmKovMain : public QMainWindow, public GameWindow {
     Q_OBJECT
 
@@ -85,18 +74,19 @@ public:
 
     // What the other windows are built on, and what the tests look into.
     // The menus are found by their object names.
-    SaveFile& Save() { return m_save; }
-    NoGuessFile& NoGuessRecords() { return m_noGuess; }
-    SaveLock& Lock() { return m_lock; }
-    GameHistory& History() { return m_history; }
+    GameSession& Session() { return *m_pSession; }
+    SaveFile& Save() { return m_pSession->Save(); }
+    NoGuessFile& NoGuessRecords() { return m_pSession->NoGuessRecords(); }
+    SaveLock& Lock() { return m_pSession->Lock(); }
+    GameHistory& History() { return m_pSession->History(); }
     const PictureSlots& Pictures() const { return m_pictures; }
-    MineField& Field() { return m_field; }
-    GameFlow& Flow() { return *m_pFlow; }
-    const KeyboardPlay& Keys() const { return *m_pKeys; }
+    MineField& Field() { return m_pSession->Field(); }
+    GameFlow& Flow() { return m_pSession->Flow(); }
+    const KeyboardPlay& Keys() const { return m_pSession->Keys(); }
     ScreenCanvas& Canvas() { return m_screen; }
     ScreenPainter& Painter() { return m_painter; }
     ViewScreenWidget& ViewScreen() { return *imgViewScreen; }
-    PlayOptions& Options() { return m_options; }
+    PlayOptions& Options() { return m_pSession->Options(); }
     QAction& LevelItem(int nLevel) { return *mnuLevelItems[static_cast<std::size_t>(nLevel)]; }
 
 protected:
@@ -109,46 +99,39 @@ private:
     void CreateViewScreen();
     void ConnectHandlers();
     void FormCreate();
-    void LoadSaveAtStart();
-    // Asked once the lock's patience at start has run out: true to wait
-    // again, false to quit.
-    bool WaitAgainForTheLock();
     // Releases everything and ends the process with status -1, saving
     // nothing.
     [[noreturn]] void QuitWithoutSaving();
-    void CheckFinalHardAtStart();
-    int FirstLevel() const;
     bool FormClose();
-    void SaveSettingsAtClose();
     void ReleaseAll();
+
+    // The design's handlers, each handing its event to the session.
+    void Timer1Timer();
+    void imgViewScreenMouseDown(Qt::MouseButton button, QPoint pt);
+    void imgViewScreenMouseMove(QPoint pt);
+    void imgViewScreenMouseUp(Qt::MouseButton button, QPoint pt);
+    void mnuGameStartClick();
+    void mnuGameRetryClick();
+    void mnuGameReplayLastClick();
+    void mnuViewZoomClick(int nZoom);
+    void mnuRecordsClick();
+    void mnuGameStatisticsClick();
+    void mnuVersionClick();
+    void actHintTriggered();
 
     void SetUpSound();
     void ShowSoundMenu();
-    void mnuViewZoomClick(int nZoom);
-    void TellOptionNotices();
-    void mnuRecordsClick();
-    void mnuGameStatisticsClick();
-    void actHintTriggered();
     void HideHint();
-    void mnuVersionClick();
     void ShowCursorMark();
     void FollowPresence();
-    void mnuGameReplayLastClick();
     void EndReplay();
     void EnableOutsideReplay(bool bEnable);
 
-    PlayOptions m_options;
-    Random15 m_rng;
     PictureSlots m_pictures;
     ScreenCanvas m_screen;
     ScreenPainter m_painter{m_screen, m_pictures};
-    MineField m_field;
     // Says why the game stands still while another copy keeps the lock.
     std::unique_ptr<LockWaitWindow> m_pLockWait;
-    SaveLock m_lock;
-    SaveFile m_save;
-    NoGuessFile m_noGuess;
-    GameHistory m_history;
 
     ViewScreenWidget* imgViewScreen = nullptr;
     QMenu* mnuGame = nullptr;
@@ -178,10 +161,8 @@ private:
 
     Prompter& m_prompter;
     QString m_strDataFolder;
-    std::unique_ptr<SoundSystem> m_pSound;
     std::unique_ptr<QtGameTimer> m_pTimer;
-    std::unique_ptr<GameFlow> m_pFlow;
-    std::unique_ptr<KeyboardPlay> m_pKeys;
+    std::unique_ptr<GameSession> m_pSession;
     std::unique_ptr<ReplayWatch> m_pWatch;
     // The level on the table when a replay began, laid again at its end.
     int m_nLevelBeforeReplay = 0;

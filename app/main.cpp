@@ -10,7 +10,7 @@
 #include "app/stats_command.h"
 #include "app/translations.h"
 #include "app/zoom_scale.h"
-#include "records/history_replays.h"
+#include "dialogs/history_replays.h"
 #include "program_identity.h"
 #include "sound/engine/sound_loader.h"
 #include "sound/sound_config.h"

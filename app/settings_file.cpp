@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <string_view>
+#include <span>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "records/file_io.h"
 
 namespace kov {
 
@@ -24,41 +26,12 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
 
     int Get() const { return m_h; }
-    // The close's own result: on some file systems a full disk shows first here.
-    int Close()
-    {
-        const int nResult = close(m_h);
-        m_h = -1;
-        return nResult;
-    }
 
 private:
     int m_h;
 };
 
 SettingsRead Fault(SettingsFault fault, int nError = 0) { return SettingsRead{fault, nError, std::nullopt}; }
-
-bool WriteAll(int h, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t nWritten = write(h, text.data(), text.size());
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten == 0)
-            errno = EIO;
-        if (nWritten <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(nWritten));
-    }
-    return true;
-}
-
-std::string LinkTarget(const std::string& strPath)
-{
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(strPath, error);
-    return error ? strPath : target.string();
-}
 
 } // namespace
 
@@ -104,36 +77,18 @@ SettingsRead ReadSettingsFile(const std::string& strPath)
 
 int WriteSettingsFile(const std::string& strPath, const std::string& strText)
 {
-    const std::string strTarget = LinkTarget(strPath);
-    const std::filesystem::path folder = std::filesystem::path(strTarget).parent_path();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(std::filesystem::path(LinkTarget(strPath)).parent_path(), error);
     if (error)
         return error.value();
-    // One name per process: two copies of the game saving at once each
-    // write their own, and a copy killed while writing leaves a name the
-    // next process with its number clears.
-    const std::string strTemp = strTarget + ".tmp" + std::to_string(getpid());
-    unlink(strTemp.c_str());
-    Descriptor temp(open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (temp.Get() < 0)
-        return errno;
-    struct stat status {};
-    const bool bKeepMode = stat(strTarget.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    const bool bWritten = (!bKeepMode || fchmod(temp.Get(), status.st_mode & 07777) == 0) &&
-                          WriteAll(temp.Get(), strText) && fsync(temp.Get()) == 0 && temp.Close() == 0 &&
-                          rename(strTemp.c_str(), strTarget.c_str()) == 0;
-    if (!bWritten) {
-        const int nError = errno;
-        unlink(strTemp.c_str());
-        return nError;
-    }
-    // The rename itself reaches the disk with the folder; the file is
-    // whole either way, so a folder that cannot be flushed fails nothing.
-    const Descriptor folderHandle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderHandle.Get() >= 0)
-        fsync(folderHandle.Get());
-    return 0;
+    // No lock guards this file: two copies of the game saving at once each
+    // write a temporary of their own, and a copy killed while writing
+    // leaves a name the next process with its number clears.
+    FileFault fault;
+    const auto* pBytes = reinterpret_cast<const std::uint8_t*>(strText.data());
+    return ReplaceWholeFile(strPath, std::span(pBytes, strText.size()), ".tmp" + std::to_string(getpid()), fault)
+               ? 0
+               : fault.nErrno;
 }
 
 } // namespace kov

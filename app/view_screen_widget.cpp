@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "render/colours.h"
+
 namespace kov {
 
 ViewScreenWidget::ViewScreenWidget(const QImage& imgView, int nScale, QWidget* pParent)
@@ -55,11 +57,9 @@ void ViewScreenWidget::paintEvent(QPaintEvent* pEvent)
     // one device pixel.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatio() != m_nScale);
     painter.drawImage(rect, m_imgView, QRect(rect.topLeft() * m_nScale, rect.size() * m_nScale));
-    // The cursor in the light yellow of the clock, a safe cell in green, a
-    // mine in red: all stand out on the covered cells' blue and on the
-    // opened cells' grey.
-    static const std::array<QColor, kCellMarkCount> kMarkColours = {QColor(255, 230, 60), QColor(40, 220, 90),
-                                                                    QColor(235, 50, 50)};
+    // In the order of CellMark.
+    static const std::array<QColor, kCellMarkCount> kMarkColours = {QColor(clCursorMark), QColor(clHintSafeMark),
+                                                                    QColor(clHintMineMark)};
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (std::size_t nMark = 0; nMark < m_marks.size(); ++nMark) {

@@ -26,7 +26,7 @@ void BoardGeometry::SetLevel(int nLevel, int nLevelNum)
     AssertAlways(nLevel >= 0 && nLevel < nLevelNum, "nLevel >= 0 && nLevel < m_nLevelNum", "kov_main");
 
     m_nLevel = nLevel;
-    m_nRadius = kLevelRadius[static_cast<std::size_t>(nLevel)];
+    m_nRadius = LevelOf(nLevel).nRadius;
     m_nCellWidth = 57 - 8 * nLevel;
     m_nCellHeight = 43 - 6 * nLevel;
     m_nHalfWidth = m_nCellWidth / 2;

@@ -76,7 +76,7 @@ const std::string& GameFlow::FormatClock(std::uint32_t dwTime)
     return m_strClock;
 }
 
-void GameFlow::Timer1Timer()
+void GameFlow::Tick()
 {
     switch (m_nGameState) {
     case gsStarting:
@@ -168,7 +168,7 @@ void GameFlow::RevealMines()
     m_field.RevealMines();
 }
 
-void GameFlow::imgViewScreenMouseDown(MouseButton button, int X, int Y)
+void GameFlow::Press(MouseButton button, int X, int Y)
 {
     if (!TakesPresses()) {
         return;
@@ -176,7 +176,7 @@ void GameFlow::imgViewScreenMouseDown(MouseButton button, int X, int Y)
     // The press counts as a move to where it happens: after a modal window
     // the widget has reported a leave, and no move need come before a press
     // over a button that is still under the pointer.
-    imgViewScreenMouseMove(X, Y);
+    Hover(X, Y);
     if (m_nHotButton != sbNone) {
         PressButton(button);
         return;
@@ -214,7 +214,7 @@ void GameFlow::PressButton(MouseButton button)
         const int nLevel = m_field.Geometry().m_nLevel;
         ChangeLevel(button == mbLeft ? (nLevel + 1) % m_nLevelNum : (nLevel + m_nLevelNum - 1) % m_nLevelNum);
     } else if (nButton == sbStart && button == mbLeft) {
-        mnuGameStartClick();
+        StartOrGiveUp();
     } else if (nButton == sbExit && button == mbLeft) {
         m_window.RequestClose();
     }
@@ -320,7 +320,7 @@ bool GameFlow::OpenAround(int nIndex)
     return false;
 }
 
-void GameFlow::imgViewScreenMouseMove(int X, int Y)
+void GameFlow::Hover(int X, int Y)
 {
     const int nHit = HitButton(X, Y, m_nGameState == gsIdle);
     if (nHit == m_nHotButton) {
@@ -338,7 +338,7 @@ void GameFlow::imgViewScreenMouseMove(int X, int Y)
     }
 }
 
-void GameFlow::imgViewScreenMouseUp(int X, int Y)
+void GameFlow::Release(int X, int Y)
 {
     // Buttons act on the press; the release only lifts the look again.
     m_nHotButton = HitButton(X, Y, m_nGameState == gsIdle);
@@ -348,7 +348,7 @@ void GameFlow::imgViewScreenMouseUp(int X, int Y)
     }
 }
 
-void GameFlow::mnuGameStartClick()
+void GameFlow::StartOrGiveUp()
 {
     if (m_nGameState == gsIdle) {
         StartGame();

@@ -61,11 +61,16 @@ public:
     void ChangeLevel(int nLevel);
     const std::string& FormatClock(std::uint32_t dwTime);
 
-    void Timer1Timer();
-    void imgViewScreenMouseDown(MouseButton button, int X, int Y);
-    void imgViewScreenMouseMove(int X, int Y);
-    void imgViewScreenMouseUp(int X, int Y);
-    void mnuGameStartClick();
+    // One beat of the game timer.
+    void Tick();
+    // The mouse on the play screen, in layout pixels: a press, a move (to
+    // (-1, -1) when it leaves) and a release.
+    void Press(MouseButton button, int X, int Y);
+    void Hover(int X, int Y);
+    void Release(int X, int Y);
+    // The start item: starts a game on the board laid, or during play asks
+    // whether to give up.
+    void StartOrGiveUp();
     // Lays the board of the last game again and starts it. During play it
     // asks first, as giving up does, and the game left counts as given up.
     // Nothing before the first game, nor while a game is ending.

@@ -5,7 +5,7 @@
 namespace kov {
 
 // The one clock of the game and the timer that drives it. The window
-// implements it and calls GameFlow::Timer1Timer on every tick.
+// implements it and calls GameFlow::Tick on every tick.
 class GameTimer {
 public:
     virtual ~GameTimer() = default;

@@ -10,23 +10,33 @@ inline constexpr int kLevelCount = 6;
 inline constexpr int kClientWidth = 632;
 inline constexpr int kClientHeight = 434;
 
-// Only the radius is stored; every other geometry number follows from it.
-inline constexpr std::array<int, kLevelCount> kLevelRadius{5, 6, 7, 9, 12, 18};
-
 // Until a stored level says otherwise the game opens on "Normal".
 inline constexpr int kDefaultLevel = 2;
 
-// Every text that names a level. They differ on purpose: the button spaces
-// levels 1 and 3, and the menu keeps its own spelling of level 4.
-// The records window's title.
-inline constexpr std::array<const char*, kLevelCount> kLevelName{"Very Easy", "Easy",      "Normal",
-                                                                 "Hard",      "Very Hard", "Final Hard"};
-// Drawn on the level button.
-inline constexpr std::array<const char*, kLevelCount> kLevelButtonText{"Very Easy", "E a s y",   "Normal",
-                                                                       "H a r d",   "Very Hard", "Final Hard"};
-// The Level menu's items.
-inline constexpr std::array<const char*, kLevelCount> kLevelMenuCaption{
-    UiText("Very Easy(&0)"), UiText("Easy(&1)"),      UiText("Normal(&2)"),
-    UiText("Hard(&3)"),      UiText("VeryHeard(&4)"), UiText("Final Hard(&5)")};
+// Everything that sets one level apart. The texts that name a level differ
+// on purpose: the button spaces levels 1 and 3, and the menu keeps its own
+// spelling of level 4.
+struct LevelFacts {
+    // Only the radius is stored; every other geometry number follows from it.
+    int nRadius;
+    // The records window's title, the statistics and the replay file.
+    const char* pszName;
+    // Drawn on the level button.
+    const char* pszButtonText;
+    // The Level menu's item, and that item's object name.
+    const char* pszMenuCaption;
+    const char* pszMenuItemName;
+};
+
+inline constexpr std::array<LevelFacts, kLevelCount> kLevels{{
+    {5, "Very Easy", "Very Easy", UiText("Very Easy(&0)"), "mnuLevelVeryEasy"},
+    {6, "Easy", "E a s y", UiText("Easy(&1)"), "mnuLevelEasy"},
+    {7, "Normal", "Normal", UiText("Normal(&2)"), "mnuLevelNormal"},
+    {9, "Hard", "H a r d", UiText("Hard(&3)"), "mnuLevelHard"},
+    {12, "Very Hard", "Very Hard", UiText("VeryHeard(&4)"), "mnuLevelVeryHard"},
+    {18, "Final Hard", "Final Hard", UiText("Final Hard(&5)"), "mnuLevelFinalHard"},
+}};
+
+constexpr const LevelFacts& LevelOf(int nLevel) { return kLevels[static_cast<std::size_t>(nLevel)]; }
 
 } // namespace kov

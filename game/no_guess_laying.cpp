@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/mine_field.h"
+#include "game/cell_values.h"
 #include "game/mine_solver.h"
 #include "game/pool_shuffle.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/mine_field.h"
+#include "game/cell_values.h"
 
 namespace kov {
 

@@ -137,7 +137,7 @@ void ReplayPlayer::Begin(const FinishedGame& game)
     // The one-step tick that starts the clock.
     t.timer.m_dwNow = t.timer.m_dwDue;
     t.timer.Fire();
-    t.flow.Timer1Timer();
+    t.flow.Tick();
     m_screen.ShowClock(FormatClock(0));
     m_screen.PresentScreen();
 
@@ -188,7 +188,7 @@ void ReplayPlayer::TickLastBefore(std::uint64_t qwBefore)
     timer.Skip(static_cast<std::uint32_t>((qwLast - qwFirst) / timer.Interval()));
     SetTime(static_cast<std::uint32_t>(NextTick()));
     timer.Fire();
-    m_pTable->flow.Timer1Timer();
+    m_pTable->flow.Tick();
     CheckEnded();
 }
 
@@ -229,7 +229,7 @@ void ReplayPlayer::PressNext()
 void ReplayPlayer::ReachEnd()
 {
     if (m_game.result == GameResult::TimeOver) {
-        m_pTable->flow.Timer1Timer();
+        m_pTable->flow.Tick();
         CheckEnded();
     }
     if (!m_bOver) {

@@ -110,25 +110,6 @@ bool WriteAll(int hFile, const void* pData, std::size_t nSize)
     return true;
 }
 
-// Where the bytes of strPath really live: the links of its last part are
-// followed (relative ones from the link's own folder), so that a save file
-// that is a link stays one and its target is replaced beside the target.
-// A dangling link leads to where its target would be made.
-std::string LinkTarget(const std::string& strPath)
-{
-    constexpr int kMaxLinks = 40; // as the kernel's own limit
-    std::filesystem::path path = strPath;
-    for (int nLinks = 0; nLinks < kMaxLinks; ++nLinks) {
-        std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        if (error) {
-            break;
-        }
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path.string();
-}
-
 enum class RewriteResult { Written, Missing, Failed };
 
 std::string FolderOf(const std::string& strPath)
@@ -165,9 +146,8 @@ enum class ReplaceResult { Done, NoTemporary, Mounted, WriteFailed };
 // old one once it is complete on disk, so readers see either the old file
 // or the new. pOld is the file replaced, null when a new one is made.
 ReplaceResult ReplaceFile(const std::string& strPath, std::span<const std::uint8_t> bytes, const std::string& strTail,
-                          const struct stat* pOld, FileFault& fault)
+                          const struct stat* pOld, const std::string& strTemp, FileFault& fault)
 {
-    const std::string strTemp = strPath + kTempSuffix;
     // A copy killed while saving leaves its temporary behind; O_EXCL after
     // removing it also refuses to follow a link planted under that name.
     unlink(strTemp.c_str());
@@ -255,7 +235,7 @@ RewriteResult RewriteFile(const std::string& strPath, std::span<const std::uint8
         Failed(fault, strTarget, "read");
         return RewriteResult::Failed;
     }
-    switch (ReplaceFile(strTarget, bytes, strTail, &status, fault)) {
+    switch (ReplaceFile(strTarget, bytes, strTail, &status, strTarget + kTempSuffix, fault)) {
     case ReplaceResult::Done:
         return RewriteResult::Written;
     case ReplaceResult::NoTemporary:
@@ -311,7 +291,8 @@ ReadResult ReadFileStart(const std::string& strPath, std::size_t nSize, std::vec
 
 CreateResult CreateWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes, FileFault& fault)
 {
-    switch (ReplaceFile(LinkTarget(strPath), bytes, std::string(), nullptr, fault)) {
+    const std::string strTarget = LinkTarget(strPath);
+    switch (ReplaceFile(strTarget, bytes, std::string(), nullptr, strTarget + kTempSuffix, fault)) {
     case ReplaceResult::Done:
         return CreateResult::Created;
     case ReplaceResult::NoTemporary:
@@ -321,6 +302,31 @@ CreateResult CreateWholeFile(const std::string& strPath, std::span<const std::ui
         break;
     }
     return CreateResult::WriteFailed;
+}
+
+std::string LinkTarget(const std::string& strPath)
+{
+    constexpr int kMaxLinks = 40; // as the kernel's own limit
+    std::filesystem::path path = strPath;
+    for (int nLinks = 0; nLinks < kMaxLinks; ++nLinks) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path.string();
+}
+
+bool ReplaceWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes, const std::string& strTempSuffix,
+                      FileFault& fault)
+{
+    const std::string strTarget = LinkTarget(strPath);
+    struct stat status {};
+    const bool bReplaces = stat(strTarget.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    return ReplaceFile(strTarget, bytes, std::string(), bReplaces ? &status : nullptr, strTarget + strTempSuffix,
+                       fault) == ReplaceResult::Done;
 }
 
 bool StoreFile(const std::string& strPath, std::span<const std::uint8_t> bytes, FileFault& fault)

@@ -70,6 +70,21 @@ CreateResult CreateWholeFile(const std::string& strPath, std::span<const std::ui
 // in memory.
 bool StoreFile(const std::string& strPath, std::span<const std::uint8_t> bytes, FileFault& fault);
 
+// Where the bytes of strPath really live: the links of its last part are
+// followed (relative ones from the link's own folder), so that a file that
+// is a link stays one and its target is replaced beside the target. A
+// dangling link leads to where its target would be made.
+std::string LinkTarget(const std::string& strPath);
+
+// Makes the file anew with these bytes alone, whole or not at all, for a
+// file that no lock guards: each writer names its own temporary file (the
+// target's name with strTempSuffix), which is flushed to the disk and
+// renamed over the link target of strPath. The old file's mode, owner and
+// group carry over. Whatever fails, the old file stays untouched and fault
+// says why.
+bool ReplaceWholeFile(const std::string& strPath, std::span<const std::uint8_t> bytes, const std::string& strTempSuffix,
+                      FileFault& fault);
+
 // Removes the temporary files (kov_*.dat.tmp) that a copy killed while
 // saving left in the folder. Only under the lock, so that no running save
 // loses its temporary.

@@ -349,7 +349,7 @@ std::string ReplayText(const Replay& replay)
     }
     line("format", "kovr " + std::to_string(kVersion));
     line("level", std::to_string(game.nLevel));
-    line("level_name", kLevelName[static_cast<std::size_t>(game.nLevel)]);
+    line("level_name", LevelOf(game.nLevel).pszName);
     line("kind", game.kind == BoardKind::Standard ? "standard" : "no_guess");
     line("name", replay.strName);
     line("date", DateText(game.nEndedAt));

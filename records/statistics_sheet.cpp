@@ -87,7 +87,7 @@ std::string LastGameLine(const std::optional<GameSummary>& last)
     if (!last)
         return Translated(kTextNoGameYet);
     const GameFigures& figures = last->figures;
-    std::string strLine = Translated(kTextLastGame) + ": " + kLevelName[static_cast<std::size_t>(last->nLevel)] + " (" +
+    std::string strLine = Translated(kTextLastGame) + ": " + LevelOf(last->nLevel).pszName + " (" +
                           Translated(kBoardKindName[static_cast<std::size_t>(last->kind)]) + ")  " +
                           Translated(kResultName[static_cast<std::size_t>(last->result)]) + "  " +
                           FormatClock(last->dwTime) + "  3BV " + std::to_string(figures.nBbbvSolved) + "/" +
@@ -111,8 +111,8 @@ std::string StatisticsTable(const GameStatistics& statistics, BoardKind kind)
     constexpr std::size_t kCellWidth = 11;
     std::string strTable =
         Translated(kBoardKindName[static_cast<std::size_t>(kind)]) + "\n" + std::string(nLabelWidth, ' ');
-    for (const char* pszLevel : kLevelName)
-        strTable.append(" ").append(Padded(pszLevel, kCellWidth, true));
+    for (const LevelFacts& level : kLevels)
+        strTable.append(" ").append(Padded(level.pszName, kCellWidth, true));
     strTable += "\n";
     for (int nRow = 0; nRow < kStatisticRowCount; ++nRow) {
         strTable += Padded(Translated(kStatisticLabel[static_cast<std::size_t>(nRow)]), nLabelWidth, false);

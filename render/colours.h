@@ -21,4 +21,11 @@ inline constexpr QRgb clBevelLight = RgbFromColorRef(0xFFDEC5);
 inline constexpr QRgb clTextShadow = RgbFromColorRef(0x292929);
 inline constexpr QRgb clTextFace = RgbFromColorRef(0x737373);
 
+// The outlines drawn over the play screen: the keyboard cursor in the light
+// yellow of the clock, a safe cell in green, a mine in red; all stand out on
+// the covered cells' blue and on the opened cells' grey.
+inline constexpr QRgb clCursorMark = qRgb(255, 230, 60);
+inline constexpr QRgb clHintSafeMark = qRgb(40, 220, 90);
+inline constexpr QRgb clHintMineMark = qRgb(235, 50, 50);
+
 } // namespace kov

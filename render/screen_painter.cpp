@@ -162,7 +162,7 @@ void ScreenPainter::DrawButtons()
     const QRect rectStart = ToQRect(ButtonRect(sbStart));
     const QRect rectExit = ToQRect(ButtonRect(sbExit));
     m_canvas.DrawShadowText(rectLevel.left() + kLevelLabelOffset, rectLevel.top(),
-                            QString::fromUtf8(kLevelButtonText[static_cast<std::size_t>(m_geo.m_nLevel)]), true);
+                            QString::fromUtf8(LevelOf(m_geo.m_nLevel).pszButtonText), true);
     m_canvas.DrawShadowText(rectStart.left(), rectStart.top(), kTextStart, true);
     m_canvas.DrawShadowText(rectExit.left() + kExitLabelOffset, rectExit.top(), kTextExit, true);
 }

@@ -34,22 +34,22 @@
         <translation>&amp;5 Final Hard</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="35"/>
+        <location filename="../app/game_session.cpp" line="35"/>
         <source>KOVARINE を終了します！</source>
         <translation>Exit KOVARINE?</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="36"/>
+        <location filename="../app/game_session.cpp" line="36"/>
         <source>終了</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="37"/>
+        <location filename="../app/game_session.cpp" line="37"/>
         <source>レベルアップしました！更に苦しんでね☆</source>
         <translation>Level up! Final Hard is open. Now suffer some more ☆</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="38"/>
+        <location filename="../app/game_session.cpp" line="38"/>
         <source>KOVARINE - レベルアップ</source>
         <translation>KOVARINE - Level Up</translation>
     </message>
@@ -67,12 +67,12 @@
         <location filename="../app/kov_main.h" line="42"/>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="43"/>
+        <location filename="../app/game_session.cpp" line="43"/>
         <source>もう少し待ちますか？「いいえ」で終了します。</source>
         <translation>Wait a little longer? No quits the game.</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="44"/>
+        <location filename="../app/game_session.cpp" line="44"/>
         <source>KOVARINE - 待機</source>
         <translation>KOVARINE - Waiting</translation>
     </message>
@@ -134,17 +134,17 @@
         <translation>Out of memory!</translation>
     </message>
     <message>
-        <location filename="../records/kov_inpt.cpp" line="48"/>
+        <location filename="../dialogs/kov_inpt.cpp" line="48"/>
         <source>名前を入力してください！</source>
         <translation>Please enter your name!</translation>
     </message>
     <message>
-        <location filename="../records/kov_inpt.cpp" line="49"/>
+        <location filename="../dialogs/kov_inpt.cpp" line="49"/>
         <source>入力エラー</source>
         <translation>No Name</translation>
     </message>
     <message>
-        <location filename="../records/kov_recs.cpp" line="57"/>
+        <location filename="../dialogs/kov_recs.cpp" line="57"/>
         <source>KOVARINE - 順位変更</source>
         <translation>KOVARINE - Rank Changed</translation>
     </message>
@@ -404,29 +404,29 @@ Changed settings last until the game ends.</translation>
         <translation>KOVARINE - Replay x%1 (paused)</translation>
     </message>
     <message>
-        <location filename="../records/history_replays.h" line="1"/>
+        <location filename="../dialogs/history_replays.h" line="1"/>
         <source>再生できるゲームがまだありません。</source>
         <translation>There is no finished game to replay yet.</translation>
     </message>
     <message>
-        <location filename="../records/history_replays.h" line="1"/>
+        <location filename="../dialogs/history_replays.h" line="1"/>
         <source>この記録にはリプレイがありません。
 (リプレイ機能より前の記録か、履歴に残っていないゲームです)</source>
         <translation>This record has no replay.
 (It was made before replays were kept, or its game is no longer in the history.)</translation>
     </message>
     <message>
-        <location filename="../records/history_replays.h" line="1"/>
+        <location filename="../dialogs/history_replays.h" line="1"/>
         <source>KOVARINE - リプレイ</source>
         <translation>KOVARINE - Replay</translation>
     </message>
     <message>
-        <location filename="../records/history_replays.h" line="1"/>
+        <location filename="../dialogs/history_replays.h" line="1"/>
         <source>リプレイを保存</source>
         <translation>Save Replay</translation>
     </message>
     <message>
-        <location filename="../records/history_replays.h" line="1"/>
+        <location filename="../dialogs/history_replays.h" line="1"/>
         <source>KOVARINE リプレイ (*.kovr)</source>
         <translation>KOVARINE replays (*.kovr)</translation>
     </message>
@@ -434,7 +434,7 @@ Changed settings last until the game ends.</translation>
 <context>
     <name>kov::LockWaitWindow</name>
     <message>
-        <location filename="../records/lock_wait_window.cpp" line="13"/>
+        <location filename="../dialogs/lock_wait_window.cpp" line="13"/>
         <source>他の KOVARINE が記録を保存しています…</source>
         <translation>Another copy of KOVARINE is saving its records…</translation>
     </message>
@@ -442,7 +442,7 @@ Changed settings last until the game ends.</translation>
 <context>
     <name>kov::TfrmInputName</name>
     <message>
-        <location filename="../records/kov_inpt.cpp" line="62"/>
+        <location filename="../dialogs/kov_inpt.cpp" line="62"/>
         <source>KOVARINE  -  名前入力</source>
         <translation>KOVARINE - Enter Your Name</translation>
     </message>
@@ -450,75 +450,75 @@ Changed settings last until the game ends.</translation>
 <context>
     <name>kov::TfrmKovMain</name>
     <message>
-        <location filename="../app/kov_main.cpp" line="150"/>
+        <location filename="../app/kov_main_parts.cpp" line="150"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="140"/>
+        <location filename="../app/kov_main_parts.cpp" line="140"/>
         <source>同じ盤面でやり直し</source>
         <translation>Retry the same board</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="111"/>
+        <location filename="../app/kov_main_parts.cpp" line="111"/>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="154"/>
+        <location filename="../app/kov_main_parts.cpp" line="154"/>
         <source>数字クリックで周りを開く</source>
         <translation>Open around numbers</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="155"/>
+        <location filename="../app/kov_main_parts.cpp" line="155"/>
         <source>非アクティブ時は一時停止</source>
         <translation>Pause when inactive</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="156"/>
+        <location filename="../app/kov_main_parts.cpp" line="156"/>
         <source>運に頼らない盤面</source>
         <translation>No-guess boards</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="162"/>
+        <location filename="../app/kov_main_parts.cpp" line="162"/>
         <source>統計(&amp;T)...</source>
         <translation>Statis&amp;tics...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="165"/>
+        <location filename="../app/kov_main_parts.cpp" line="165"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="167"/>
+        <location filename="../app/kov_main_parts.cpp" line="167"/>
         <source>レベル(&amp;L)</source>
         <translation>&amp;Level</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="180"/>
+        <location filename="../app/kov_main_parts.cpp" line="180"/>
         <source>記録(&amp;R)...</source>
         <translation>&amp;Records...</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="183"/>
+        <location filename="../app/kov_main_parts.cpp" line="183"/>
         <source>サウンド(&amp;S)</source>
         <translation>&amp;Sound</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="184"/>
+        <location filename="../app/kov_main_parts.cpp" line="184"/>
         <source>BGM(&amp;M)</source>
         <translation>&amp;Music</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="186"/>
+        <location filename="../app/kov_main_parts.cpp" line="186"/>
         <source>効果音(&amp;S)</source>
         <translation>&amp;Sound Effects</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="189"/>
+        <location filename="../app/kov_main_parts.cpp" line="189"/>
         <source>表示(&amp;I)</source>
         <translation>V&amp;iew</translation>
     </message>
     <message>
-        <location filename="../app/kov_main.cpp" line="201"/>
+        <location filename="../app/kov_main_parts.cpp" line="201"/>
         <source>バージョン情報(&amp;V)...</source>
         <translation>&amp;Version...</translation>
     </message>
@@ -531,22 +531,22 @@ Changed settings last until the game ends.</translation>
 <context>
     <name>kov::TfrmRecords</name>
     <message>
-        <location filename="../records/kov_recs.cpp" line="72"/>
+        <location filename="../dialogs/kov_recs.cpp" line="72"/>
         <source>ヒントを使ったので記録なし</source>
         <translation>Hint used: no record</translation>
     </message>
     <message>
-        <location filename="../records/kov_recs.cpp" line="74"/>
+        <location filename="../dialogs/kov_recs.cpp" line="74"/>
         <source>やり直した盤面なので記録なし</source>
         <translation>Retried board: no record</translation>
     </message>
     <message>
-        <location filename="../records/kov_recs.cpp" line="141"/>
+        <location filename="../dialogs/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録</source>
         <translation>KOVARINE - Records</translation>
     </message>
     <message>
-        <location filename="../records/kov_recs.cpp" line="141"/>
+        <location filename="../dialogs/kov_recs.cpp" line="141"/>
         <source>KOVARINE  -  記録（運に頼らない盤面）</source>
         <translation>KOVARINE - Records (No-guess)</translation>
     </message>
@@ -564,40 +564,40 @@ Changed settings last until the game ends.</translation>
 <context>
     <name>kov::TfrmStatistics</name>
     <message>
-        <location filename="../records/kov_stats.cpp" line="56"/>
+        <location filename="../dialogs/kov_stats.cpp" line="56"/>
         <source>KOVARINE  -  統計</source>
         <translation>KOVARINE  -  Statistics</translation>
     </message>
     <message>
-        <location filename="../records/kov_stats.cpp" line="67"/>
+        <location filename="../dialogs/kov_stats.cpp" line="67"/>
         <source>選んだレベルをリセット(&amp;L)...</source>
         <translation>Reset the chosen &amp;level...</translation>
     </message>
     <message>
-        <location filename="../records/kov_stats.cpp" line="69"/>
+        <location filename="../dialogs/kov_stats.cpp" line="69"/>
         <source>すべてリセット(&amp;A)...</source>
         <translation>Reset &amp;all...</translation>
     </message>
     <message>
-        <location filename="../records/kov_stats.cpp" line="71"/>
+        <location filename="../dialogs/kov_stats.cpp" line="71"/>
         <source>閉じる(&amp;C)</source>
         <translation>&amp;Close</translation>
     </message>
     <message>
-        <location filename="../records/kov_stats.cpp" line="129"/>
+        <location filename="../dialogs/kov_stats.cpp" line="129"/>
         <source>%1（%2）の統計をリセットしますか？
 トップ10の記録はそのまま残ります。</source>
         <translation>Reset the statistics of %1 (%2)?
 The top-ten records stay as they are.</translation>
     </message>
     <message>
-        <location filename="../records/kov_stats.cpp" line="132"/>
-        <location filename="../records/kov_stats.cpp" line="143"/>
+        <location filename="../dialogs/kov_stats.cpp" line="132"/>
+        <location filename="../dialogs/kov_stats.cpp" line="143"/>
         <source>統計のリセット</source>
         <translation>Reset the statistics</translation>
     </message>
     <message>
-        <location filename="../records/kov_stats.cpp" line="142"/>
+        <location filename="../dialogs/kov_stats.cpp" line="142"/>
         <source>すべてのレベルの統計をリセットしますか？
 トップ10の記録はそのまま残ります。</source>
         <translation>Reset the statistics of every level?

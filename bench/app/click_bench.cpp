@@ -61,18 +61,18 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         state.PauseTiming();
         main.Field().LayBoard(pool);
         flow.StartGame();
-        flow.Timer1Timer(); // into play
+        flow.Tick(); // into play
         // The new board is on screen before the player can click it.
         QApplication::processEvents();
         const int nClosedBefore = main.Field().ClosedNum();
         state.ResumeTiming();
 
-        flow.imgViewScreenMouseDown(mbLeft, X, Y);
+        flow.Press(mbLeft, X, Y);
 
         state.PauseTiming();
         nOpened = nClosedBefore - main.Field().ClosedNum();
         flow.ResetGame();
-        flow.Timer1Timer(); // back to idle
+        flow.Tick(); // back to idle
         state.ResumeTiming();
     }
     state.counters["opened"] = nOpened;

@@ -35,16 +35,16 @@ void BM_ClickLargestFlood(benchmark::State& state)
         state.PauseTiming();
         field.LayBoard(pool);
         flow.StartGame();
-        flow.Timer1Timer(); // into play
+        flow.Tick(); // into play
         const int nClosedBefore = field.ClosedNum();
         state.ResumeTiming();
 
-        flow.imgViewScreenMouseDown(mbLeft, X, Y);
+        flow.Press(mbLeft, X, Y);
 
         state.PauseTiming();
         nOpened = nClosedBefore - field.ClosedNum();
         flow.ResetGame();
-        flow.Timer1Timer(); // back to idle
+        flow.Tick(); // back to idle
         state.ResumeTiming();
     }
     state.counters["opened"] = nOpened;

@@ -9,7 +9,7 @@
 #include "history_games.h"
 #include "null_ports.h"
 #include "records/game_history.h"
-#include "records/kov_stats.h"
+#include "dialogs/kov_stats.h"
 
 namespace kov {
 namespace {

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "dialogs/kov_dlog.h"
-#include "records/kov_inpt.h"
-#include "records/kov_recs.h"
+#include "dialogs/kov_inpt.h"
+#include "dialogs/kov_recs.h"
 
 namespace kov::test {
 

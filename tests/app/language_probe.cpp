@@ -88,13 +88,13 @@ int main(int argc, char** argv)
     kov::test::NamedChild<QAction>(main, "mnuViewZoom200").trigger();
     kov::test::NamedChild<QAction>(main, "mnuViewZoom100").trigger();
     main.close();
-    main.Flow().mnuGameStartClick();
+    main.Flow().StartOrGiveUp();
     QElapsedTimer clock;
     clock.start();
     while (main.Flow().State() != kov::gsPlaying && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     Print("item", {kov::test::NamedChild<QAction>(main, "mnuGameStart").text()});
-    main.Flow().mnuGameStartClick();
+    main.Flow().StartOrGiveUp();
     main.Flow().RetryBoard();
     return main.Flow().State() == kov::gsPlaying ? 0 : 1;
 }

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     kov::KovForms forms(kov::test::OneFolder(strFolder), prompter);
     kov::TfrmKovMain& main = forms.frmKovMain;
     main.show();
-    main.Flow().mnuGameStartClick();
+    main.Flow().StartOrGiveUp();
 
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, [&main] {

@@ -60,7 +60,7 @@ TEST_F(MainWindow, MenuBarCarriesEveryCaption)
 {
     const std::vector<MenuEntry> expected = {
         {"ゲーム(&G)",
-         {"スタート(&S)", "同じ盤面でやり直し", "-", "数字クリックで周りを開く", "非アクティブ時は一時停止",
+         {"スタート(&S)", "同じ盤面でやり直し", "前回のゲームを再生(&L)", "-", "数字クリックで周りを開く", "非アクティブ時は一時停止",
           "運に頼らない盤面", "統計(&T)...", "-", "終了(&X)"}},
         {"レベル(&L)", {"Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"}},
         {"記録(&R)...", {}},

@@ -30,8 +30,8 @@
 #include "program_folder.h"
 #include "prompter_fakes.h"
 #include "records/game_history.h"
-#include "records/history_replays.h"
-#include "records/kov_stats.h"
+#include "dialogs/history_replays.h"
+#include "dialogs/kov_stats.h"
 #include "records/replay_io.h"
 
 namespace kov {

@@ -68,7 +68,7 @@ TEST_F(ScaledWindow, AClickAtACellsCentreOpensThatCell)
 {
     Main().Flow().ChangeLevel(2);
     // Started from the menu: the game opens the centre and its flood.
-    Main().Flow().mnuGameStartClick();
+    Main().Flow().StartOrGiveUp();
     // The start runs its short sequence on the timer first.
     QElapsedTimer clock;
     clock.start();

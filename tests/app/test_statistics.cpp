@@ -23,7 +23,7 @@
 #include "program_folder.h"
 #include "prompter_fakes.h"
 #include "records/game_history.h"
-#include "records/kov_stats.h"
+#include "dialogs/kov_stats.h"
 #include "records/statistics_sheet.h"
 #include "temp_folder.h"
 

@@ -19,7 +19,7 @@
 
 #include "game/mine_field.h"
 #include "records/save_layout.h"
-#include "records/window_pos.h"
+#include "dialogs/window_pos.h"
 #include "x_session.h"
 
 inline void PrintTo(const QPoint& pt, std::ostream* pOut) { *pOut << "(" << pt.x() << ", " << pt.y() << ")"; }

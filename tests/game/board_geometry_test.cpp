@@ -37,7 +37,7 @@ TEST_P(LevelTableTest, SetLevelDerivesEveryColumn)
     const LevelRow& row = GetParam();
     BoardGeometry geo;
     geo.SetLevel(row.nLevel, kLevelCount);
-    EXPECT_EQ(std::string(kLevelButtonText[static_cast<std::size_t>(row.nLevel)]), row.szText);
+    EXPECT_EQ(std::string(LevelOf(row.nLevel).pszButtonText), row.szText);
     EXPECT_EQ(geo.m_nLevel, row.nLevel);
     EXPECT_EQ(geo.m_nRadius, row.N);
     EXPECT_EQ(geo.m_nCellNum, row.nCells);

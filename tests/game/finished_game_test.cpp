@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, EveryEndTest,
                                                      t.m_timer.m_dwNow = t.m_flow.StartTick() + 3000;
                                                      t.m_prompter.m_answer = PromptAnswer::Yes;
                                                      t.m_prompter.m_onAsk = [&t] { t.Later(7000); };
-                                                     t.m_flow.mnuGameStartClick();
+                                                     t.m_flow.StartOrGiveUp();
                                                  },
                                                  GameResult::GaveUp, 3000}),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.szName); });
@@ -81,7 +81,7 @@ TEST_F(FinishedGameTest, NothingHandedOverWhileTheGameGoesOnOrWhenGivingUpIsRefu
 {
     StartPlaying();
     Click(mbRight, {0, -3});
-    m_flow.mnuGameStartClick(); // the question, answered no
+    m_flow.StartOrGiveUp(); // the question, answered no
     Tick();
     EXPECT_EQ(m_flow.State(), gsPlaying);
     EXPECT_TRUE(m_kept.m_games.empty());

@@ -44,13 +44,13 @@ public:
     void Click(MouseButton button, Cell c)
     {
         const auto [X, Y] = PixelOf(c);
-        m_flow.imgViewScreenMouseDown(button, X, Y);
+        m_flow.Press(button, X, Y);
     }
     void Tick()
     {
         ASSERT_TRUE(m_timer.IsRunning());
         m_timer.m_dwNow += static_cast<std::uint32_t>(m_timer.m_nInterval);
-        m_flow.Timer1Timer();
+        m_flow.Tick();
     }
     void StartPlaying()
     {

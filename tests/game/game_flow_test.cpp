@@ -91,7 +91,7 @@ TEST_P(NoCellTest, EdgesWallsAndOutsideDoNothing)
     m_log.clear();
     for (const auto& [X, Y] : kNoCellPoints) {
         for (const MouseButton button : {mbLeft, mbRight, mbMiddle}) {
-            m_flow.imgViewScreenMouseDown(button, X, Y);
+            m_flow.Press(button, X, Y);
         }
     }
     EXPECT_TRUE(m_log.empty()) << m_log.front();
@@ -214,7 +214,7 @@ TEST_F(GameFlowTest, GiveUpYesLaysANewBoardWithoutRevealing)
     StartPlaying();
     m_prompter.m_answer = PromptAnswer::Yes;
     m_log.clear();
-    m_flow.mnuGameStartClick();
+    m_flow.StartOrGiveUp();
     const std::string strAsk = "Ask ギブアップしますか？|ギブアップ|?YesNo";
     EXPECT_EQ(Events(), (EventLog{"Present", strAsk, "Caption " + std::string(kTextStartItem), "Menus on", "StopBGM",
                                   "BeginBoard", "FinishBoard", "Present"}));
@@ -235,7 +235,7 @@ TEST_F(GameFlowTest, GiveUpNoResumesWithTheClockUnchanged)
     const std::vector<int> board = m_field.Board();
     m_log.clear();
 
-    m_flow.mnuGameStartClick();
+    m_flow.StartOrGiveUp();
 
     EXPECT_EQ(Events(),
               (EventLog{"Present", "Ask ギブアップしますか？|ギブアップ|?YesNo", kRestStart, "Present", "Present"}));
@@ -317,9 +317,9 @@ TEST_P(LevelButtonTest, CyclesForwardWithLeftBackwardOtherwiseAndWraps)
     const LevelCase& c = GetParam();
     m_flow.SetLevelNum(c.nLevelNum);
     m_flow.ChangeLevel(c.nFrom);
-    m_flow.imgViewScreenMouseMove(500, 290);
+    m_flow.Hover(500, 290);
     m_log.clear();
-    m_flow.imgViewScreenMouseDown(c.button, 500, 290);
+    m_flow.Press(c.button, 500, 290);
     EXPECT_EQ(Events(), (EventLog{"Button 0 rest", kCopyLevel, "Repaint", "Level " + std::to_string(c.nTo),
                                   "BeginBoard", "FinishBoard", "Present"}));
     EXPECT_EQ(Geo().m_nLevel, c.nTo);
@@ -335,16 +335,16 @@ TEST_F(GameFlowTest, LevelButtonIsInertDuringAGame)
 {
     // The pointer rests on the level button while the game is started from
     // the menu.
-    m_flow.imgViewScreenMouseMove(500, 290);
+    m_flow.Hover(500, 290);
     ASSERT_EQ(m_flow.HotButton(), sbLevel);
-    m_flow.mnuGameStartClick();
+    m_flow.StartOrGiveUp();
     Tick();
     m_log.clear();
 
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 290);
-    m_flow.imgViewScreenMouseMove(501, 291);
-    m_flow.imgViewScreenMouseDown(mbRight, 501, 291);
-    m_flow.imgViewScreenMouseUp(501, 291);
+    m_flow.Press(mbLeft, 500, 290);
+    m_flow.Hover(501, 291);
+    m_flow.Press(mbRight, 501, 291);
+    m_flow.Release(501, 291);
 
     EXPECT_TRUE(m_log.empty()) << m_log.front();
     EXPECT_EQ(Geo().m_nLevel, 0);
@@ -353,19 +353,19 @@ TEST_F(GameFlowTest, LevelButtonIsInertDuringAGame)
 
 TEST_F(GameFlowTest, HoverLooksFollowThePointer)
 {
-    m_flow.imgViewScreenMouseMove(500, 340);
+    m_flow.Hover(500, 340);
     EXPECT_EQ(m_log, (EventLog{"Button 1 hover", kCopyStart}));
     m_log.clear();
-    m_flow.imgViewScreenMouseMove(500, 380);
+    m_flow.Hover(500, 380);
     EXPECT_EQ(m_log, (EventLog{kRestStart, kCopyStart, "Button 2 hover", kCopyExit}));
     m_log.clear();
-    m_flow.imgViewScreenMouseMove(510, 385);
+    m_flow.Hover(510, 385);
     EXPECT_TRUE(m_log.empty());
-    m_flow.imgViewScreenMouseMove(640, 385);
+    m_flow.Hover(640, 385);
     EXPECT_EQ(m_log, (EventLog{"Button 2 rest", kCopyExit}));
     EXPECT_EQ(m_flow.HotButton(), sbNone);
     m_log.clear();
-    m_flow.imgViewScreenMouseUp(500, 340);
+    m_flow.Release(500, 340);
     EXPECT_EQ(m_log, (EventLog{"Button 1 hover", kCopyStart}));
     EXPECT_EQ(m_flow.HotButton(), sbStart);
 }
@@ -373,10 +373,10 @@ TEST_F(GameFlowTest, HoverLooksFollowThePointer)
 TEST_F(GameFlowTest, OtherButtonsOnStartAndExitOnlyChangeTheLook)
 {
     for (const auto& [Y, strCopy] : {std::pair{340, kCopyStart}, std::pair{380, kCopyExit}}) {
-        m_flow.imgViewScreenMouseMove(500, Y);
+        m_flow.Hover(500, Y);
         const int nButton = m_flow.HotButton();
         m_log.clear();
-        m_flow.imgViewScreenMouseDown(mbRight, 500, Y);
+        m_flow.Press(mbRight, 500, Y);
         EXPECT_EQ(m_log, (EventLog{"Button " + std::to_string(nButton) + " rest", strCopy, "Repaint"}));
         EXPECT_EQ(m_flow.State(), gsIdle);
     }
@@ -384,9 +384,9 @@ TEST_F(GameFlowTest, OtherButtonsOnStartAndExitOnlyChangeTheLook)
 
 TEST_F(GameFlowTest, ExitButtonAsksTheWindowToClose)
 {
-    m_flow.imgViewScreenMouseMove(500, 380);
+    m_flow.Hover(500, 380);
     m_log.clear();
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 380);
+    m_flow.Press(mbLeft, 500, 380);
     EXPECT_EQ(m_log, (EventLog{"Button 2 rest", kCopyExit, "Repaint", "Close"}));
 }
 
@@ -407,12 +407,12 @@ TEST_P(UnannouncedPressTest, APressOverAButtonActsWithoutAMoveBeforeIt)
 {
     const UnannouncedPress& c = GetParam();
     if (c.bLeftFirst) {
-        m_flow.imgViewScreenMouseMove(500, c.Y);
-        m_flow.imgViewScreenMouseMove(-1, -1);
+        m_flow.Hover(500, c.Y);
+        m_flow.Hover(-1, -1);
         ASSERT_EQ(m_flow.HotButton(), sbNone);
     }
     m_log.clear();
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, c.Y);
+    m_flow.Press(mbLeft, 500, c.Y);
     EXPECT_TRUE(c.pActed(*this)) << testing::PrintToString(m_log);
 }
 
@@ -431,33 +431,33 @@ INSTANTIATE_TEST_SUITE_P(Buttons, UnannouncedPressTest,
 
 TEST_F(GameFlowTest, GiveUpAnsweredNoThenAPressWithoutAMoveAsksAgain)
 {
-    m_flow.imgViewScreenMouseMove(500, 340);
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    m_flow.Hover(500, 340);
+    m_flow.Press(mbLeft, 500, 340);
     Tick();
     ASSERT_EQ(m_flow.State(), gsPlaying);
     m_prompter.m_answer = PromptAnswer::No;
-    m_flow.mnuGameStartClick();
+    m_flow.StartOrGiveUp();
     // The question box took the pointer: the widget saw it leave.
-    m_flow.imgViewScreenMouseMove(-1, -1);
+    m_flow.Hover(-1, -1);
     m_log.clear();
     m_prompter.m_answer = PromptAnswer::Yes;
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    m_flow.Press(mbLeft, 500, 340);
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "Ask ギブアップしますか？|ギブアップ|?YesNo"), 1);
     EXPECT_EQ(m_flow.State(), gsResetting);
 }
 
 TEST_F(GameFlowTest, StartButtonStartsAndThenOffersToGiveUp)
 {
-    m_flow.imgViewScreenMouseMove(500, 340);
+    m_flow.Hover(500, 340);
     m_log.clear();
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    m_flow.Press(mbLeft, 500, 340);
     EXPECT_EQ(m_flow.State(), gsStarting);
     EXPECT_EQ(Events(),
               (EventLog{kRestStart, kCopyStart, "Repaint", "StopBGM", "Caption " + std::string(kTextGiveUpItem),
                         "Menus off", "GiveUpFace", "Button 0 hidden", "Present"}));
     Tick();
     m_log.clear();
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    m_flow.Press(mbLeft, 500, 340);
     EXPECT_EQ(Events().at(4), "Ask ギブアップしますか？|ギブアップ|?YesNo");
 }
 
@@ -468,9 +468,9 @@ TEST_F(GameFlowTest, StartButtonWhileResettingLeavesTheMenusAlone)
     Tick();
     Tick();
     ASSERT_EQ(m_flow.State(), gsResetting);
-    m_flow.imgViewScreenMouseMove(500, 340);
+    m_flow.Hover(500, 340);
     m_log.clear();
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    m_flow.Press(mbLeft, 500, 340);
     EXPECT_EQ(m_log, (EventLog{kRestStart, kCopyStart, "Repaint", "Present"}));
     EXPECT_EQ(m_flow.State(), gsResetting);
 }
@@ -479,11 +479,11 @@ TEST_F(GameFlowTest, PressesWhileBusyAreIgnored)
 {
     // Presses that arrive while a new board is being laid: one on a cell,
     // one on the exit button under the pointer.
-    m_flow.imgViewScreenMouseMove(500, 380);
+    m_flow.Hover(500, 380);
     const auto [X, Y] = PixelOf({0, 0});
     m_painter.m_onBegin = [&, X = X, Y = Y] {
-        m_flow.imgViewScreenMouseDown(mbLeft, X, Y);
-        m_flow.imgViewScreenMouseDown(mbLeft, 500, 380);
+        m_flow.Press(mbLeft, X, Y);
+        m_flow.Press(mbLeft, 500, 380);
     };
     m_log.clear();
     m_flow.ChangeLevel(1);
@@ -529,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CueCase{"GivenUp",
                             [](GameFlowTest& t) {
                                 t.m_prompter.m_answer = PromptAnswer::Yes;
-                                t.m_flow.mnuGameStartClick();
+                                t.m_flow.StartOrGiveUp();
                             },
                             {"StopBGM", "PlayBGM 1", "StopBGM", "PlayBGM 4"}}),
     [](const auto& info) { return std::string(info.param.szName); });
@@ -617,7 +617,7 @@ TEST_F(GameFlowTest, TheSwitchLeavesTheBoardInPlayAlone)
     EXPECT_EQ(m_field.Board(), board);
     EXPECT_EQ(m_field.Kind(), BoardKind::NoGuess);
     m_prompter.m_answer = PromptAnswer::Yes;
-    m_flow.mnuGameStartClick();
+    m_flow.StartOrGiveUp();
     EXPECT_EQ(m_field.Kind(), BoardKind::Standard);
 }
 

@@ -73,7 +73,7 @@ TEST_F(AwayTest, PressesWhileAwayChangeNothing)
         Click(mbLeft, c);
         Click(mbRight, c);
     }
-    m_flow.imgViewScreenMouseDown(mbLeft, 500, 340);
+    m_flow.Press(mbLeft, 500, 340);
     EXPECT_TRUE(Events().empty());
     m_flow.SetAway(false);
     ExpectResumedAfter(0);
@@ -104,7 +104,7 @@ TEST_P(OverlapTest, AQuestionAndAnAbsenceMakeOnePause)
             EXPECT_FALSE(m_timer.IsRunning());
         }
     };
-    m_flow.mnuGameStartClick();
+    m_flow.StartOrGiveUp();
     if (!GetParam().bBackBeforeTheAnswer) {
         EXPECT_TRUE(m_flow.IsPaused()) << "resumed while the window is still away";
         EXPECT_FALSE(m_timer.IsRunning());
@@ -126,7 +126,7 @@ TEST_F(AwayTest, GivingUpWhileAwayLeavesNothingToResume)
 {
     m_prompter.m_answer = PromptAnswer::Yes;
     m_prompter.m_onAsk = [this] { m_flow.SetAway(true); };
-    m_flow.mnuGameStartClick();
+    m_flow.StartOrGiveUp();
     ASSERT_EQ(m_flow.State(), gsResetting);
     EXPECT_FALSE(m_flow.IsPaused());
     m_log.clear();

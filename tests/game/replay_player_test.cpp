@@ -24,7 +24,7 @@ public:
     {
         while (m_dwNextTick <= dwElapsed) {
             m_timer.m_dwNow = m_flow.StartTick() + m_dwNextTick;
-            m_flow.Timer1Timer();
+            m_flow.Tick();
             m_dwNextTick += 50;
         }
         m_timer.m_dwNow = m_flow.StartTick() + dwElapsed;
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, ReplayEndTest,
                                                      t.Click(mbRight, t.CellsWhere(ReplayPlayerTest::IsMine).front());
                                                      t.m_window.m_onModal = [&t] { t.KeepBoard(); };
                                                      t.m_timer.m_dwNow = t.m_flow.StartTick() + kClockLimit + 777;
-                                                     t.m_flow.Timer1Timer();
+                                                     t.m_flow.Tick();
                                                  },
                                                  GameResult::TimeOver,
                                                  {"PlaySE 1"}},
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, ReplayEndTest,
                                                      t.At(4000);
                                                      t.KeepBoard();
                                                      t.m_prompter.m_answer = PromptAnswer::Yes;
-                                                     t.m_flow.mnuGameStartClick();
+                                                     t.m_flow.StartOrGiveUp();
                                                  },
                                                  GameResult::GaveUp,
                                                  {}}),

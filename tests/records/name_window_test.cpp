@@ -11,9 +11,9 @@
 #include "label_ink.h"
 #include "modal_driver.h"
 #include "recording_prompter.h"
-#include "records/kov_inpt.h"
+#include "dialogs/kov_inpt.h"
 #include "records/save_file.h"
-#include "records/window_pos.h"
+#include "dialogs/window_pos.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "records/window_pos.h"
+#include "dialogs/window_pos.h"
 
 namespace {
 

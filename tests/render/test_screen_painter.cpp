@@ -150,7 +150,7 @@ QImage ExpectedTexts(int nLevel, const char* pszRest)
     canvas.DrawShadowText(454, 248, QStringLiteral("Level:"), false);
     canvas.DrawShadowText(484, 124, QStringLiteral("00:00.00"), false);
     canvas.DrawShadowText(484, 192, QString::fromLatin1(pszRest), false);
-    canvas.DrawShadowText(474, 276, QString::fromLatin1(kLevelButtonText[static_cast<std::size_t>(nLevel)]), true);
+    canvas.DrawShadowText(474, 276, QString::fromLatin1(LevelOf(nLevel).pszButtonText), true);
     canvas.DrawShadowText(455, 328, QStringLiteral("S T A R T !!"), true);
     canvas.DrawShadowText(462, 370, QStringLiteral(" E  X  I  T"), true);
     return canvas.MainScreen();

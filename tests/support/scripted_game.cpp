@@ -40,7 +40,7 @@ void SteadyTimer::Pass(std::uint32_t dwMs, GameFlow& flow)
             m_dwNow = m_dwDue;
         }
         m_dwDue = m_dwNow + m_dwInterval;
-        flow.Timer1Timer();
+        flow.Tick();
     }
     m_dwNow = dwUntil;
 }
@@ -92,7 +92,7 @@ void ScriptedPlayer::Play(const GamePlan& plan, const std::function<void()>& bef
         m_keys.KeyDown(PlayKey::Open);
         break;
     default:
-        m_flow.mnuGameStartClick();
+        m_flow.StartOrGiveUp();
         break;
     }
     m_timer.Pass(1, m_flow);
@@ -116,7 +116,7 @@ void ScriptedPlayer::Play(const GamePlan& plan, const std::function<void()>& bef
         } else {
             m_timer.PassToTick(m_flow);
             beforeGiveUp();
-            m_flow.mnuGameStartClick();
+            m_flow.StartOrGiveUp();
         }
     }
 }
@@ -257,8 +257,8 @@ void ScriptedPlayer::Press(MouseButton button, int q)
     const CellRect r = geo.SpriteRect(geo.ColumnOf(q), geo.RowOf(q));
     const int X = r.nLeft + geo.m_nHalfWidth;
     const int Y = r.nTop + geo.m_nHalfHeight;
-    m_flow.imgViewScreenMouseDown(button, X, Y);
-    m_flow.imgViewScreenMouseUp(X, Y);
+    m_flow.Press(button, X, Y);
+    m_flow.Release(X, Y);
 }
 
 // A few steps of the cursor, then Space or F on its cell.

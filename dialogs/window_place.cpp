@@ -1,4 +1,4 @@
-#include "records/window_place.h"
+#include "dialogs/window_place.h"
 
 #include <QScreen>
 #include <QWidget>

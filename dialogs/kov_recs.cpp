@@ -1,4 +1,4 @@
-#include "records/kov_recs.h"
+#include "dialogs/kov_recs.h"
 
 #include <array>
 
@@ -15,14 +15,14 @@
 #include "game/level_table.h"
 #include "game/prompter.h"
 #include "game/ui_text.h"
-#include "records/history_replays.h"
-#include "records/kov_inpt.h"
+#include "dialogs/history_replays.h"
+#include "dialogs/kov_inpt.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
 #include "records/sjis_text.h"
-#include "records/window_place.h"
+#include "dialogs/window_place.h"
 #include "render/colours.h"
 #include "render/typefaces.h"
 
@@ -44,7 +44,7 @@ constexpr int kRowHeight = 27;
 
 QString RecordsTitle(int nLevel)
 {
-    return QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(kov::kLevelName[static_cast<std::size_t>(nLevel)]));
+    return QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(kov::LevelOf(nLevel).pszName));
 }
 
 QFont ProportionalFont(int nPixelSize) { return kov::DialogFont(kov::kProportionalFace, nPixelSize, true); }

@@ -1,4 +1,4 @@
-#include "records/window_pos.h"
+#include "dialogs/window_pos.h"
 
 #include <cstdint>
 

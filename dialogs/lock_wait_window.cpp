@@ -1,4 +1,4 @@
-#include "records/lock_wait_window.h"
+#include "dialogs/lock_wait_window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "records/history_replays.h"
+#include "dialogs/history_replays.h"
 
 #include <variant>
 

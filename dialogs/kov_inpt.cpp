@@ -1,4 +1,4 @@
-#include "records/kov_inpt.h"
+#include "dialogs/kov_inpt.h"
 
 #include <array>
 
@@ -15,7 +15,7 @@
 #include "records/record_tables.h"
 #include "records/save_file.h"
 #include "records/sjis_text.h"
-#include "records/window_place.h"
+#include "dialogs/window_place.h"
 #include "render/colours.h"
 #include "render/typefaces.h"
 

@@ -1,4 +1,4 @@
-#include "records/kov_stats.h"
+#include "dialogs/kov_stats.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +12,7 @@
 #include "game/level_table.h"
 #include "game/prompter.h"
 #include "records/game_history.h"
-#include "records/history_replays.h"
+#include "dialogs/history_replays.h"
 #include "records/statistics_sheet.h"
 
 namespace kov {
@@ -26,8 +26,8 @@ QTableWidget* MakeTable(QWidget* pParent, const char* pszName)
     auto* pTable = new QTableWidget(kStatisticRowCount, kLevelCount, pParent);
     pTable->setObjectName(QLatin1String(pszName));
     QStringList levels;
-    for (const char* pszLevel : kLevelName)
-        levels << QLatin1String(pszLevel);
+    for (const LevelFacts& level : kLevels)
+        levels << QLatin1String(level.pszName);
     QStringList labels;
     for (const char* pszLabel : kStatisticLabel)
         labels << ShownText(pszLabel);
@@ -146,7 +146,7 @@ void TfrmStatistics::btnResetLevelClick()
     if (nLevel < 0 || nLevel >= kLevelCount)
         return;
     const QString strQuestion = tr("%1（%2）の統計をリセットしますか？\nトップ10の記録はそのまま残ります。")
-                                    .arg(QLatin1String(kLevelName[static_cast<std::size_t>(nLevel)]),
+                                    .arg(QLatin1String(LevelOf(nLevel).pszName),
                                          ShownText(kBoardKindName[static_cast<std::size_t>(kind)]));
     if (m_prompter.Ask(strQuestion.toStdString(), tr("統計のリセット").toStdString(), PromptIcon::Question,
                        PromptButtons::YesNo) != PromptAnswer::Yes)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/window_pos.h"
+#include "dialogs/window_pos.h"
 
 class QWidget;
 
