@@ -4,6 +4,7 @@
 #include "app/game_folders.h"
 #include "app/kov_forms.h"
 #include "app/message_box_prompter.h"
+#include "app/platform_choice.h"
 #include "app/play_options.h"
 #include "app/stats_command.h"
 #include "app/translations.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QLatin1String(kov::kVersion));
     kov::AnswerStatsCommand(argc, argv);
     kov::AnswerConsoleOptions(argc, argv);
+    // Native Wayland or XWayland, before Qt reads the choice.
+    kov::ChoosePlatformBeforeStart(argc, argv);
     // With X shared memory, Qt waits for a round trip to the X server before
     // it paints again over a region the server may still be reading: for the
     // clock that is every tick, and three wakeups instead of one. The screen
