@@ -42,7 +42,12 @@ int main(int argc, char** argv)
     // game set to silence never starts them.
     if (kov::ReadSoundConfig(kov::SoundConfigPath(folders.strData.toStdString())).nSoundStyle != kov::kSoundSilent)
         kov::StartSoundWarmUp();
-    kov::KovForms forms(folders, prompter);
-    forms.frmKovMain.show();
-    return QApplication::exec();
+    int nStatus = 0;
+    {
+        kov::KovForms forms(folders, prompter);
+        forms.frmKovMain.show();
+        nStatus = QApplication::exec();
+    }
+    kov::EndBeforeWaylandTeardown(nStatus);
+    return nStatus;
 }

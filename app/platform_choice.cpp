@@ -1,6 +1,10 @@
 #include "app/platform_choice.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include "app/wayland_globals.h"
@@ -57,6 +61,14 @@ void ChoosePlatformBeforeStart(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", choice.pszPlatform);
     if (choice.bQtDecorationsOff && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+}
+
+void EndBeforeWaylandTeardown(int nStatus)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(nStatus);
 }
 
 } // namespace kov

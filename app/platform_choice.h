@@ -27,4 +27,11 @@ PlatformChoice ChoosePlatform(const SessionFacts& facts);
 // for the choice. Must run before the application object exists.
 void ChoosePlatformBeforeStart(int argc, char** argv);
 
+// Ends the process with nStatus once every window is gone, before the
+// application object is destroyed, when Qt runs on Wayland: Qt 6.4's
+// Wayland plugin can hang for good in its teardown, its event thread
+// waiting on a read the main thread never finishes (seen about one close in
+// three under sway). Elsewhere it returns.
+void EndBeforeWaylandTeardown(int nStatus);
+
 } // namespace kov
