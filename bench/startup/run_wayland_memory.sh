@@ -31,11 +31,13 @@ as_compositor=()
 ((EUID == 0)) && as_compositor=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 wl=$tmp/wl
 mkdir -p "$wl/run" "$wl/home"
+# The compositor's user must reach its folders inside the temp folder.
+chmod 711 "$tmp"
 ((EUID == 0)) && chown -R nobody:nogroup "$wl"
 chmod 700 "$wl/run"
 printf 'output HEADLESS-1 resolution 1280x1024 scale 1\n' >"$wl/sway.conf"
 
-# Starts the compositor ($1), waits for its socket and prints its path.
+# Starts the compositor ($1) and waits for its socket, left in $socket.
 start_compositor() {
   local env=(env -i PATH="$PATH" HOME="$wl/home" XDG_RUNTIME_DIR="$wl/run")
   if [[ $1 == sway ]]; then
@@ -46,8 +48,10 @@ start_compositor() {
       >/dev/null 2>&1 &
   fi
   pids+=($!)
+  socket=
   for _ in $(seq 200); do
-    [[ -S "$wl/run/wayland-1" ]] && break
+    socket=$(find "$wl/run" -maxdepth 1 -type s -name 'wayland-*' | head -n1)
+    [[ -n "$socket" ]] && break
     sleep 0.05
   done
   sleep 1
@@ -56,7 +60,7 @@ start_compositor() {
 # The game's resident kB 2 s after its first buffer reaches the compositor.
 wayland_run() {
   local log=$tmp/wayland.log
-  env -u DISPLAY WAYLAND_DISPLAY="$wl/run/wayland-1" WAYLAND_DEBUG=1 "$game/kovarine" 2>"$log" &
+  env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 "$game/kovarine" 2>"$log" &
   local pid=$!
   for _ in $(seq 400); do
     grep -q 'wl_surface@[0-9]*\.commit' "$log" 2>/dev/null && break
