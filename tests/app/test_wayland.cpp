@@ -257,8 +257,8 @@ TEST_F(SwayTest, TheWindowMapsAtItsFixedSizeWithTheBoardAsUnderX11)
     EXPECT_FALSE(game.Log().contains(QStringLiteral("set_maximized")));
 
     const QImage imageWayland = PlayScreen(s_pSway->Screenshot(), rectContents, 1);
-    const QImage imageX11 = PlayScreenUnderX11(m_dir.path() + QStringLiteral("/x11"),
-                                               m_dir.path() + QStringLiteral("/x11-home"), 1);
+    const QImage imageX11 =
+        PlayScreenUnderX11(m_dir.path() + QStringLiteral("/x11"), m_dir.path() + QStringLiteral("/x11-home"), 1);
     ASSERT_FALSE(imageX11.isNull()) << "the X11 reference did not come";
     EXPECT_TRUE(SamePixels(imageWayland, imageX11)) << "the board is drawn otherwise than under X11";
 }
@@ -360,10 +360,11 @@ TEST_F(WaylandTest, AtOutputScale2TheBoardIsDrawnWithThe2xArt)
     // The board itself; the side panel's texts are smoothed a little
     // otherwise when the scale is the output's and not the game's own.
     const QRect rectBoard(0, 0, kBoardWidth * 2, kScreenHeight * 2);
-    EXPECT_TRUE(SamePixels(imageWayland.copy(rectBoard), imageZoomed.copy(rectBoard))) << "the board at scale 2 is not the 2x art";
+    EXPECT_TRUE(SamePixels(imageWayland.copy(rectBoard), imageZoomed.copy(rectBoard)))
+        << "the board at scale 2 is not the 2x art";
     // Not the 1x picture blown up: the 2x art has detail of its own.
-    const QImage imageOneX = PlayScreenUnderX11(m_dir.path() + QStringLiteral("/x11-1x"),
-                                                m_dir.path() + QStringLiteral("/x11-1x-home"), 1);
+    const QImage imageOneX =
+        PlayScreenUnderX11(m_dir.path() + QStringLiteral("/x11-1x"), m_dir.path() + QStringLiteral("/x11-1x-home"), 1);
     ASSERT_FALSE(imageOneX.isNull());
     EXPECT_FALSE(SamePixels(imageWayland.copy(rectBoard), imageOneX.scaled(imageOneX.size() * 2).copy(rectBoard)));
 }

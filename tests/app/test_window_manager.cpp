@@ -1,13 +1,10 @@
 #include <sys/stat.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <vector>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,10 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/mine_field.h"
+#include "pause_probe_reports.h"
 #include "records/save_layout.h"
 #include "records/window_pos.h"
-#include "pause_probe_reports.h"
 #include "x_session.h"
 
 inline void PrintTo(const QPoint& pt, std::ostream* pOut) { *pOut << "(" << pt.x() << ", " << pt.y() << ")"; }

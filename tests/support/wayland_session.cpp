@@ -109,7 +109,8 @@ bool WaylandSession::Start(Compositor compositor, int nScale)
         const QString strConfig = m_dir.path() + QStringLiteral("/sway.conf");
         QFile config(strConfig);
         if (!config.open(QIODevice::WriteOnly) ||
-            config.write(QStringLiteral("output HEADLESS-1 resolution 1280x1024 scale %1\n").arg(nScale).toUtf8()) < 0) {
+            config.write(QStringLiteral("output HEADLESS-1 resolution 1280x1024 scale %1\n").arg(nScale).toUtf8()) <
+                0) {
             m_strFailure = QStringLiteral("the sway configuration could not be written");
             return false;
         }
@@ -141,7 +142,8 @@ bool WaylandSession::Start(Compositor compositor, int nScale)
     timer.start();
     while (timer.elapsed() < kStartMs && m_pCompositor->state() == QProcess::Running) {
         for (const QString& strName : QDir(m_strRuntime).entryList(QDir::System)) {
-            if (strName == strSocketName || (strName.startsWith(QLatin1String("wayland-")) && !strName.endsWith(QLatin1String(".lock")))) {
+            if (strName == strSocketName ||
+                (strName.startsWith(QLatin1String("wayland-")) && !strName.endsWith(QLatin1String(".lock")))) {
                 m_strSocket = m_strRuntime + QLatin1Char('/') + strName;
                 // Up once it answers: the shell may still be starting.
                 QThread::msleep(500);
@@ -228,8 +230,8 @@ QRect WaylandSession::ContentRect(const QJsonObject& node)
 
 QImage WaylandSession::Screenshot() const
 {
-    return QImage::fromData(Tool(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")}),
-                            "PNG");
+    return QImage::fromData(
+        Tool(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")}), "PNG");
 }
 
 void WaylandSession::Key(const QString& strKey) const { Tool(QStringLiteral("wtype"), {QStringLiteral("-k"), strKey}); }
