@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 
+#include "dialogs/window_placing.h"
 #include "program_identity.h"
 
 namespace kov {
@@ -34,8 +35,10 @@ KovForms::KovForms(const GameFolders& folders, Prompter& prompter)
 
 TfrmInputName& KovForms::InputName()
 {
-    if (!m_pInputName)
+    if (!m_pInputName) {
         m_pInputName = std::make_unique<TfrmInputName>(frmKovMain.Save(), m_prompter, m_icon);
+        KeepAboveOwner(*m_pInputName, frmKovMain);
+    }
     return *m_pInputName;
 }
 
@@ -44,6 +47,7 @@ TfrmRecords& KovForms::Records()
     if (!m_pRecords) {
         m_pRecords = std::make_unique<TfrmRecords>(frmKovMain.Save(), frmKovMain.NoGuessRecords(), frmKovMain.Lock(),
                                                    m_prompter, InputName(), m_icon);
+        KeepAboveOwner(*m_pRecords, frmKovMain);
         // The records window is modal: the replay begins once it has closed.
         m_pRecords->SetReplays(frmKovMain.History(), [this](const FinishedGame& game) {
             QMetaObject::invokeMethod(

@@ -6,6 +6,7 @@
 #include "app/game_folders.h"
 #include "app/kov_forms.h"
 #include "app/message_box_prompter.h"
+#include "app/platform_choice.h"
 #include "app/play_options.h"
 #include "app/stats_command.h"
 #include "app/translations.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QLatin1String(kov::kVersion));
     kov::AnswerStatsCommand(argc, argv);
     const QString strReplayFile = kov::AnswerConsoleOptions(argc, argv);
+    // Native Wayland or XWayland, before Qt reads the choice.
+    kov::ChoosePlatformBeforeStart(argc, argv);
     // With X shared memory, Qt waits for a round trip to the X server before
     // it paints again over a region the server may still be reading: for the
     // clock that is every tick, and three wakeups instead of one. The screen
@@ -50,9 +53,14 @@ int main(int argc, char** argv)
     // game set to silence never starts them.
     if (kov::ReadSoundConfig(kov::SoundConfigPath(folders.strData.toStdString())).nSoundStyle != kov::kSoundSilent)
         kov::StartSoundWarmUp();
-    kov::KovForms forms(folders, prompter);
-    forms.frmKovMain.show();
-    if (replay)
-        forms.frmKovMain.WatchReplay(replay->game);
-    return QApplication::exec();
+    int nStatus = 0;
+    {
+        kov::KovForms forms(folders, prompter);
+        forms.frmKovMain.show();
+        if (replay)
+            forms.frmKovMain.WatchReplay(replay->game);
+        nStatus = QApplication::exec();
+    }
+    kov::EndBeforeWaylandTeardown(nStatus);
+    return nStatus;
 }

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "dialogs/window_placing.h"
+
 namespace kov {
 
 namespace {
@@ -114,6 +116,10 @@ QPoint CentreOn(const QWidget& window, QSize sizeOuter)
 
 void PlaceFrame(QWidget& window, const FramePlacer& placer)
 {
+    // Where the compositor places every window, a move is ignored and no
+    // frame is ever reported: there is nothing to wait for.
+    if (!PlatformPlacesWindows())
+        return;
     // A window sized by its layout (the main window, the platform's message
     // box) takes its size only when shown unless asked now; the first
     // guess at the frame is then close to the real one.

@@ -4,18 +4,24 @@
 #include <QWidget>
 
 #include "dialogs/frame_place.h"
+#include "dialogs/window_placing.h"
 #include "records/save_file.h"
 
 namespace kov {
 
 void StoreWindowPlace(const QWidget& window, SaveFile& save, WindowId id)
 {
+    // A window the game cannot read the place of keeps the stored one.
+    if (!PlatformPlacesWindows())
+        return;
     const QPoint ptFrame = window.frameGeometry().topLeft();
     StoreWindowPos(save.m_Settings, id, {ptFrame.x(), ptFrame.y()});
 }
 
 void RestoreWindowPlace(QWidget& window, const SaveFile& save, WindowId id)
 {
+    if (!PlatformPlacesWindows())
+        return;
     const QSize sizeScreen = window.screen()->geometry().size();
     if (!RestoreWindowPos(save.m_Settings, id, 0, 0, sizeScreen.width(), sizeScreen.height()))
         return;

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace kov {
+
+// What the game knows of the desktop before Qt starts.
+struct SessionFacts {
+    // QT_QPA_PLATFORM or -platform: the player's word, which wins.
+    bool bPlayerChose = false;
+    // A Wayland compositor to talk to (WAYLAND_DISPLAY).
+    bool bWayland = false;
+    // It draws title bars itself (xdg-decoration: KWin, sway, wlroots).
+    bool bServerDecorations = false;
+    // An X server beside it (XWayland, DISPLAY).
+    bool bXDisplay = false;
+};
+
+// The platform the game asks Qt for, and whether Qt's own title bars are
+// turned off; a null pszPlatform leaves Qt's choice alone.
+struct PlatformChoice {
+    const char* pszPlatform = nullptr;
+    bool bQtDecorationsOff = false;
+};
+
+PlatformChoice ChoosePlatform(const SessionFacts& facts);
+
+// Finds the facts and sets QT_QPA_PLATFORM (and the decorations' switch)
+// for the choice. Must run before the application object exists.
+void ChoosePlatformBeforeStart(int argc, char** argv);
+
+// Ends the process with nStatus once every window is gone, before the
+// application object is destroyed, when Qt runs on Wayland: Qt 6.4's
+// Wayland plugin can hang for good in its teardown, its event thread
+// waiting on a read the main thread never finishes (seen about one close in
+// three under sway). Elsewhere it returns.
+void EndBeforeWaylandTeardown(int nStatus);
+
+} // namespace kov

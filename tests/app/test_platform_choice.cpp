@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "app/kov_forms.h"
+#include "app/platform_choice.h"
+#include "picture_fixture.h"
+#include "program_folder.h"
+#include "prompter_fakes.h"
+
+namespace kov {
+namespace {
+
+struct ChoiceCase {
+    const char* pszWhat;
+    SessionFacts facts;
+    const char* pszPlatform; // null: Qt's own choice
+    bool bQtDecorationsOff;
+};
+
+TEST(PlatformChoice, FollowsThePlayerThenTheCompositor)
+{
+    const ChoiceCase cases[] = {
+        {"an X11 session", {false, false, false, true}, nullptr, false},
+        {"the player's platform", {true, true, true, true}, nullptr, false},
+        {"a compositor that draws title bars", {false, true, true, true}, "wayland;xcb", true},
+        {"the same without XWayland", {false, true, true, false}, "wayland;xcb", true},
+        {"no title bars, XWayland there", {false, true, false, true}, "xcb", false},
+        {"no title bars and no XWayland", {false, true, false, false}, "wayland", false},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        const PlatformChoice choice = ChoosePlatform(c.facts);
+        if (c.pszPlatform == nullptr)
+            EXPECT_EQ(choice.pszPlatform, nullptr);
+        else
+            EXPECT_STREQ(choice.pszPlatform, c.pszPlatform);
+        EXPECT_EQ(choice.bQtDecorationsOff, c.bQtDecorationsOff);
+    }
+}
+
+// A compositor that places windows itself puts these over the main window
+// only when they say whose they are.
+TEST(PlatformChoice, TheRecordsAndNameEntryWindowsBelongToTheMainWindow)
+{
+    QTemporaryDir dir;
+    test::WriteProgramFolder(dir.path());
+    test::QueuedAnswers prompter;
+    KovForms forms(test::OneFolder(dir.path()), prompter);
+    forms.frmKovMain.show();
+    QWindow* pMain = forms.frmKovMain.windowHandle();
+    ASSERT_NE(pMain, nullptr);
+    for (QWidget* pWindow : {static_cast<QWidget*>(&forms.Records()), static_cast<QWidget*>(&forms.InputName())}) {
+        pWindow->show();
+        ASSERT_NE(pWindow->windowHandle(), nullptr);
+        EXPECT_EQ(pWindow->windowHandle()->transientParent(), pMain);
+        pWindow->hide();
+        pWindow->show();
+        EXPECT_EQ(pWindow->windowHandle()->transientParent(), pMain) << "lost at the second showing";
+        pWindow->hide();
+    }
+}
+
+} // namespace
+} // namespace kov
