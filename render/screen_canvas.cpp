@@ -122,6 +122,14 @@ QRect ScreenCanvas::ToDevice(const QRect& rect) const
     return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
 }
 
+void ScreenCanvas::Touch(const QRect& rect)
+{
+    DrawPendingSprites();
+    // Drawing past the edges changes nothing there, and a rectangle reaching
+    // past them could never be covered by a copy and cleared.
+    m_rectChanged |= rect & QRect(0, 0, kClientWidth, kClientHeight);
+}
+
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 {
     m_onViewChanged = std::move(onViewChanged);
@@ -177,10 +185,55 @@ void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint pt
     BlitClipped(painter, source, ToDevice(rectSource), ToDevice(ptDest), mode);
 }
 
+const QImage& ScreenCanvas::MainScreen()
+{
+    DrawPendingSprites();
+    return imgMainScreen;
+}
+
 void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    Touch(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
-    kov::BlitMasked(imgMainScreen, source, ToDevice(rectMask), ToDevice(rectPicture), ToDevice(ptDest));
+    const QRect rectMaskFrom = ToDevice(rectMask);
+    const QRect rectPictureFrom = ToDevice(rectPicture);
+    const bool bWhole = rectMask.size() == rectPicture.size() && source.format() == QImage::Format_RGB32 &&
+                        source.rect().contains(rectMaskFrom) && source.rect().contains(rectPictureFrom);
+    if (!bWhole) {
+        Touch(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
+        kov::BlitMasked(imgMainScreen, source, rectMaskFrom, rectPictureFrom, ToDevice(ptDest));
+        return;
+    }
+    m_pendingSprites.push_back({&m_runCache.For(source, rectMaskFrom, rectPictureFrom), ToDevice(ptDest)});
+    m_rectPendingSprites |= QRect(ptDest, rectMask.size());
+}
+
+void ScreenCanvas::DrawPendingSprites()
+{
+    if (m_pendingSprites.empty())
+        return;
+    QImage* const targets[] = {&imgMainScreen};
+    for (const PendingSprite& sprite : m_pendingSprites)
+        sprite.pRuns->Draw(targets, sprite.ptDest);
+    const QRect rectSprites = m_rectPendingSprites;
+    m_pendingSprites.clear();
+    m_rectPendingSprites = QRect();
+    Touch(rectSprites);
+}
+
+QRect ScreenCanvas::PresentPendingSprites(const QRect& rectOnScreen)
+{
+    // Outside m_rectChanged the two images are alike, and every sprite
+    // waiting was drawn after whatever changed there.
+    const QRect rectSprites = m_rectPendingSprites & QRect(0, 0, kClientWidth, kClientHeight);
+    if (!rectOnScreen.contains(rectSprites) || rectSprites.intersects(m_rectChanged)) {
+        DrawPendingSprites();
+        return {};
+    }
+    QImage* const targets[] = {&imgMainScreen, &m_imgView};
+    for (const PendingSprite& sprite : m_pendingSprites)
+        sprite.pRuns->Draw(targets, sprite.ptDest);
+    m_pendingSprites.clear();
+    m_rectPendingSprites = QRect();
+    return rectSprites;
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)
@@ -188,6 +241,7 @@ void ScreenCanvas::CopyToView(const QRect& rect)
     const QRect rectOnScreen = rect & QRect(0, 0, kClientWidth, kClientHeight);
     if (rectOnScreen.isEmpty())
         return;
+    const QRect rectDrawnOnBoth = PresentPendingSprites(rectOnScreen);
     const QRect rectCopied = rectOnScreen & m_rectChanged;
     if (!rectCopied.isEmpty()) {
         const QRect rectDevice = ToDevice(rectCopied);
@@ -196,8 +250,11 @@ void ScreenCanvas::CopyToView(const QRect& rect)
     }
     if (rectOnScreen.contains(m_rectChanged))
         m_rectChanged = QRect();
-    if (m_onViewChanged)
-        m_onViewChanged(rectOnScreen, false);
+    // Only what changed is repainted: at 3x the whole screen is ten
+    // megabytes for the window system to take in.
+    const QRect rectShown = rectCopied | rectDrawnOnBoth;
+    if (m_onViewChanged && !rectShown.isEmpty())
+        m_onViewChanged(rectShown, false);
 }
 
 void ScreenCanvas::PresentScreen() { CopyToView(QRect(0, 0, kClientWidth, kClientHeight)); }

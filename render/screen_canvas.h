@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QFont>
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include "game/screen_buttons.h"
 #include "render/fixed_pitch_text.h"
+#include "render/masked_runs.h"
 #include "render/typefaces.h"
 
 namespace kov {
@@ -53,7 +55,7 @@ public:
     explicit ScreenCanvas(int nScale = 1);
 
     int Scale() const { return m_nScale; }
-    const QImage& MainScreen() const { return imgMainScreen; }
+    const QImage& MainScreen();
     const QImage& ViewScreen() const { return m_imgView; }
     // Told which rectangle of the visible copy changed, so that whatever
     // shows it can repaint it; bAtOnce asks for the repaint before the
@@ -71,7 +73,10 @@ public:
     // rendered at the larger size, not enlarged.
     void DrawShadowText(int x, int y, const QString& strText, bool bProportional);
     void Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode);
-    // BlitMasked onto the off-screen image.
+    // BlitMasked onto the off-screen image. Sprites that lie wholly inside
+    // their picture are drawn only when something needs them: when they are
+    // presented at once they go onto both images in one pass, so that the
+    // biggest click does not draw a whole board and then copy it again.
     void BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
 
     void CopyToView(const QRect& rect);
@@ -82,7 +87,19 @@ public:
 private:
     QRect ToDevice(const QRect& rect) const;
     QPoint ToDevice(QPoint pt) const { return pt * m_nScale; }
-    void Touch(const QRect& rect) { m_rectChanged |= rect; }
+    // Marks rect as changed, once the sprites waiting are drawn beneath
+    // whatever comes next.
+    void Touch(const QRect& rect);
+    void DrawPendingSprites();
+    // The sprites waiting in rectOnScreen onto both images, where the two
+    // are alike beneath them; any others onto the off-screen image. What
+    // both images got comes back.
+    QRect PresentPendingSprites(const QRect& rectOnScreen);
+
+    struct PendingSprite {
+        const MaskedRuns* pRuns;
+        QPoint ptDest; // in device pixels
+    };
 
     int m_nScale;
     QImage imgMainScreen;
@@ -91,6 +108,11 @@ private:
     // moves four megabytes).
     QRect m_rectChanged;
     QImage m_imgView;
+    MaskedRunCache m_runCache;
+    // Sprites drawn but not yet on the off-screen image, in order, and the
+    // layout rectangle that holds them.
+    std::vector<PendingSprite> m_pendingSprites;
+    QRect m_rectPendingSprites;
     QFont m_fontFixed;
     QFont m_fontProportional;
     FixedPitchText m_fixedText; // the clock's and the counts' face
