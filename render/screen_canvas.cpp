@@ -221,10 +221,11 @@ void ScreenCanvas::DrawPendingSprites()
 
 QRect ScreenCanvas::PresentPendingSprites(const QRect& rectOnScreen)
 {
-    // Outside m_rectChanged the two images are alike, and every sprite
-    // waiting was drawn after whatever changed there.
+    // Outside m_rectChanged the two images are alike, so a sprite drawn
+    // onto both from the off-screen image's pixels leaves them alike; inside
+    // it the copy that follows makes them so.
     const QRect rectSprites = m_rectPendingSprites & QRect(0, 0, kClientWidth, kClientHeight);
-    if (!rectOnScreen.contains(rectSprites) || rectSprites.intersects(m_rectChanged)) {
+    if (!rectOnScreen.contains(rectSprites)) {
         DrawPendingSprites();
         return {};
     }

@@ -91,9 +91,8 @@ private:
     // whatever comes next.
     void Touch(const QRect& rect);
     void DrawPendingSprites();
-    // The sprites waiting in rectOnScreen onto both images, where the two
-    // are alike beneath them; any others onto the off-screen image. What
-    // both images got comes back.
+    // The sprites waiting onto both images when rectOnScreen holds them
+    // all, else onto the off-screen image. What both images got comes back.
     QRect PresentPendingSprites(const QRect& rectOnScreen);
 
     struct PendingSprite {
