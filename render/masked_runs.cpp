@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QVarLengthArray>
+
 namespace kov {
 
 namespace {
@@ -57,9 +59,9 @@ void MaskedRuns::Draw(std::span<QImage* const> targets, QPoint ptDest) const
     const QRect rectDest = QRect(ptDest, m_size) & first.rect();
     if (rectDest.isEmpty())
         return;
-    // Scan lines are taken from the first target's memory directly: asking
+    // Scan lines are taken from each target's memory directly: asking
     // each image for a line would check for sharing on every row.
-    std::vector<uchar*> bits;
+    QVarLengthArray<uchar*, 2> bits;
     for (QImage* pTarget : targets)
         bits.push_back(pTarget->bits());
     const qsizetype nStride = first.bytesPerLine();

@@ -206,17 +206,22 @@ void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const
     m_rectPendingSprites |= QRect(ptDest, rectMask.size());
 }
 
+QRect ScreenCanvas::DrawPendingSpritesOnto(std::span<QImage* const> targets)
+{
+    for (const PendingSprite& sprite : m_pendingSprites)
+        sprite.pRuns->Draw(targets, sprite.ptDest);
+    const QRect rectSprites = m_rectPendingSprites & QRect(0, 0, kClientWidth, kClientHeight);
+    m_pendingSprites.clear();
+    m_rectPendingSprites = QRect();
+    return rectSprites;
+}
+
 void ScreenCanvas::DrawPendingSprites()
 {
     if (m_pendingSprites.empty())
         return;
     QImage* const targets[] = {&imgMainScreen};
-    for (const PendingSprite& sprite : m_pendingSprites)
-        sprite.pRuns->Draw(targets, sprite.ptDest);
-    const QRect rectSprites = m_rectPendingSprites;
-    m_pendingSprites.clear();
-    m_rectPendingSprites = QRect();
-    Touch(rectSprites);
+    Touch(DrawPendingSpritesOnto(targets));
 }
 
 QRect ScreenCanvas::PresentPendingSprites(const QRect& rectOnScreen)
@@ -230,11 +235,7 @@ QRect ScreenCanvas::PresentPendingSprites(const QRect& rectOnScreen)
         return {};
     }
     QImage* const targets[] = {&imgMainScreen, &m_imgView};
-    for (const PendingSprite& sprite : m_pendingSprites)
-        sprite.pRuns->Draw(targets, sprite.ptDest);
-    m_pendingSprites.clear();
-    m_rectPendingSprites = QRect();
-    return rectSprites;
+    return DrawPendingSpritesOnto(targets);
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <QFont>
@@ -74,7 +75,7 @@ public:
     void DrawShadowText(int x, int y, const QString& strText, bool bProportional);
     void Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode);
     // BlitMasked onto the off-screen image. Sprites that lie wholly inside
-    // their picture are drawn only when something needs them: when they are
+    // their sheet are drawn only when something needs them: when they are
     // presented at once they go onto both images in one pass, so that the
     // biggest click does not draw a whole board and then copy it again.
     void BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
@@ -91,6 +92,9 @@ private:
     // whatever comes next.
     void Touch(const QRect& rect);
     void DrawPendingSprites();
+    // Draws the sprites waiting onto targets and forgets them; the part of
+    // the screen they took comes back.
+    QRect DrawPendingSpritesOnto(std::span<QImage* const> targets);
     // The sprites waiting onto both images when rectOnScreen holds them
     // all, else onto the off-screen image. What both images got comes back.
     QRect PresentPendingSprites(const QRect& rectOnScreen);
