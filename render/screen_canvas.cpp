@@ -122,13 +122,7 @@ QRect ScreenCanvas::ToDevice(const QRect& rect) const
     return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
 }
 
-void ScreenCanvas::Touch(const QRect& rect)
-{
-    DrawPendingSprites();
-    // Drawing past the edges changes nothing there, and a rectangle reaching
-    // past them could never be covered by a copy and cleared.
-    m_rectChanged |= rect & QRect(0, 0, kClientWidth, kClientHeight);
-}
+void ScreenCanvas::Touch(const QRect& rect) { m_rectChanged |= rect & QRect(0, 0, kClientWidth, kClientHeight); }
 
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 {
@@ -185,57 +179,10 @@ void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint pt
     BlitClipped(painter, source, ToDevice(rectSource), ToDevice(ptDest), mode);
 }
 
-const QImage& ScreenCanvas::MainScreen()
-{
-    DrawPendingSprites();
-    return imgMainScreen;
-}
-
 void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    const QRect rectMaskFrom = ToDevice(rectMask);
-    const QRect rectPictureFrom = ToDevice(rectPicture);
-    const bool bWhole = rectMask.size() == rectPicture.size() && source.format() == QImage::Format_RGB32 &&
-                        source.rect().contains(rectMaskFrom) && source.rect().contains(rectPictureFrom);
-    if (!bWhole) {
-        Touch(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
-        kov::BlitMasked(imgMainScreen, source, rectMaskFrom, rectPictureFrom, ToDevice(ptDest));
-        return;
-    }
-    m_pendingSprites.push_back({&m_runCache.For(source, rectMaskFrom, rectPictureFrom), ToDevice(ptDest)});
-    m_rectPendingSprites |= QRect(ptDest, rectMask.size());
-}
-
-QRect ScreenCanvas::DrawPendingSpritesOnto(std::span<QImage* const> targets)
-{
-    for (const PendingSprite& sprite : m_pendingSprites)
-        sprite.pRuns->Draw(targets, sprite.ptDest);
-    const QRect rectSprites = m_rectPendingSprites & QRect(0, 0, kClientWidth, kClientHeight);
-    m_pendingSprites.clear();
-    m_rectPendingSprites = QRect();
-    return rectSprites;
-}
-
-void ScreenCanvas::DrawPendingSprites()
-{
-    if (m_pendingSprites.empty())
-        return;
-    QImage* const targets[] = {&imgMainScreen};
-    Touch(DrawPendingSpritesOnto(targets));
-}
-
-QRect ScreenCanvas::PresentPendingSprites(const QRect& rectOnScreen)
-{
-    // Outside m_rectChanged the two images are alike, so a sprite drawn
-    // onto both from the off-screen image's pixels leaves them alike; inside
-    // it the copy that follows makes them so.
-    const QRect rectSprites = m_rectPendingSprites & QRect(0, 0, kClientWidth, kClientHeight);
-    if (!rectOnScreen.contains(rectSprites)) {
-        DrawPendingSprites();
-        return {};
-    }
-    QImage* const targets[] = {&imgMainScreen, &m_imgView};
-    return DrawPendingSpritesOnto(targets);
+    Touch(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
+    kov::BlitMasked(imgMainScreen, source, ToDevice(rectMask), ToDevice(rectPicture), ToDevice(ptDest));
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)
@@ -243,7 +190,6 @@ void ScreenCanvas::CopyToView(const QRect& rect)
     const QRect rectOnScreen = rect & QRect(0, 0, kClientWidth, kClientHeight);
     if (rectOnScreen.isEmpty())
         return;
-    const QRect rectDrawnOnBoth = PresentPendingSprites(rectOnScreen);
     const QRect rectCopied = rectOnScreen & m_rectChanged;
     if (!rectCopied.isEmpty()) {
         const QRect rectDevice = ToDevice(rectCopied);
@@ -254,9 +200,8 @@ void ScreenCanvas::CopyToView(const QRect& rect)
         m_rectChanged = QRect();
     // Only what changed is repainted: at 3x the whole screen is ten
     // megabytes for the window system to take in.
-    const QRect rectShown = rectCopied | rectDrawnOnBoth;
-    if (m_onViewChanged && !rectShown.isEmpty())
-        m_onViewChanged(rectShown, false);
+    if (m_onViewChanged && !rectCopied.isEmpty())
+        m_onViewChanged(rectCopied, false);
 }
 
 void ScreenCanvas::PresentScreen() { CopyToView(QRect(0, 0, kClientWidth, kClientHeight)); }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <span>
-#include <vector>
 
 #include <QFont>
 #include <QImage>
@@ -12,7 +10,6 @@
 
 #include "game/screen_buttons.h"
 #include "render/fixed_pitch_text.h"
-#include "render/masked_runs.h"
 #include "render/typefaces.h"
 
 namespace kov {
@@ -56,7 +53,7 @@ public:
     explicit ScreenCanvas(int nScale = 1);
 
     int Scale() const { return m_nScale; }
-    const QImage& MainScreen();
+    const QImage& MainScreen() const { return imgMainScreen; }
     const QImage& ViewScreen() const { return m_imgView; }
     // Told which rectangle of the visible copy changed, so that whatever
     // shows it can repaint it; bAtOnce asks for the repaint before the
@@ -74,10 +71,7 @@ public:
     // rendered at the larger size, not enlarged.
     void DrawShadowText(int x, int y, const QString& strText, bool bProportional);
     void Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode);
-    // BlitMasked onto the off-screen image. Sprites that lie wholly inside
-    // their sheet are drawn only when something needs them: when they are
-    // presented at once they go onto both images in one pass, so that the
-    // biggest click does not draw a whole board and then copy it again.
+    // BlitMasked onto the off-screen image.
     void BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
 
     void CopyToView(const QRect& rect);
@@ -88,21 +82,10 @@ public:
 private:
     QRect ToDevice(const QRect& rect) const;
     QPoint ToDevice(QPoint pt) const { return pt * m_nScale; }
-    // Marks rect as changed, once the sprites waiting are drawn beneath
-    // whatever comes next.
+    // Drawing past the edges changes nothing there, and a rectangle reaching
+    // past them could never be covered by a copy and cleared: every present
+    // would copy the whole screen again.
     void Touch(const QRect& rect);
-    void DrawPendingSprites();
-    // Draws the sprites waiting onto targets and forgets them; the part of
-    // the screen they took comes back.
-    QRect DrawPendingSpritesOnto(std::span<QImage* const> targets);
-    // The sprites waiting onto both images when rectOnScreen holds them
-    // all, else onto the off-screen image. What both images got comes back.
-    QRect PresentPendingSprites(const QRect& rectOnScreen);
-
-    struct PendingSprite {
-        const MaskedRuns* pRuns;
-        QPoint ptDest; // in device pixels
-    };
 
     int m_nScale;
     QImage imgMainScreen;
@@ -111,11 +94,6 @@ private:
     // moves four megabytes).
     QRect m_rectChanged;
     QImage m_imgView;
-    MaskedRunCache m_runCache;
-    // Sprites drawn but not yet on the off-screen image, in order, and the
-    // layout rectangle that holds them.
-    std::vector<PendingSprite> m_pendingSprites;
-    QRect m_rectPendingSprites;
     QFont m_fontFixed;
     QFont m_fontProportional;
     FixedPitchText m_fixedText; // the clock's and the counts' face
