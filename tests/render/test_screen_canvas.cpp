@@ -230,9 +230,9 @@ struct CanvasStep {
 
 class SpritesPresented : public testing::TestWithParam<std::vector<CanvasStep>> {};
 
-// Sprites are drawn only when they are needed, and onto both images when
-// they are shown at once; whatever the order of the steps, both images
-// come out as if each step had been done on the spot.
+// Whatever the order of sprites, fills and copies, and however much of the
+// screen a copy covers, both images come out as if each step had been done
+// on the spot on plain images.
 TEST_P(SpritesPresented, LeaveBothImagesAsIfDrawnAtOnce)
 {
     const QImage sheet = DiamondSheet();
