@@ -24,13 +24,13 @@ int main(int argc, char** argv)
     const QString strReplayFile = kov::AnswerConsoleOptions(argc, argv);
     // Native Wayland or XWayland, before Qt reads the choice.
     kov::ChoosePlatformBeforeStart(argc, argv);
-    // With X shared memory, Qt waits for a round trip to the X server before
-    // it paints again over a region the server may still be reading: for the
-    // clock that is every tick, and three wakeups instead of one. The screen
-    // changes in small rectangles, which cost less through the socket. A
-    // player's own setting wins.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    // The play screen reaches the X server through shared memory, Qt's own
+    // choice (QT_XCB_NO_MITSHM unset). bench/app/run_x_server_bench.sh, at
+    // 2x: a clock tick costs the server no more than through the socket
+    // (0.13-0.16 ms against 0.15-0.17 ms) and the game the same, while a
+    // whole new board costs the server 1.5-1.9 ms against 3.4-3.9 ms. Qt's
+    // round trip before painting over a region the server may still read
+    // is cheaper than sending the pixels down the socket.
     // No window can say yet what is wrong with the options' file; the main
     // window reads it again and says it then.
     kov::ApplyZoomBeforeStart(kov::PlayOptions().Zoom());

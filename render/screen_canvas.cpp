@@ -122,6 +122,8 @@ QRect ScreenCanvas::ToDevice(const QRect& rect) const
     return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
 }
 
+void ScreenCanvas::Touch(const QRect& rect) { m_rectChanged |= rect & QRect(0, 0, kClientWidth, kClientHeight); }
+
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 {
     m_onViewChanged = std::move(onViewChanged);
@@ -196,8 +198,10 @@ void ScreenCanvas::CopyToView(const QRect& rect)
     }
     if (rectOnScreen.contains(m_rectChanged))
         m_rectChanged = QRect();
-    if (m_onViewChanged)
-        m_onViewChanged(rectOnScreen, false);
+    // Only what changed is repainted: at 3x the whole screen is ten
+    // megabytes for the window system to take in.
+    if (m_onViewChanged && !rectCopied.isEmpty())
+        m_onViewChanged(rectCopied, false);
 }
 
 void ScreenCanvas::PresentScreen() { CopyToView(QRect(0, 0, kClientWidth, kClientHeight)); }

@@ -82,7 +82,10 @@ public:
 private:
     QRect ToDevice(const QRect& rect) const;
     QPoint ToDevice(QPoint pt) const { return pt * m_nScale; }
-    void Touch(const QRect& rect) { m_rectChanged |= rect; }
+    // Drawing past the edges changes nothing there, and a rectangle reaching
+    // past them could never be covered by a copy and cleared: every present
+    // would copy the whole screen again.
+    void Touch(const QRect& rect);
 
     int m_nScale;
     QImage imgMainScreen;

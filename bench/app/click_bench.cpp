@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/kov_forms.h"
+#include "render/compose_scale.h"
 #include "null_ports.h"
 #include "ring_pool.h"
 
@@ -83,23 +84,28 @@ BENCHMARK(BM_ClickLargestFloodInTheWindow)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace kov
 
-// Runs every benchmark at 1x, then once more in a child process on a screen
-// of device pixel ratio 2, where the screen is composed from the 2x art: Qt
-// reads the ratio only when the application starts.
+// Runs every benchmark at 1x, then once more in a child process for each
+// larger art scale, on a screen of that device pixel ratio, where the
+// screen is composed from the art of that scale: Qt reads the ratio only
+// when the application starts.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const char* const pszAt2x = "KOV_BENCH_AT_2X";
-    const bool bAt2x = qEnvironmentVariableIsSet(pszAt2x);
-    if (bAt2x)
-        qputenv("QT_SCALE_FACTOR", "2");
+    const char* const pszScale = "KOV_BENCH_SCALE";
+    const int nScale = qEnvironmentVariableIntValue(pszScale);
+    if (nScale > 1)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(nScale));
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (bAt2x)
+    if (nScale > 1)
         return 0;
-    qputenv(pszAt2x, "1");
-    return QProcess::execute(QApplication::applicationFilePath(), args);
+    int nResult = 0;
+    for (int nChildScale = 2; nChildScale <= kov::kMaxArtScale; ++nChildScale) {
+        qputenv(pszScale, QByteArray::number(nChildScale));
+        nResult |= QProcess::execute(QApplication::applicationFilePath(), args);
+    }
+    return nResult;
 }

@@ -3,7 +3,7 @@
 # its own, each over SECONDS: at rest with the music switched off, with the
 # clock running and the music off, and with the title music playing; then
 # the bare Qt window at rest and repainting a clock-sized rectangle every
-# 50 ms (with X shared memory, Qt's default, and without, as the game runs),
+# 50 ms (with X shared memory, Qt's default and the game's, and without),
 # which is what any Qt program pays for a clock like the game's.
 #
 #   bench/idle/run_idle_bench.sh [-s SECONDS] [SOUNDFONT]
@@ -87,7 +87,7 @@ window_of "$pid" >/dev/null
 sleep 2
 measure "bare Qt window at rest" "$pid"
 kill "$pid" && wait "$pid" 2>/dev/null || true
-# Qt's default, and without X shared memory as the game runs.
+# Qt's default (and the game's), and without X shared memory.
 for shm in on off; do
   if [[ $shm == on ]]; then
     launch "$bin/bench_bare_window" --clock

@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <QFontMetrics>
 
@@ -200,6 +202,92 @@ TEST(CopyToView, OnlyTheImmediateRepaintAsksForOneAtOnceAndItCopiesNothing)
         {QRect(0, 0, 632, 434), true}, {QRect(10, 20, 30, 40), false}, {QRect(0, 0, 632, 434), false}};
     EXPECT_EQ(reported, expected);
 }
+
+// A sheet of one 10 x 12 sprite, picture beside mask, as the cell sheets
+// are drawn: a white diamond on a black mask, the picture white outside
+// it; a grey mask pixel and a picture pixel that is not white outside the
+// shape need both passes.
+QImage DiamondSheet()
+{
+    QImage sheet = Noise(20, 12, 3);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool bInside = 2 * std::abs(2 * x - 9) + std::abs(2 * y - 11) < 16;
+            sheet.setPixel(10 + x, y, bInside ? 0xFFFFFFFFu : 0xFF000000u);
+            if (!bInside)
+                sheet.setPixel(x, y, 0xFFFFFFFFu);
+        }
+    }
+    sheet.setPixel(14, 0, 0xFF808080u);
+    sheet.setPixel(0, 11, 0xFF123456u);
+    return sheet;
+}
+
+struct CanvasStep {
+    enum Kind { Sprite, Fill, Copy } kind;
+    QRect rect; // a sprite's place is its top-left corner
+};
+
+class SpritesPresented : public testing::TestWithParam<std::vector<CanvasStep>> {};
+
+// Whatever the order of sprites, fills and copies, and however much of the
+// screen a copy covers, both images come out as if each step had been done
+// on the spot on plain images.
+TEST_P(SpritesPresented, LeaveBothImagesAsIfDrawnAtOnce)
+{
+    const QImage sheet = DiamondSheet();
+    const QRect rectMask(10, 0, 10, 12);
+    const QRect rectPicture(0, 0, 10, 12);
+    ScreenCanvas canvas;
+    FillWithNoise(canvas);
+    canvas.PresentScreen();
+    QImage main = canvas.MainScreen();
+    QImage view = main;
+    for (const CanvasStep& step : GetParam()) {
+        switch (step.kind) {
+        case CanvasStep::Sprite:
+            canvas.BlitMasked(sheet, rectMask, rectPicture, step.rect.topLeft());
+            BlitMasked(main, sheet, rectMask, rectPicture, step.rect.topLeft());
+            break;
+        case CanvasStep::Fill:
+            canvas.FillRect(step.rect, clPanel);
+            QPainter(&main).fillRect(step.rect, QColor(clPanel));
+            break;
+        case CanvasStep::Copy:
+            canvas.CopyToView(step.rect);
+            QPainter(&view).drawImage(step.rect.topLeft(), main, step.rect);
+            break;
+        }
+    }
+    EXPECT_EQ(canvas.ViewScreen(), view);
+    EXPECT_EQ(canvas.MainScreen(), main);
+}
+
+const QRect kWhole(0, 0, 632, 434);
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SpritesPresented,
+    testing::Values(
+        // Overlapping, one past the screen's corner, all shown.
+        std::vector<CanvasStep>{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                {CanvasStep::Sprite, QRect(106, 104, 0, 0)},
+                                {CanvasStep::Sprite, QRect(-4, -5, 0, 0)},
+                                {CanvasStep::Copy, kWhole}},
+        // Over a change not shown yet.
+        std::vector<CanvasStep>{{CanvasStep::Fill, QRect(95, 95, 12, 12)},
+                                {CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                {CanvasStep::Copy, kWhole}},
+        // Beside a change not shown yet, then a fill over a sprite.
+        std::vector<CanvasStep>{{CanvasStep::Fill, QRect(300, 300, 20, 20)},
+                                {CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                {CanvasStep::Sprite, QRect(200, 100, 0, 0)},
+                                {CanvasStep::Fill, QRect(203, 103, 4, 4)},
+                                {CanvasStep::Copy, kWhole}},
+        // Shown in part, and not at all.
+        std::vector<CanvasStep>{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                {CanvasStep::Sprite, QRect(200, 100, 0, 0)},
+                                {CanvasStep::Copy, QRect(95, 95, 20, 20)}},
+        std::vector<CanvasStep>{{CanvasStep::Sprite, QRect(100, 100, 0, 0)}}));
 
 class ShadowText : public testing::TestWithParam<bool> {};
 
