@@ -28,8 +28,9 @@ std::variant<Replay, std::string> ReadReplayFile(const std::string& strPath)
     }
     std::variant<Replay, const char*> decoded = DecodeReplay(bytes);
     if (const char* const* ppszWhy = std::get_if<const char*>(&decoded)) {
-        std::fprintf(stderr, "kovarine: %s: %s\n", strPath.c_str(), *ppszWhy);
-        return Translated(*ppszWhy) + "\n" + strPath;
+        const std::string strWhy = Translated(*ppszWhy);
+        std::fprintf(stderr, "kovarine: %s: %s\n", strPath.c_str(), strWhy.c_str());
+        return strWhy + "\n" + strPath;
     }
     return std::get<Replay>(std::move(decoded));
 }
