@@ -13,6 +13,7 @@
 #include "game/game_flow.h"
 #include "game/level_table.h"
 #include "game/replay_player.h"
+#include "null_ports.h"
 #include "screen_rig.h"
 #include "scripted_game.h"
 
@@ -27,32 +28,6 @@ double ThreadMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-class Silence : public SoundCues {
-public:
-    void PlayBGM(int, bool) override {}
-    void StopBGM(bool) override {}
-    void PlaySE(int) override {}
-    void StopSE() override {}
-};
-
-class NoWindow : public GameWindow {
-public:
-    void SetStartCaption(const std::string&) override {}
-    void EnableLevelAndRecords(bool) override {}
-    void ShowMessageDialog(const std::string&, const std::string&) override {}
-    void ShowWinRecords(int, int, BoardKind, bool, bool) override {}
-    void RequestClose() override {}
-    void LevelChanged(int) override {}
-};
-
-class NoAnswer : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, const std::string&, PromptIcon, PromptButtons) override
-    {
-        return PromptAnswer::No;
-    }
-};
-
 class LastGame : public GameRecorder {
 public:
     void GameFinished(const FinishedGame& game) override { m_game = game; }
@@ -64,9 +39,9 @@ public:
 FinishedGame LongFinalHardGame()
 {
     test::ScreenRig rig(QCoreApplication::applicationDirPath());
-    Silence sound;
-    NoWindow window;
-    NoAnswer prompter;
+    bench::NullSound sound;
+    bench::NullWindow window;
+    bench::NullPrompter prompter;
     LastGame recorder;
     test::SteadyTimer timer;
     GameFlow flow(rig.field, rig.painter, window, timer, sound, prompter);
@@ -87,7 +62,7 @@ void BM_ReplayFrameAt8x(benchmark::State& state)
     const int nScale = static_cast<int>(state.range(0));
     static const FinishedGame game = LongFinalHardGame();
     test::ScreenRig rig(QCoreApplication::applicationDirPath(), nScale);
-    Silence sound;
+    bench::NullSound sound;
     ReplayPlayer player(rig.field, rig.painter, sound);
     QImage window(kClientWidth * nScale, kClientHeight * nScale, QImage::Format_RGB32);
     player.Begin(game);
