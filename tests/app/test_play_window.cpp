@@ -30,6 +30,7 @@
 #include "play_options_reset.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
+#include "screen_mouse.h"
 #include "records/no_guess_file.h"
 #include "records/record_tables.h"
 #include "records/save_layout.h"
@@ -69,18 +70,9 @@ protected:
 
     void Send(QEvent::Type type, Qt::MouseButton button, QPoint pt)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, QPointF(pt), Main().ViewScreen().mapToGlobal(QPointF(pt)), button, held,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&Main().ViewScreen(), &event);
+        test::SendMouse(Main().ViewScreen(), type, button, pt);
     }
-
-    void Click(Qt::MouseButton button, QPoint pt)
-    {
-        Send(QEvent::MouseMove, Qt::NoButton, pt);
-        Send(QEvent::MouseButtonPress, button, pt);
-        Send(QEvent::MouseButtonRelease, button, pt);
-    }
+    void Click(Qt::MouseButton button, QPoint pt) { test::ClickMouse(Main().ViewScreen(), button, pt); }
 
     void StartPlaying()
     {
@@ -110,12 +102,7 @@ protected:
         }
     }
 
-    QPoint CellCentre(int nIndex)
-    {
-        const BoardGeometry& geo = Main().Field().Geometry();
-        const CellRect rect = geo.SpriteRect(geo.ColumnOf(nIndex), geo.RowOf(nIndex));
-        return {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight};
-    }
+    QPoint CellCentre(int nIndex) { return test::CellCentre(Main().Field().Geometry(), nIndex); }
 
     // What the play screen shows in rect after the screen's own drawing
     // of a text there, on a fresh panel.

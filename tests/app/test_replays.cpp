@@ -29,6 +29,7 @@
 #include "named_child.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
+#include "screen_mouse.h"
 #include "records/game_history.h"
 #include "dialogs/history_replays.h"
 #include "dialogs/kov_stats.h"
@@ -67,27 +68,13 @@ protected:
 
     void Send(QEvent::Type type, Qt::MouseButton button, QPoint pt)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, QPointF(pt), Main().ViewScreen().mapToGlobal(QPointF(pt)), button, held,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&Main().ViewScreen(), &event);
+        test::SendMouse(Main().ViewScreen(), type, button, pt);
     }
-
-    void Click(Qt::MouseButton button, QPoint pt)
-    {
-        Send(QEvent::MouseMove, Qt::NoButton, pt);
-        Send(QEvent::MouseButtonPress, button, pt);
-        Send(QEvent::MouseButtonRelease, button, pt);
-    }
+    void Click(Qt::MouseButton button, QPoint pt) { test::ClickMouse(Main().ViewScreen(), button, pt); }
 
     void Key(Qt::Key key) { QTest::keyClick(Main().windowHandle(), key); }
 
-    QPoint CellCentre(int nIndex)
-    {
-        const BoardGeometry& geo = Main().Field().Geometry();
-        const CellRect rect = geo.SpriteRect(geo.ColumnOf(nIndex), geo.RowOf(nIndex));
-        return {rect.nLeft + geo.m_nHalfWidth, rect.nTop + geo.m_nHalfHeight};
-    }
+    QPoint CellCentre(int nIndex) { return test::CellCentre(Main().Field().Geometry(), nIndex); }
 
     // Very Easy with the twelve mines first in walking order: the top rows.
     void StartVeryEasyWithTopRowMines()

@@ -22,6 +22,7 @@
 #include "render/cell_outline.h"
 #include "render/colours.h"
 #include "render/compose_scale.h"
+#include "screen_mouse.h"
 
 namespace kov {
 namespace {
@@ -42,12 +43,8 @@ protected:
 
     void Press(Qt::MouseButton button, QPoint pt)
     {
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(pt), Main().ViewScreen().mapToGlobal(QPointF(pt)), button,
-                              type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(&Main().ViewScreen(), &event);
-        }
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            test::SendMouse(Main().ViewScreen(), type, button, pt);
     }
 
     QTemporaryDir m_dir;
