@@ -261,13 +261,8 @@ bool MidiSynth::IsActive() const
 
 bool MidiSynth::NeedsSubBlocks() const
 {
-    if (m_switch.nTo >= 0)
-        return true;
-    for (const auto& pPiece : m_vPieces) {
-        if (pPiece->bRunning && pPiece->nPlays > 0)
-            return true;
-    }
-    return false;
+    return m_switch.nTo >= 0 ||
+           std::ranges::any_of(m_vPieces, [](const auto& pPiece) { return pPiece->bRunning && pPiece->nPlays > 0; });
 }
 
 // Each call of FluidSynth's render enters a parallel region whose barrier
