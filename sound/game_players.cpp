@@ -15,14 +15,6 @@ DirectXPlayerPair::DirectXPlayerPair(const std::string& strSoundsFolder, const s
         m_pDMusic.reset();
 }
 
-// The music player may be rendering into the effect player's engine, so it
-// goes first.
-DirectXPlayerPair::~DirectXPlayerPair()
-{
-    m_pDMusic.reset();
-    m_pDSound.reset();
-}
-
 bool DirectXPlayerPair::LoadWave(const std::string& strPath) { return m_pDSound && m_pDSound->LoadWave(strPath); }
 
 bool DirectXPlayerPair::LoadMidi(const std::string& strPath, int nRepeats)

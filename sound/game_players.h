@@ -17,7 +17,6 @@ class DirectXPlayerPair : public DirectXPlayers {
 public:
     DirectXPlayerPair(const std::string& strSoundsFolder, const std::string& strSoundFont, AudioOutput output,
                       EndNotifier::Poster fnPost, const std::string& strCacheFolder = {});
-    ~DirectXPlayerPair() override;
 
     bool HasEffectPlayer() const override { return m_pDSound != nullptr; }
     bool HasMusicPlayer() const override { return m_pDMusic != nullptr; }
@@ -36,6 +35,8 @@ public:
     AudioEngine* Engine() const;
 
 private:
+    // The music may be rendering into the effect player's engine, so it
+    // goes first: members go in reverse.
     std::unique_ptr<C_DSound> m_pDSound;
     std::unique_ptr<C_DMusic> m_pDMusic;
 };

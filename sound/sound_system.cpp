@@ -1,5 +1,6 @@
 #include "sound/sound_system.h"
 
+#include <span>
 #include <utility>
 
 namespace kov {
@@ -27,20 +28,12 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
         });
     }
 
-    bool bAnyEffect = false;
-    for (int i = 0; i < SE_NUM && m_nSoundStyle != kSoundSilent; ++i) {
-        if (LoadSlot(kEffectSlot + i, strSounds + config.strEffect[static_cast<size_t>(i)] + ".wav", false))
-            bAnyEffect = true;
-    }
+    const bool bAnyEffect = LoadSlots(kEffectSlot, config.strEffect, strSounds, false);
     if (m_bSoundEffect == 1)
         m_menu.bSEChecked = bAnyEffect;
     m_menu.bSEEnabled = bAnyEffect;
 
-    bool bAnyMusic = false;
-    for (int i = 0; i < BGM_NUM && m_nSoundStyle != kSoundSilent; ++i) {
-        if (LoadSlot(1 + i, strSounds + config.strMusic[static_cast<size_t>(i)] + ".mid", true))
-            bAnyMusic = true;
-    }
+    const bool bAnyMusic = LoadSlots(1, config.strMusic, strSounds, true);
     if (m_bMusic == 1)
         m_menu.bBGMChecked = bAnyMusic;
     m_menu.bBGMEnabled = bAnyMusic;
@@ -86,17 +79,23 @@ void SoundSystem::MusicLost()
         m_fnLate(bGoOn);
 }
 
-bool SoundSystem::LoadSlot(int nSlot, const std::string& strPath, bool bMidi)
+bool SoundSystem::LoadSlots(int nFirst, std::span<const std::string> names, const std::string& strFolder, bool bMidi)
 {
-    bool bLoaded = false;
-    if (m_pDirectX) {
-        bLoaded = bMidi ? m_pDirectX->HasMusicPlayer() && m_pDirectX->LoadMidi(strPath, -1)
-                        : m_pDirectX->HasEffectPlayer() && m_pDirectX->LoadWave(strPath);
-    } else if (m_pMedia) {
-        bLoaded = m_pMedia->Open(nSlot, strPath);
+    bool bAny = false;
+    for (size_t i = 0; i < names.size() && m_nSoundStyle != kSoundSilent; ++i) {
+        const int nSlot = nFirst + static_cast<int>(i);
+        const std::string strPath = strFolder + names[i] + (bMidi ? ".mid" : ".wav");
+        bool bLoaded = false;
+        if (m_pDirectX) {
+            bLoaded = bMidi ? m_pDirectX->HasMusicPlayer() && m_pDirectX->LoadMidi(strPath, -1)
+                            : m_pDirectX->HasEffectPlayer() && m_pDirectX->LoadWave(strPath);
+        } else if (m_pMedia) {
+            bLoaded = m_pMedia->Open(nSlot, strPath);
+        }
+        m_bLoaded[static_cast<size_t>(nSlot)] = bLoaded ? 1 : 0;
+        bAny = bAny || bLoaded;
     }
-    m_bLoaded[static_cast<size_t>(nSlot)] = bLoaded ? 1 : 0;
-    return bLoaded;
+    return bAny;
 }
 
 void SoundSystem::PlayBGM(int nBGM, bool bResume)

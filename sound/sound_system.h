@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "game/prompter.h"
@@ -70,7 +71,9 @@ public:
 private:
     static constexpr int kEffectSlot = 0; // then music 1 to 4 in slots 1 to 4
 
-    bool LoadSlot(int nSlot, const std::string& strPath, bool bMidi);
+    // One file a slot from nFirst on, named from strFolder; true when any
+    // loaded.
+    bool LoadSlots(int nFirst, std::span<const std::string> names, const std::string& strFolder, bool bMidi);
     // The warning, asked at most once; false when answered No.
     bool WarnIfIncomplete();
     void MusicLost();

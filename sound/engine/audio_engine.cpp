@@ -116,11 +116,7 @@ void AudioEngine::SleepWhenSilent()
 
 bool AudioEngine::IsSounding() const
 {
-    for (const Voice& voice : m_vVoices) {
-        if (voice.bPlaying)
-            return true;
-    }
-    return m_pMusic != nullptr && m_pMusic->IsActive();
+    return std::ranges::any_of(m_vVoices, &Voice::bPlaying) || (m_pMusic != nullptr && m_pMusic->IsActive());
 }
 
 int AudioEngine::AddVoice(std::vector<int16_t> vFrames)

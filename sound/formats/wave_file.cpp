@@ -15,11 +15,7 @@ constexpr uint32_t kFormatWithExtraSize = 18;
 
 uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-uint32_t ReadLe32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t ReadLe32(const uint8_t* p) { return ReadLe16(p) | (uint32_t{ReadLe16(p + 2)} << 16); }
 
 uint64_t FileSize(std::FILE* pFile)
 {
@@ -87,10 +83,6 @@ bool ReadFormatChunk(std::FILE* pFile, const WaveChunk& fmt, WaveFormat& format)
     return format.cbSize == 0 || ReadAt(pFile, fmt.nOffset + kFormatWithExtraSize, format.vExtra.data(), format.cbSize);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
-
 } // namespace
 
 bool ReadWaveFormat(std::FILE* pFile, WaveFormat& format, WaveChunk& data)
@@ -126,7 +118,7 @@ bool ReadWaveData(std::FILE* pFile, const WaveChunk& data, std::vector<uint8_t>&
 
 bool ReadWaveFile(const std::string& strPath, WaveFormat& format, std::vector<uint8_t>& vSamples)
 {
-    std::unique_ptr<std::FILE, FileCloser> pFile(std::fopen(strPath.c_str(), "rb"));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pFile(std::fopen(strPath.c_str(), "rb"), &std::fclose);
     if (!pFile)
         return false;
     WaveChunk data;

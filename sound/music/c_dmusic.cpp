@@ -1,10 +1,10 @@
 #include "sound/music/c_dmusic.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "sound/engine/c_dsound.h"
 #include "sound/engine/sound_loader.h"
-#include "sound/formats/sound_font.h"
 #include "sound/music/midi_synth.h"
 
 namespace kov {
@@ -14,6 +14,17 @@ namespace {
 constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
 constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
 constexpr const char* kTextResumeFailed = "演奏再開に失敗しました。";
+
+// The SoundFont to load: strSoundFont as given when absolute, from the
+// sounds folder (with its trailing slash) when relative, and the system's
+// General MIDI set when empty.
+std::string SoundFontPath(const std::string& strSoundsFolder, const std::string& strSoundFont)
+{
+    if (!strSoundFont.empty())
+        return std::filesystem::path(strSoundFont).is_absolute() ? strSoundFont : strSoundsFolder + strSoundFont;
+    const char* szDefault = "/usr/share/sounds/sf2/default-GM.sf2";
+    return std::filesystem::exists(szDefault) ? szDefault : "/usr/share/sounds/sf2/TimGM6mb.sf2";
+}
 
 } // namespace
 

@@ -17,14 +17,9 @@ constexpr size_t kHeaderSize = 14;     // "MThd", length, format, tracks, divisi
 constexpr size_t kChunkHeaderSize = 8; // id, length
 constexpr int kTrialFrames = 64;
 
-struct SettingsDeleter {
-    void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
-};
-struct SynthDeleter {
-    void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
-};
-struct PlayerDeleter {
-    void operator()(fluid_player_t* p) const { delete_fluid_player(p); }
+template <auto fnDelete>
+struct Deleter {
+    void operator()(auto* p) const { fnDelete(p); }
 };
 
 uint32_t ReadBe32(const uint8_t* p)
@@ -73,7 +68,7 @@ bool TracksLieInTheFile(const std::vector<uint8_t>& v)
 bool FluidSynthTakes(const std::vector<uint8_t>& vBytes)
 {
     AwaitSynthWarmUp();
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> pSettings(new_fluid_settings());
+    std::unique_ptr<fluid_settings_t, Deleter<delete_fluid_settings>> pSettings(new_fluid_settings());
     if (!pSettings)
         return false;
     fluid_settings_setstr(pSettings.get(), "player.timing-source", "sample");
@@ -81,10 +76,10 @@ bool FluidSynthTakes(const std::vector<uint8_t>& vBytes)
     fluid_settings_setint(pSettings.get(), "synth.chorus.active", 0);
     // Voices cost most of a synth's making, and this one sounds no note.
     fluid_settings_setint(pSettings.get(), "synth.polyphony", 1);
-    std::unique_ptr<fluid_synth_t, SynthDeleter> pSynth(new_fluid_synth(pSettings.get()));
+    std::unique_ptr<fluid_synth_t, Deleter<delete_fluid_synth>> pSynth(new_fluid_synth(pSettings.get()));
     if (!pSynth)
         return false;
-    std::unique_ptr<fluid_player_t, PlayerDeleter> pPlayer(new_fluid_player(pSynth.get()));
+    std::unique_ptr<fluid_player_t, Deleter<delete_fluid_player>> pPlayer(new_fluid_player(pSynth.get()));
     // The events go nowhere: the trial synth has no instruments to play.
     const auto dropEvent = [](void*, fluid_midi_event_t*) { return FLUID_OK; };
     if (!pPlayer || fluid_player_add_mem(pPlayer.get(), vBytes.data(), vBytes.size()) != FLUID_OK ||

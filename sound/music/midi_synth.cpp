@@ -15,7 +15,42 @@ constexpr int kSubBlockFrames = 64;
 // The default gain of 0.2 is far quieter than the effects.
 constexpr double kGain = 0.6;
 
+// Controllers that act instead of holding a value: data entry and its
+// increments would change whatever parameter is selected, 120 and up are
+// channel mode messages. The pitch-bend range they set is restored on its
+// own.
+bool IsRestorable(int nController)
+{
+    return nController != 6 && nController != 38 && nController != 96 && nController != 97 && nController < 120;
+}
+
 } // namespace
+
+void ChannelState::Capture(fluid_synth_t* pSynth)
+{
+    for (int nChannel = 0; nChannel < kMidiChannels; ++nChannel) {
+        Channel& ch = m_channels[static_cast<size_t>(nChannel)];
+        for (int n = 0; n < kControllers; ++n)
+            fluid_synth_get_cc(pSynth, nChannel, n, &ch.cc[static_cast<size_t>(n)]);
+        fluid_synth_get_program(pSynth, nChannel, &ch.nSoundFont, &ch.nBank, &ch.nProgram);
+        fluid_synth_get_pitch_bend(pSynth, nChannel, &ch.nPitchBend);
+        fluid_synth_get_pitch_wheel_sens(pSynth, nChannel, &ch.nPitchWheelSens);
+    }
+}
+
+void ChannelState::Restore(fluid_synth_t* pSynth) const
+{
+    for (int nChannel = 0; nChannel < kMidiChannels; ++nChannel) {
+        const Channel& ch = m_channels[static_cast<size_t>(nChannel)];
+        for (int n = 0; n < kControllers; ++n) {
+            if (IsRestorable(n))
+                fluid_synth_cc(pSynth, nChannel, n, ch.cc[static_cast<size_t>(n)]);
+        }
+        fluid_synth_program_select(pSynth, nChannel, ch.nSoundFont, ch.nBank, ch.nProgram);
+        fluid_synth_pitch_bend(pSynth, nChannel, ch.nPitchBend);
+        fluid_synth_pitch_wheel_sens(pSynth, nChannel, ch.nPitchWheelSens);
+    }
+}
 
 MidiSynth::~MidiSynth()
 {
@@ -261,13 +296,8 @@ bool MidiSynth::IsActive() const
 
 bool MidiSynth::NeedsSubBlocks() const
 {
-    if (m_switch.nTo >= 0)
-        return true;
-    for (const auto& pPiece : m_vPieces) {
-        if (pPiece->bRunning && pPiece->nPlays > 0)
-            return true;
-    }
-    return false;
+    return m_switch.nTo >= 0 ||
+           std::ranges::any_of(m_vPieces, [](const auto& pPiece) { return pPiece->bRunning && pPiece->nPlays > 0; });
 }
 
 // Each call of FluidSynth's render enters a parallel region whose barrier

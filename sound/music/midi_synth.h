@@ -10,13 +10,36 @@
 
 #include "sound/engine/audio_engine.h"
 #include "sound/formats/program_scan.h"
-#include "sound/music/channel_state.h"
 #include "sound/music/midi_file.h"
 #include "sound/soundfont/sound_font_trimmer.h"
 
 namespace kov {
 
 class EndNotifier;
+
+// The programs and controllers of the synth's sixteen MIDI channels. The
+// pieces take turns on the same channels, so a piece that stops keeps a
+// copy of its own and gets it back when it resumes; a piece that starts
+// from its beginning gets the state of a fresh synth.
+class ChannelState {
+public:
+    void Capture(fluid_synth_t* pSynth);
+    void Restore(fluid_synth_t* pSynth) const;
+
+private:
+    static constexpr int kControllers = 128;
+
+    struct Channel {
+        std::array<int, kControllers> cc{};
+        int nSoundFont = 0;
+        int nBank = 0;
+        int nProgram = 0;
+        int nPitchBend = 0;
+        int nPitchWheelSens = 0;
+    };
+
+    std::array<Channel, kMidiChannels> m_channels{};
+};
 
 // FluidSynth with one MIDI player per piece, rendered into the engine by
 // the audio thread. The pieces take turns on the synth's sixteen channels

@@ -42,27 +42,6 @@ std::string Hex(uint64_t n)
 // The trimmed file's name: what it was made for, then its own checksum.
 std::string CachedName(const std::string& strKey, uint64_t nSum) { return strKey + "-" + Hex(nSum) + kExtension; }
 
-// FNV-1a, 64 bits: a name, not a defence.
-class Hash {
-public:
-    void Add(const void* p, size_t n)
-    {
-        const auto* pByte = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i)
-            m_n = (m_n ^ pByte[i]) * 0x100000001b3ULL;
-    }
-    void Add(uint64_t n) { Add(&n, sizeof n); }
-    void Add(const std::string& str)
-    {
-        Add(str.size());
-        Add(str.data(), str.size());
-    }
-    uint64_t Value() const { return m_n; }
-
-private:
-    uint64_t m_n = 0xcbf29ce484222325ULL;
-};
-
 // One line for a bug report; nothing the player must act on.
 std::string ReportLine(const std::string& strPath, const char* szWhat, const std::string& strReason)
 {
@@ -172,18 +151,23 @@ SoundFontCache::SoundFontCache(const std::string& strFolder, const std::string& 
     const fs::file_time_type time = fs::last_write_time(strSoundFont, timeError);
     if (strFolder.empty() || sizeError || timeError)
         return;
+    // The files' own checksum serves for the name too: a name, not a defence.
+    ContentSum key;
+    const auto Add = [&key](const void* p, size_t n) { key.Add(std::span(static_cast<const uint8_t*>(p), n)); };
+    const auto AddNumber = [&Add](uint64_t n) { Add(&n, sizeof n); };
     std::error_code error;
-    Hash hash;
-    hash.Add(kFormat);
-    hash.Add(fs::absolute(strSoundFont, error).string());
-    hash.Add(nSize);
-    hash.Add(static_cast<uint64_t>(time.time_since_epoch().count()));
-    hash.Add(vPieces.size());
+    const std::string strAbsolute = fs::absolute(strSoundFont, error).string();
+    AddNumber(kFormat);
+    AddNumber(strAbsolute.size());
+    Add(strAbsolute.data(), strAbsolute.size());
+    AddNumber(nSize);
+    AddNumber(static_cast<uint64_t>(time.time_since_epoch().count()));
+    AddNumber(vPieces.size());
     for (const std::vector<uint8_t>& vPiece : vPieces) {
-        hash.Add(vPiece.size());
-        hash.Add(vPiece.data(), vPiece.size());
+        AddNumber(vPiece.size());
+        Add(vPiece.data(), vPiece.size());
     }
-    m_strKey = kPrefix + Hex(hash.Value());
+    m_strKey = kPrefix + Hex(key.Value());
 }
 
 std::string SoundFontCache::FilePath(const std::string& strSuffix) const

@@ -37,6 +37,10 @@ constexpr uint16_t kLinkedTypes = 2 | 4 | 8; // right, left, linked
 constexpr uint16_t kCompressedType = 0x10;   // SF3
 constexpr uint16_t kRomType = 0x8000;
 
+// The hydra's chunks in the order the SF2 format lays them.
+constexpr std::array<const char*, 9> kHydraIds = {"phdr", "pbag", "pmod", "pgen", "inst",
+                                                  "ibag", "imod", "igen", "shdr"};
+
 // Points the SF2 format asks for after every sample (zero, it says), for
 // interpolation past its end.
 constexpr uint32_t kPadPoints = 46;
@@ -44,32 +48,23 @@ constexpr uint32_t kPadPoints = 46;
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | (uint32_t{Le16(p + 2)} << 16); }
 
-void Set16(uint8_t* p, uint32_t n)
+// n as nBytes little-endian bytes at p, or appended to v.
+void SetLe(uint8_t* p, uint32_t n, size_t nBytes)
 {
-    p[0] = static_cast<uint8_t>(n);
-    p[1] = static_cast<uint8_t>(n >> 8);
+    for (size_t i = 0; i < nBytes; ++i)
+        p[i] = static_cast<uint8_t>(n >> (8 * i));
 }
-void Set32(uint8_t* p, uint32_t n)
+void PutLe(Bytes& v, uint32_t n, size_t nBytes)
 {
-    Set16(p, n);
-    Set16(p + 2, n >> 16);
-}
-void Put16(Bytes& v, uint32_t n)
-{
-    v.resize(v.size() + 2);
-    Set16(v.data() + v.size() - 2, n);
-}
-void Put32(Bytes& v, uint32_t n)
-{
-    v.resize(v.size() + 4);
-    Set32(v.data() + v.size() - 4, n);
+    v.resize(v.size() + nBytes);
+    SetLe(v.data() + v.size() - nBytes, n, nBytes);
 }
 void PutId(Bytes& v, const char* szId) { v.insert(v.end(), szId, szId + 4); }
 
 void PutChunk(Bytes& v, const char* szId, const Bytes& vBody)
 {
     PutId(v, szId);
-    Put32(v, static_cast<uint32_t>(vBody.size()));
+    PutLe(v, static_cast<uint32_t>(vBody.size()), 4);
     v.insert(v.end(), vBody.begin(), vBody.end());
     if (vBody.size() % 2 != 0)
         v.push_back(0);
@@ -265,24 +260,24 @@ Level WriteLevel(const std::vector<Holder>& vHolders, const std::vector<bool>& v
     Level level;
     size_t nBags = 0;
     const auto PutBag = [&level] {
-        Put16(level.vBags, static_cast<uint32_t>(level.vGens.size() / kGenSize));
-        Put16(level.vBags, static_cast<uint32_t>(level.vMods.size() / kModSize));
+        PutLe(level.vBags, static_cast<uint32_t>(level.vGens.size() / kGenSize), 2);
+        PutLe(level.vBags, static_cast<uint32_t>(level.vMods.size() / kModSize), 2);
     };
     for (size_t n = 0; n < vHolders.size(); ++n) {
         const bool bTerminal = n + 1 == vHolders.size();
         if (!bTerminal && !vKeep[n])
             continue;
         Bytes vRecord = vHolders[n].vRecord;
-        Set16(vRecord.data() + nBagAt, static_cast<uint32_t>(nBags));
+        SetLe(vRecord.data() + nBagAt, static_cast<uint32_t>(nBags), 2);
         level.vHeaders.insert(level.vHeaders.end(), vRecord.begin(), vRecord.end());
         for (const Zone& zone : vHolders[n].vZones) {
             PutBag();
             ++nBags;
             level.vMods.insert(level.vMods.end(), zone.vMods.begin(), zone.vMods.end());
             for (const auto& [wOper, wAmount] : zone.vGens) {
-                Put16(level.vGens, wOper);
-                Put16(level.vGens,
-                      wOper == wTargetGen ? static_cast<uint32_t>(vNewTarget[wAmount]) : uint32_t{wAmount});
+                PutLe(level.vGens, wOper, 2);
+                PutLe(level.vGens, wOper == wTargetGen ? static_cast<uint32_t>(vNewTarget[wAmount]) : uint32_t{wAmount},
+                      2);
             }
         }
     }
@@ -320,7 +315,7 @@ public:
         if (m_sm24) {
             Bytes vSm24Head;
             PutId(vSm24Head, "sm24");
-            Put32(vSm24Head, Sm24Size());
+            PutLe(vSm24Head, Sm24Size(), 4);
             if (!fnSink(vSm24Head) || !CopyPoints(*m_sm24, 1, fnSink) || (m_nPoints % 2 != 0 && !fnSink(Bytes(1, 0))))
                 return false;
         }
@@ -371,11 +366,9 @@ private:
 
     bool ReadHydra()
     {
-        const std::array<const char*, 9> aIds = {"phdr", "pbag", "pmod", "pgen", "inst",
-                                                 "ibag", "imod", "igen", "shdr"};
-        std::array<Bytes, 9> aChunks;
-        for (size_t n = 0; n < aIds.size(); ++n) {
-            const std::optional<ChunkAt> chunk = Find(m_pdta, aIds[n]);
+        std::array<Bytes, kHydraIds.size()> aChunks;
+        for (size_t n = 0; n < kHydraIds.size(); ++n) {
+            const std::optional<ChunkAt> chunk = Find(m_pdta, kHydraIds[n]);
             if (!chunk || !m_in.Read(chunk->nBody, chunk->nSize, aChunks[n]))
                 return false;
         }
@@ -475,11 +468,11 @@ private:
             uint8_t* p = vRecord.data() + kSampleStartAt;
             const uint32_t nStart = Le32(p);
             for (int nField = 0; nField < 4; ++nField)
-                Set32(p + nField * 4, Le32(p + nField * 4) - nStart + m_nPoints);
+                SetLe(p + nField * 4, Le32(p + nField * 4) - nStart + m_nPoints, 4);
             if ((Le16(vRecord.data() + kSampleTypeAt) & kLinkedTypes) != 0) {
                 const uint16_t wLink = Le16(vRecord.data() + kSampleLinkAt);
-                Set16(vRecord.data() + kSampleLinkAt,
-                      wLink < SampleCount() ? static_cast<uint32_t>(vNewSample[wLink]) : uint32_t{wLink});
+                SetLe(vRecord.data() + kSampleLinkAt,
+                      wLink < SampleCount() ? static_cast<uint32_t>(vNewSample[wLink]) : uint32_t{wLink}, 2);
             }
             vHeaders.insert(vHeaders.end(), vRecord.begin(), vRecord.end());
             m_nPoints += Le32(p + 4) - Le32(p) + kPadPoints;
@@ -489,15 +482,11 @@ private:
 
         Bytes vPdta;
         PutId(vPdta, "pdta");
-        PutChunk(vPdta, "phdr", presets.vHeaders);
-        PutChunk(vPdta, "pbag", presets.vBags);
-        PutChunk(vPdta, "pmod", presets.vMods);
-        PutChunk(vPdta, "pgen", presets.vGens);
-        PutChunk(vPdta, "inst", instruments.vHeaders);
-        PutChunk(vPdta, "ibag", instruments.vBags);
-        PutChunk(vPdta, "imod", instruments.vMods);
-        PutChunk(vPdta, "igen", instruments.vGens);
-        PutChunk(vPdta, "shdr", vHeaders);
+        const std::array<const Bytes*, kHydraIds.size()> aBodies = {
+            &presets.vHeaders,  &presets.vBags,     &presets.vMods,     &presets.vGens, &instruments.vHeaders,
+            &instruments.vBags, &instruments.vMods, &instruments.vGens, &vHeaders};
+        for (size_t n = 0; n < kHydraIds.size(); ++n)
+            PutChunk(vPdta, kHydraIds[n], *aBodies[n]);
         PutChunk(m_vPdta, "LIST", vPdta);
 
         const uint32_t nSmplSize = m_nPoints * 2;
@@ -505,19 +494,19 @@ private:
         const uint32_t nInfoSize = static_cast<uint32_t>(4 + m_vInfo.size() + m_vInfo.size() % 2);
 
         PutId(m_vHead, "RIFF");
-        Put32(m_vHead, 4 + 8 + nInfoSize + 8 + nSdtaSize + static_cast<uint32_t>(m_vPdta.size()));
+        PutLe(m_vHead, 4 + 8 + nInfoSize + 8 + nSdtaSize + static_cast<uint32_t>(m_vPdta.size()), 4);
         PutId(m_vHead, "sfbk");
         PutId(m_vHead, "LIST");
-        Put32(m_vHead, nInfoSize);
+        PutLe(m_vHead, nInfoSize, 4);
         PutId(m_vHead, "INFO");
         m_vHead.insert(m_vHead.end(), m_vInfo.begin(), m_vInfo.end());
         if (m_vInfo.size() % 2 != 0)
             m_vHead.push_back(0);
         PutId(m_vHead, "LIST");
-        Put32(m_vHead, nSdtaSize);
+        PutLe(m_vHead, nSdtaSize, 4);
         PutId(m_vHead, "sdta");
         PutId(m_vHead, "smpl");
-        Put32(m_vHead, nSmplSize);
+        PutLe(m_vHead, nSmplSize, 4);
     }
 
     uint32_t Sm24Size() const { return m_nPoints + m_nPoints % 2; }
