@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 
 #include "app/settings_text.h"
 
@@ -27,8 +26,9 @@ struct OptionDecl {
     int nMax;
 };
 
-// A new option is its name above and its line here; everything that reads,
-// writes or resets the options walks this table.
+// A new option is its name above, its line here and its case in
+// GameSession::FollowOption, which the build asks for; whatever reads or
+// writes the options walks this table.
 inline constexpr auto kOptionDecls = std::to_array<OptionDecl>({
     // Left or middle press on a number whose flags match opens around it.
     {PlayOption::Chording, "Game", "Chording", OptionType::Bool, 1, 0, 1},
