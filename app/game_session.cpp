@@ -36,9 +36,9 @@ GameSession::GameSession(const std::string& strRecordsFolder, SessionPorts ports
     // One seed per run; the mine laying and the default records draw from
     // this generator.
     m_rng.Seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    m_flow.SetChording(m_options.Chording());
+    for (const OptionDecl& decl : kOptionDecls)
+        FollowOption(decl.option);
     m_flow.SetRecorder(&m_history);
-    m_field.SetNoGuessLaying(m_options.NoGuess());
 }
 
 bool GameSession::LoadRecords()
@@ -108,33 +108,31 @@ void GameSession::LevelChanged(int nLevel)
     m_keys.ResetCursor();
 }
 
-void GameSession::SetChording(bool bOn)
+bool GameSession::Choose(PlayOption option, int nValue)
 {
-    m_options.SetChording(bOn);
-    TellOptionNotices();
-    m_flow.SetChording(bOn);
-}
-
-void GameSession::SetPauseWhenInactive(bool bOn)
-{
-    m_options.SetPauseWhenInactive(bOn);
-    TellOptionNotices();
-}
-
-void GameSession::SetNoGuess(bool bOn)
-{
-    m_options.SetNoGuess(bOn);
-    TellOptionNotices();
-    m_field.SetNoGuessLaying(bOn);
-}
-
-bool GameSession::SetZoom(int nZoom)
-{
-    if (nZoom == m_options.Zoom())
+    if (nValue == m_options.Get(option))
         return false;
-    m_options.SetZoom(nZoom);
+    m_options.Set(option, nValue);
     TellOptionNotices();
+    FollowOption(option);
     return true;
+}
+
+void GameSession::FollowOption(PlayOption option)
+{
+    switch (option) {
+    case PlayOption::Chording:
+        m_flow.SetChording(m_options.IsOn(option));
+        break;
+    case PlayOption::NoGuess:
+        m_field.SetNoGuessLaying(m_options.IsOn(option));
+        break;
+    // Asked at each change of the window's presence instead.
+    case PlayOption::PauseWhenInactive:
+    // Qt reads the scale once, before the first window.
+    case PlayOption::Zoom:
+        break;
+    }
 }
 
 void GameSession::TellOptionNotices()

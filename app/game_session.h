@@ -76,21 +76,18 @@ public:
     // starts over on its board.
     void LevelChanged(int nLevel);
 
-    // The options, acting at once; a failure to store one is told.
-    void SetChording(bool bOn);
-    void SetPauseWhenInactive(bool bOn);
-    void SetNoGuess(bool bOn);
-    // False when nZoom is the zoom already.
-    bool SetZoom(int nZoom);
+    // An option the player chose, acting at once; a failure to store it is
+    // told. False when the option held that value already.
+    bool Choose(PlayOption option, int nValue);
     // What went wrong with the options' file since the last call: each on
     // stderr, and to the player where there is something to say.
     void TellOptionNotices();
     // The window is inactive or minimised: play pauses if the player wants.
-    void FollowPresence(bool bAway) { m_flow.SetAway(m_options.PauseWhenInactive() && bAway); }
+    void FollowPresence(bool bAway) { m_flow.SetAway(m_options.IsOn(PlayOption::PauseWhenInactive) && bAway); }
 
     // The board kind and level the records and statistics open on.
     int Level() const { return m_field.Geometry().m_nLevel; }
-    BoardKind Kind() const { return m_options.NoGuess() ? BoardKind::NoGuess : BoardKind::Standard; }
+    BoardKind Kind() const { return m_options.IsOn(PlayOption::NoGuess) ? BoardKind::NoGuess : BoardKind::Standard; }
 
     // Asks whether to quit, the clock paused; on no, the exit button goes
     // back to rest.
@@ -115,6 +112,8 @@ public:
     Prompter& Asker() { return m_ports.prompter; }
 
 private:
+    // Passes the option's value on to the part of the game it steers.
+    void FollowOption(PlayOption option);
     // Asked once the lock's patience at start has run out: true to wait
     // again, false to quit.
     bool WaitAgainForTheLock();

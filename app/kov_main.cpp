@@ -211,7 +211,7 @@ void TfrmKovMain::mnuGameRetryClick()
 
 void TfrmKovMain::mnuViewZoomClick(int nZoom)
 {
-    if (!m_pSession->SetZoom(nZoom))
+    if (!m_pSession->Choose(PlayOption::Zoom, nZoom))
         return;
     // Qt sizes every window by the scale factor it read at start; changing
     // it in a running game would leave the windows already made behind.

@@ -41,9 +41,9 @@ void TfrmKovMain::CreateMenus()
     mnuGameNoGuess = Named(mnuGame->addAction(tr("運に頼らない盤面")), "mnuGameNoGuess");
     for (QAction* pItem : {mnuGameChording, mnuGamePauseInactive, mnuGameNoGuess})
         pItem->setCheckable(true);
-    mnuGameChording->setChecked(Options().Chording());
-    mnuGamePauseInactive->setChecked(Options().PauseWhenInactive());
-    mnuGameNoGuess->setChecked(Options().NoGuess());
+    mnuGameChording->setChecked(Options().IsOn(PlayOption::Chording));
+    mnuGamePauseInactive->setChecked(Options().IsOn(PlayOption::PauseWhenInactive));
+    mnuGameNoGuess->setChecked(Options().IsOn(PlayOption::NoGuess));
     mnuGameStatistics = Named(mnuGame->addAction(tr("統計(&T)...")), "mnuGameStatistics");
     mnuGameStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     Named(mnuGame->addSeparator(), "mnuGameBar2");
@@ -78,7 +78,7 @@ void TfrmKovMain::CreateMenus()
         QAction* pItem = mnuView->addAction(QStringLiteral("%1 %").arg(nZoom * 100));
         pItem->setObjectName(QStringLiteral("mnuViewZoom%1").arg(nZoom * 100));
         pItem->setCheckable(true);
-        pItem->setChecked(nZoom == Options().Zoom());
+        pItem->setChecked(nZoom == Options().Get(PlayOption::Zoom));
         pZoomGroup->addAction(pItem);
         mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)] = pItem;
     }
@@ -127,12 +127,14 @@ void TfrmKovMain::ConnectHandlers()
         m_pSession->Sound().mnuOptSEClick();
         ShowSoundMenu();
     });
-    connect(mnuGameChording, &QAction::toggled, this, [this](bool bOn) { m_pSession->SetChording(bOn); });
+    connect(mnuGameChording, &QAction::toggled, this,
+            [this](bool bOn) { m_pSession->Choose(PlayOption::Chording, bOn); });
     connect(mnuGamePauseInactive, &QAction::toggled, this, [this](bool bOn) {
-        m_pSession->SetPauseWhenInactive(bOn);
+        m_pSession->Choose(PlayOption::PauseWhenInactive, bOn);
         FollowPresence();
     });
-    connect(mnuGameNoGuess, &QAction::toggled, this, [this](bool bOn) { m_pSession->SetNoGuess(bOn); });
+    connect(mnuGameNoGuess, &QAction::toggled, this,
+            [this](bool bOn) { m_pSession->Choose(PlayOption::NoGuess, bOn); });
     for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
         connect(mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)], &QAction::triggered, this,
                 [this, nZoom] { mnuViewZoomClick(nZoom); });

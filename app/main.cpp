@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     // is cheaper than sending the pixels down the socket.
     // No window can say yet what is wrong with the options' file; the main
     // window reads it again and says it then.
-    kov::ApplyZoomBeforeStart(kov::PlayOptions().Zoom());
+    kov::ApplyZoomBeforeStart(kov::PlayOptions().Get(kov::PlayOption::Zoom));
 
     QApplication app(argc, argv);
     // Lets the desktop match the window to the installed entry and its icon.

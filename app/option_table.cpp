@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kov {
@@ -52,11 +53,12 @@ int ReadOption(const SettingsText& text, PlayOption option)
     return nValue && *nValue >= decl.nMin && *nValue <= decl.nMax ? *nValue : decl.nDefault;
 }
 
-std::string OptionValueText(PlayOption option, int nValue)
+void WriteOption(SettingsText& text, PlayOption option, int nValue)
 {
-    if (DeclOf(option).type == OptionType::Bool)
-        return nValue != 0 ? "true" : "false";
-    return std::to_string(nValue);
+    const OptionDecl& decl = DeclOf(option);
+    const std::string strValue =
+        decl.type == OptionType::Bool ? (nValue != 0 ? "true" : "false") : std::to_string(nValue);
+    text.SetValue(decl.pszGroup, decl.pszKey, strValue);
 }
 
 } // namespace kov

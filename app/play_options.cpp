@@ -66,40 +66,19 @@ PlayOptions::PlayOptions() : PlayOptions(DefaultPath()) {}
 
 PlayOptions::PlayOptions(std::string strPath) : m_strPath(std::move(strPath))
 {
-    for (std::size_t i = 0; i < kPlayOptionCount; ++i)
-        m_values[i] = kOptionDecls[i].nDefault;
     const SettingsRead read = ReadSettingsFile(m_strPath);
-    if (!read.text) {
+    for (const OptionDecl& decl : kOptionDecls)
+        m_values[IndexOf(decl.option)] = read.text ? ReadOption(*read.text, decl.option) : decl.nDefault;
+    if (!read.text)
         LeaveAlone(read);
-        return;
-    }
-    for (std::size_t i = 0; i < kPlayOptionCount; ++i)
-        m_values[i] = ReadOption(*read.text, static_cast<PlayOption>(i));
 }
-
-bool PlayOptions::Chording() const { return Get(PlayOption::Chording) != 0; }
-
-void PlayOptions::SetChording(bool bOn) { Set(PlayOption::Chording, bOn ? 1 : 0); }
-
-bool PlayOptions::PauseWhenInactive() const { return Get(PlayOption::PauseWhenInactive) != 0; }
-
-void PlayOptions::SetPauseWhenInactive(bool bOn) { Set(PlayOption::PauseWhenInactive, bOn ? 1 : 0); }
-
-bool PlayOptions::NoGuess() const { return Get(PlayOption::NoGuess) != 0; }
-
-void PlayOptions::SetNoGuess(bool bOn) { Set(PlayOption::NoGuess, bOn ? 1 : 0); }
-
-int PlayOptions::Zoom() const { return Get(PlayOption::Zoom); }
-
-void PlayOptions::SetZoom(int nZoom) { Set(PlayOption::Zoom, std::clamp(nZoom, 1, kMaxZoom)); }
 
 std::vector<SettingsNotice> PlayOptions::TakeNotices() { return std::exchange(m_notices, {}); }
 
 void PlayOptions::Set(PlayOption option, int nValue)
 {
-    const auto nIndex = static_cast<std::size_t>(option);
-    m_values[nIndex] = nValue;
-    m_bUnsaved[nIndex] = true;
+    m_values[IndexOf(option)] = std::clamp(nValue, DeclOf(option).nMin, DeclOf(option).nMax);
+    m_bUnsaved[IndexOf(option)] = true;
     if (!m_bLeftAlone)
         Store();
 }
@@ -113,10 +92,9 @@ void PlayOptions::Store()
         LeaveAlone(read);
         return;
     }
-    for (std::size_t i = 0; i < kPlayOptionCount; ++i) {
-        if (m_bUnsaved[i])
-            read.text->SetValue(kOptionDecls[i].pszGroup, kOptionDecls[i].pszKey,
-                                OptionValueText(static_cast<PlayOption>(i), m_values[i]));
+    for (const OptionDecl& decl : kOptionDecls) {
+        if (m_bUnsaved[IndexOf(decl.option)])
+            WriteOption(*read.text, decl.option, Get(decl.option));
     }
     const int nError = WriteSettingsFile(m_strPath, read.text->Text());
     if (nError == 0) {

@@ -28,25 +28,16 @@ public:
     PlayOptions();
     explicit PlayOptions(std::string strPath);
 
-    // Left or middle press on a number whose flags match opens around it.
-    bool Chording() const;
-    void SetChording(bool bOn);
-    // Losing the window's activation during play pauses as a modal window does.
-    bool PauseWhenInactive() const;
-    void SetPauseWhenInactive(bool bOn);
-    // New boards are laid so that logic alone clears them.
-    bool NoGuess() const;
-    void SetNoGuess(bool bOn);
-    // 1, 2 or 3: the play screen's own scale on top of the desktop's.
-    int Zoom() const;
-    void SetZoom(int nZoom);
+    // Always within the option's range.
+    int Get(PlayOption option) const { return m_values[IndexOf(option)]; }
+    bool IsOn(PlayOption option) const { return Get(option) != 0; }
+    // A value outside the option's range is brought to its nearest end.
+    void Set(PlayOption option, int nValue);
 
     // The notices since the last call, oldest first.
     std::vector<SettingsNotice> TakeNotices();
 
 private:
-    int Get(PlayOption option) const { return m_values[static_cast<std::size_t>(option)]; }
-    void Set(PlayOption option, int nValue);
     void Store();
     // Stops every write for this session: the file is not one the game may
     // rewrite, or could not be read.

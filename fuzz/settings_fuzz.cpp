@@ -15,14 +15,13 @@
 
 namespace {
 
-using kov::PlayOption;
-
 std::array<int, kov::kPlayOptionCount> ReadAll(const kov::SettingsText& text)
 {
     std::array<int, kov::kPlayOptionCount> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = kov::ReadOption(text, static_cast<PlayOption>(i));
-        FUZZ_CHECK(values[i] >= kov::kOptionDecls[i].nMin && values[i] <= kov::kOptionDecls[i].nMax);
+    for (const kov::OptionDecl& decl : kov::kOptionDecls) {
+        const int nValue = kov::ReadOption(text, decl.option);
+        FUZZ_CHECK(nValue >= decl.nMin && nValue <= decl.nMax);
+        values[kov::IndexOf(decl.option)] = nValue;
     }
     return values;
 }
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const std::size_t nOption = nSize % kov::kPlayOptionCount;
     const kov::OptionDecl& decl = kov::kOptionDecls[nOption];
     const int nValue = decl.nMin + static_cast<int>(nSize / kov::kPlayOptionCount) % (decl.nMax - decl.nMin + 1);
-    text->SetValue(decl.pszGroup, decl.pszKey, kov::OptionValueText(static_cast<PlayOption>(nOption), nValue));
+    kov::WriteOption(*text, decl.option, nValue);
 
     const std::optional<kov::SettingsText> reread = kov::SettingsText::Parse(text->Text());
     FUZZ_CHECK(reread.has_value());

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,10 @@ protected:
 TEST_F(PlayOptionsFile, DefaultsWithoutAFileAndNoFileWrittenByReading)
 {
     const PlayOptions options;
-    EXPECT_TRUE(options.Chording());
-    EXPECT_TRUE(options.PauseWhenInactive());
-    EXPECT_FALSE(options.NoGuess());
-    EXPECT_EQ(options.Zoom(), 1);
+    EXPECT_TRUE(options.IsOn(PlayOption::Chording));
+    EXPECT_TRUE(options.IsOn(PlayOption::PauseWhenInactive));
+    EXPECT_FALSE(options.IsOn(PlayOption::NoGuess));
+    EXPECT_EQ(options.Get(PlayOption::Zoom), 1);
     EXPECT_FALSE(QFile::exists(ConfigFile()));
 }
 
@@ -44,10 +45,10 @@ TEST_F(PlayOptionsFile, ChoicesLandInTheConfigFolderAndSurviveARestart)
 {
     {
         PlayOptions options;
-        options.SetChording(false);
-        options.SetPauseWhenInactive(false);
-        options.SetNoGuess(true);
-        options.SetZoom(3);
+        options.Set(PlayOption::Chording, false);
+        options.Set(PlayOption::PauseWhenInactive, false);
+        options.Set(PlayOption::NoGuess, true);
+        options.Set(PlayOption::Zoom, 3);
     }
     ASSERT_TRUE(QFile::exists(ConfigFile()));
     const QSettings file(ConfigFile(), QSettings::NativeFormat);
@@ -55,10 +56,10 @@ TEST_F(PlayOptionsFile, ChoicesLandInTheConfigFolderAndSurviveARestart)
     EXPECT_EQ(file.value("View/Zoom").toInt(), 3);
 
     const PlayOptions reread;
-    EXPECT_FALSE(reread.Chording());
-    EXPECT_FALSE(reread.PauseWhenInactive());
-    EXPECT_TRUE(reread.NoGuess());
-    EXPECT_EQ(reread.Zoom(), 3);
+    EXPECT_FALSE(reread.IsOn(PlayOption::Chording));
+    EXPECT_FALSE(reread.IsOn(PlayOption::PauseWhenInactive));
+    EXPECT_TRUE(reread.IsOn(PlayOption::NoGuess));
+    EXPECT_EQ(reread.Get(PlayOption::Zoom), 3);
 }
 
 // A hand-edited zoom is taken only when the menu offers it: 99 would make
@@ -76,7 +77,30 @@ TEST_F(PlayOptionsFile, AHandEditedZoomOutOfRangeMeansTheDefault)
             file.setValue("View/Zoom", QString::fromLatin1(c.pszStored));
             file.sync();
         }
-        EXPECT_EQ(PlayOptions().Zoom(), c.nZoom);
+        EXPECT_EQ(PlayOptions().Get(PlayOption::Zoom), c.nZoom);
+    }
+}
+
+// Every option the table declares: each value of its range survives a
+// restart, and a value past either end is held at that end.
+TEST_F(PlayOptionsFile, EveryOptionKeepsItsRangeAcrossARestart)
+{
+    for (const OptionDecl& decl : kOptionDecls) {
+        SCOPED_TRACE(decl.pszKey);
+        struct Case {
+            int nSet;
+            int nKept;
+        };
+        std::vector<Case> cases = {{decl.nMin - 1, decl.nMin}, {decl.nMax + 1, decl.nMax}};
+        for (int nValue = decl.nMin; nValue <= decl.nMax; ++nValue)
+            cases.push_back({nValue, nValue});
+        for (const Case& c : cases) {
+            PlayOptions options;
+            options.Set(decl.option, c.nSet);
+            EXPECT_EQ(options.Get(decl.option), c.nKept) << c.nSet;
+            EXPECT_EQ(PlayOptions().Get(decl.option), c.nKept) << c.nSet;
+        }
+        ForgetEveryChoice();
     }
 }
 
@@ -84,8 +108,8 @@ TEST_F(PlayOptionsFile, MenuItemsShowAndStoreTheChoices)
 {
     {
         PlayOptions options;
-        options.SetPauseWhenInactive(false);
-        options.SetZoom(2);
+        options.Set(PlayOption::PauseWhenInactive, false);
+        options.Set(PlayOption::Zoom, 2);
     }
     QTemporaryDir dir;
     test::WriteProgramFolder(dir.path());
@@ -103,9 +127,9 @@ TEST_F(PlayOptionsFile, MenuItemsShowAndStoreTheChoices)
     test::NamedChild<QAction>(window, "mnuViewZoom300").trigger();
     EXPECT_EQ(prompter.m_asked, std::vector<std::string>{"表示倍率は次回の起動から有効になります。"});
     const PlayOptions stored;
-    EXPECT_FALSE(stored.Chording());
-    EXPECT_TRUE(stored.NoGuess());
-    EXPECT_EQ(stored.Zoom(), 3);
+    EXPECT_FALSE(stored.IsOn(PlayOption::Chording));
+    EXPECT_TRUE(stored.IsOn(PlayOption::NoGuess));
+    EXPECT_EQ(stored.Get(PlayOption::Zoom), 3);
     EXPECT_FALSE(test::NamedChild<QAction>(window, "mnuViewZoom200").isChecked());
 }
 
@@ -125,8 +149,8 @@ TEST_F(PlayOptionsFile, TheWindowSaysOnceThatTheFileIsLeftAlone)
         EXPECT_NE(prompter.m_asked[0].find(ConfigFile().toStdString()), std::string::npos) << prompter.m_asked[0];
         test::NamedChild<QAction>(window, "mnuGameNoGuess").trigger();
         test::NamedChild<QAction>(window, "mnuGameChording").trigger();
-        EXPECT_TRUE(window.Options().NoGuess());
-        EXPECT_FALSE(window.Options().Chording());
+        EXPECT_TRUE(window.Options().IsOn(PlayOption::NoGuess));
+        EXPECT_FALSE(window.Options().IsOn(PlayOption::Chording));
     }
     const std::string strErr = testing::internal::GetCapturedStderr();
     EXPECT_EQ(prompter.m_asked.size(), 1u);

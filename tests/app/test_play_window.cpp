@@ -476,7 +476,7 @@ protected:
     void SetUp() override
     {
         test::ForgetEveryChoice();
-        PlayOptions().SetNoGuess(GetParam());
+        PlayOptions().Set(PlayOption::NoGuess, GetParam());
         PlayWindow::SetUp();
     }
     void TearDown() override
@@ -550,7 +550,7 @@ TEST_P(NoGuessWindow, EveryBoardFollowsTheOptionFromTheNextOneOn)
     EXPECT_TRUE(!bOn || test::SolverClearsFromCentre(Main().Field()));
 
     test::NamedChild<QAction>(Main(), "mnuGameNoGuess").trigger();
-    EXPECT_EQ(PlayOptions().NoGuess(), !bOn);
+    EXPECT_EQ(PlayOptions().IsOn(PlayOption::NoGuess), !bOn);
     EXPECT_EQ(Main().Field().Kind(), kind);
     Main().LevelItem(4).trigger();
     EXPECT_EQ(Main().Field().Kind(), other);

@@ -105,10 +105,10 @@ protected:
     // Every option turned away from what it was.
     static void ToggleEveryOption(PlayOptions& options)
     {
-        options.SetChording(!options.Chording());
-        options.SetPauseWhenInactive(!options.PauseWhenInactive());
-        options.SetNoGuess(!options.NoGuess());
-        options.SetZoom(options.Zoom() % kMaxZoom + 1);
+        for (const OptionDecl& decl : kOptionDecls) {
+            const int nValue = options.Get(decl.option);
+            options.Set(decl.option, nValue == decl.nMax ? decl.nMin : nValue + 1);
+        }
     }
 
     test::TempFolder m_root;
@@ -148,9 +148,13 @@ TEST_F(HostileSettings, WhatIsNoFileUnderTheNameIsNeitherWaitedOnNorWritten)
             ChildChecks checks;
             PlayOptions options(m_strPath);
             checks.Check(OneNoticeNaming(options.TakeNotices(), m_strPath, "not a regular file"), "start notice");
-            checks.Check(options.Chording() && !options.NoGuess() && options.Zoom() == 1, "defaults");
+            checks.Check(options.IsOn(PlayOption::Chording) && !options.IsOn(PlayOption::NoGuess) &&
+                             options.Get(PlayOption::Zoom) == 1,
+                         "defaults");
             ToggleEveryOption(options);
-            checks.Check(!options.Chording() && options.NoGuess() && options.Zoom() == 2, "choices act");
+            checks.Check(!options.IsOn(PlayOption::Chording) && options.IsOn(PlayOption::NoGuess) &&
+                             options.Get(PlayOption::Zoom) == 2,
+                         "choices act");
             checks.Check(options.TakeNotices().empty(), "said once");
             return checks.ExitCode();
         });
@@ -173,9 +177,10 @@ TEST_F(HostileSettings, AFileThePlayerMayNotReadIsIgnoredSaidAndKept)
         ChildChecks checks;
         PlayOptions options(m_strPath);
         checks.Check(OneNoticeNaming(options.TakeNotices(), m_strPath, std::strerror(EACCES)), "start notice");
-        checks.Check(!options.NoGuess() && options.Chording(), "defaults, not the file's values");
-        options.SetNoGuess(true);
-        checks.Check(options.NoGuess() && options.TakeNotices().empty(), "acts, said once");
+        checks.Check(!options.IsOn(PlayOption::NoGuess) && options.IsOn(PlayOption::Chording),
+                     "defaults, not the file's values");
+        options.Set(PlayOption::NoGuess, true);
+        checks.Check(options.IsOn(PlayOption::NoGuess) && options.TakeNotices().empty(), "acts, said once");
         return checks.ExitCode();
     });
     EXPECT_EQ(nExit, 0);
@@ -204,22 +209,24 @@ TEST_F(HostileSettings, AFullDiskIsSaidAtTheFirstFailedChangeOnlyAndTheNextSaves
             while (filler.write(strBlock.data(), static_cast<std::streamsize>(strBlock.size())) && filler.flush()) {
             }
         }
-        options.SetNoGuess(true);
+        options.Set(PlayOption::NoGuess, true);
         checks.Check(OneNoticeNaming(options.TakeNotices(), m_strPath, std::strerror(ENOSPC)), "first failure said");
-        options.SetChording(false);
+        options.Set(PlayOption::Chording, false);
         const std::vector<SettingsNotice> second = options.TakeNotices();
         checks.Check(second.size() == 1 && second[0].strText.empty() && Contains(second[0].strLog, m_strPath),
                      "second failure only logged");
-        checks.Check(options.NoGuess() && !options.Chording(), "choices act");
+        checks.Check(options.IsOn(PlayOption::NoGuess) && !options.IsOn(PlayOption::Chording), "choices act");
         const std::vector<std::uint8_t> after = ReadBytes(m_strPath);
         checks.Check(std::string(after.begin(), after.end()) == strText, "file as it was");
         checks.Check(NamesIn(m_folder) == std::vector<std::string>{"filler", "kovarine.conf"}, "no temp file left");
 
         fs::remove(strFiller);
-        options.SetZoom(2);
+        options.Set(PlayOption::Zoom, 2);
         checks.Check(options.TakeNotices().empty(), "saved once there is room");
         const PlayOptions reread(m_strPath);
-        checks.Check(reread.NoGuess() && !reread.Chording() && reread.Zoom() == 2, "every change saved");
+        checks.Check(reread.IsOn(PlayOption::NoGuess) && !reread.IsOn(PlayOption::Chording) &&
+                         reread.Get(PlayOption::Zoom) == 2,
+                     "every change saved");
         return checks.ExitCode();
     });
     if (nExit == kSkipped)
@@ -246,9 +253,9 @@ TEST_F(HostileSettings, WhatIsNotASettingsFileIsLeftByteForByte)
         test::WriteBytes(m_strPath, c.text);
         PlayOptions options(m_strPath);
         EXPECT_TRUE(OneNoticeNaming(options.TakeNotices(), m_strPath, "not a settings file"));
-        EXPECT_FALSE(options.NoGuess());
+        EXPECT_FALSE(options.IsOn(PlayOption::NoGuess));
         ToggleEveryOption(options);
-        EXPECT_TRUE(options.NoGuess());
+        EXPECT_TRUE(options.IsOn(PlayOption::NoGuess));
         EXPECT_TRUE(options.TakeNotices().empty());
         EXPECT_EQ(ReadBytes(m_strPath), std::vector<std::uint8_t>(c.text.begin(), c.text.end()));
         EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"kovarine.conf"});
@@ -287,7 +294,7 @@ TEST_F(HostileSettings, AFiftyMegabyteFileIsNeitherReadNorRewritten)
     EXPECT_TRUE(OneNoticeNaming(options.TakeNotices(), m_strPath, "larger than"));
     ToggleEveryOption(options);
     EXPECT_LT(BytesReadSoFar() - nReadBefore, 1024 * 1024);
-    EXPECT_TRUE(options.NoGuess()) << "the file's NoGuess=true was not taken";
+    EXPECT_TRUE(options.IsOn(PlayOption::NoGuess)) << "the file's NoGuess=true was not taken";
 
     struct stat after {};
     ASSERT_EQ(stat(m_strPath.c_str(), &after), 0);
@@ -301,16 +308,16 @@ TEST_F(HostileSettings, BadValuesMeanTheDefaultAndStayUntilTheirOptionIsChanged)
 {
     test::WriteBytes(m_strPath, std::string("[Game]\nNoGuess=maybe\nChording=false\n\n[View]\nZoom=99\n; mine\n"));
     PlayOptions options(m_strPath);
-    EXPECT_FALSE(options.NoGuess());
-    EXPECT_EQ(options.Zoom(), 1);
-    EXPECT_FALSE(options.Chording());
+    EXPECT_FALSE(options.IsOn(PlayOption::NoGuess));
+    EXPECT_EQ(options.Get(PlayOption::Zoom), 1);
+    EXPECT_FALSE(options.IsOn(PlayOption::Chording));
     EXPECT_TRUE(options.TakeNotices().empty());
 
-    options.SetPauseWhenInactive(false);
+    options.Set(PlayOption::PauseWhenInactive, false);
     std::vector<std::uint8_t> bytes = ReadBytes(m_strPath);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               "[Game]\nNoGuess=maybe\nChording=false\nPauseWhenInactive=false\n\n[View]\nZoom=99\n; mine\n");
-    options.SetZoom(2);
+    options.Set(PlayOption::Zoom, 2);
     bytes = ReadBytes(m_strPath);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               "[Game]\nNoGuess=maybe\nChording=false\nPauseWhenInactive=false\n\n[View]\nZoom=2\n; mine\n");
@@ -321,13 +328,13 @@ TEST_F(HostileSettings, TwoCopiesKeepEachOthersChanges)
 {
     PlayOptions first(m_strPath);
     PlayOptions second(m_strPath);
-    first.SetNoGuess(true);
-    second.SetChording(false);
-    first.SetZoom(3);
+    first.Set(PlayOption::NoGuess, true);
+    second.Set(PlayOption::Chording, false);
+    first.Set(PlayOption::Zoom, 3);
     const PlayOptions reread(m_strPath);
-    EXPECT_TRUE(reread.NoGuess());
-    EXPECT_FALSE(reread.Chording());
-    EXPECT_EQ(reread.Zoom(), 3);
+    EXPECT_TRUE(reread.IsOn(PlayOption::NoGuess));
+    EXPECT_FALSE(reread.IsOn(PlayOption::Chording));
+    EXPECT_EQ(reread.Get(PlayOption::Zoom), 3);
 }
 
 TEST_F(HostileSettings, ALinkStaysALinkAndTheFileKeepsItsMode)
@@ -339,7 +346,7 @@ TEST_F(HostileSettings, ALinkStaysALinkAndTheFileKeepsItsMode)
     fs::create_symlink(target, m_strPath);
 
     PlayOptions options(m_strPath);
-    options.SetNoGuess(true);
+    options.Set(PlayOption::NoGuess, true);
     EXPECT_TRUE(options.TakeNotices().empty());
     EXPECT_TRUE(fs::is_symlink(m_strPath));
     const std::vector<std::uint8_t> bytes = ReadBytes(target.string());

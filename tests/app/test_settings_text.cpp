@@ -117,10 +117,42 @@ TEST(SettingsText, ValuesOutsideTheirTypeOrRangeGiveTheDefault)
         {"Zoom=big", PlayOption::Zoom, 1},
     };
     for (const auto& c : cases) {
-        const std::string strGroup = c.option == PlayOption::Zoom ? "[View]\n" : "[Game]\n";
+        const std::string strGroup = std::string("[") + DeclOf(c.option).pszGroup + "]\n";
         const std::optional<SettingsText> text = SettingsText::Parse(strGroup + c.pszLine + "\n");
         ASSERT_TRUE(text.has_value()) << c.pszLine;
         EXPECT_EQ(ReadOption(*text, c.option), c.nValue) << c.pszLine;
+    }
+}
+
+// Whatever the table holds: each option reads its default where its line is
+// missing or holds what it cannot, and reads back each value of its range
+// as it was written, with every other option left at its default.
+TEST(OptionTable, EveryOptionFallsBackToItsDefaultAndKeepsEachValueOfItsRange)
+{
+    for (const OptionDecl& decl : kOptionDecls) {
+        SCOPED_TRACE(decl.pszKey);
+        const std::string strHeader = std::string("[") + decl.pszGroup + "]\n";
+        const std::string strKey = std::string(decl.pszKey) + "=";
+        const std::string strOtherGroup = std::string("[Elsewhere]\n") + strKey + std::to_string(decl.nMax) + "\n";
+        for (const std::string& strText :
+             {std::string(), strHeader, strOtherGroup, strHeader + strKey + "\n", strHeader + strKey + "maybe\n",
+              strHeader + strKey + std::to_string(decl.nMin - 1) + "\n",
+              strHeader + strKey + std::to_string(decl.nMax + 1) + "\n"}) {
+            const std::optional<SettingsText> text = SettingsText::Parse(strText);
+            ASSERT_TRUE(text.has_value()) << strText;
+            EXPECT_EQ(ReadOption(*text, decl.option), decl.nDefault) << strText;
+        }
+        for (int nValue = decl.nMin; nValue <= decl.nMax; ++nValue) {
+            std::optional<SettingsText> text = SettingsText::Parse("");
+            ASSERT_TRUE(text.has_value());
+            WriteOption(*text, decl.option, nValue);
+            const std::optional<SettingsText> reread = SettingsText::Parse(text->Text());
+            ASSERT_TRUE(reread.has_value()) << text->Text();
+            for (const OptionDecl& other : kOptionDecls) {
+                EXPECT_EQ(ReadOption(*reread, other.option), other.option == decl.option ? nValue : other.nDefault)
+                    << text->Text();
+            }
+        }
     }
 }
 
@@ -149,9 +181,9 @@ TEST(SettingsText, QSettingsReadsWhatWeChangeInItsFile)
     EXPECT_EQ(ReadOption(*text, PlayOption::Zoom), 2);
     EXPECT_EQ(ReadOption(*text, PlayOption::PauseWhenInactive), 1);
 
-    text->SetValue("Game", "NoGuess", OptionValueText(PlayOption::NoGuess, 1));
-    text->SetValue("Game", "PauseWhenInactive", OptionValueText(PlayOption::PauseWhenInactive, 0));
-    text->SetValue("View", "Zoom", OptionValueText(PlayOption::Zoom, 3));
+    WriteOption(*text, PlayOption::NoGuess, 1);
+    WriteOption(*text, PlayOption::PauseWhenInactive, 0);
+    WriteOption(*text, PlayOption::Zoom, 3);
     test::WriteBytes(strPath.toStdString(), text->Text());
 
     const QSettings reread(strPath, QSettings::IniFormat);
