@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <functional>
 #include <span>
 
 namespace kov {
@@ -48,11 +47,13 @@ private:
     std::span<const uint8_t> m_rest;
 };
 
-// Called with every channel message of a track: its status kind (the
-// high nibble), channel and data bytes (the second 0 for one-byte ones).
-using ChannelMessage = std::function<void(int nKind, int nChannel, int nData1, int nData2)>;
+struct BankState {
+    int nMsb = -1;
+    int nLsb = -1;
+};
 
-void ScanTrack(Reader in, const ChannelMessage& fnMessage)
+// Whatever does not parse ends the scan of the track.
+void ScanTrack(Reader in, std::array<BankState, kMidiChannels>& banks, PieceScan& scan)
 {
     int nStatus = 0;
     while (!in.AtEnd()) {
@@ -77,57 +78,37 @@ void ScanTrack(Reader in, const ChannelMessage& fnMessage)
             return; // running status with nothing to run on
         }
         const int nKind = nStatus & 0xF0;
+        const int nChannel = nStatus & 0x0F;
         int nData2 = 0;
         if (nKind != 0xC0 && nKind != 0xD0 && !in.Byte(nData2))
             return;
-        fnMessage(nKind, nStatus & 0x0F, nData1, nData2);
-    }
-}
-
-void ScanTracks(const std::vector<uint8_t>& vSmf, const ChannelMessage& fnMessage)
-{
-    for (std::span<const uint8_t> rest(vSmf); rest.size() >= 8;) {
-        const uint32_t nLength = (uint32_t{rest[4]} << 24) | (uint32_t{rest[5]} << 16) | (rest[6] << 8) | rest[7];
-        if (nLength > rest.size() - 8)
-            break;
-        if (std::memcmp(rest.data(), "MTrk", 4) == 0)
-            ScanTrack(Reader(rest.subspan(8, nLength)), fnMessage);
-        rest = rest.subspan(8 + nLength);
-    }
-}
-
-struct BankState {
-    int nMsb = -1;
-    int nLsb = -1;
-};
-
-} // namespace
-
-std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf)
-{
-    std::vector<ProgramSelect> vOut;
-    std::array<BankState, kMidiChannels> banks{};
-    ScanTracks(vSmf, [&](int nKind, int nChannel, int nData1, int nData2) {
         BankState& bank = banks[static_cast<size_t>(nChannel)];
         if (nKind == 0xB0 && nData1 == kBankMsb)
             bank.nMsb = nData2;
         else if (nKind == 0xB0 && nData1 == kBankLsb)
             bank.nLsb = nData2;
         else if (nKind == 0xC0)
-            vOut.push_back(ProgramSelect{nChannel, bank.nMsb, bank.nLsb, nData1});
-    });
-    return vOut;
+            scan.vSelects.push_back(ProgramSelect{nChannel, bank.nMsb, bank.nLsb, nData1});
+        else if (nKind == 0x90 && nData2 > 0) // velocity 0 is a note-off
+            scan.notes[static_cast<size_t>(nChannel)].insert(Note{nData1, nData2});
+    }
 }
 
-ChannelNotes ScanChannelNotes(const std::vector<uint8_t>& vSmf)
+} // namespace
+
+PieceScan ScanPiece(const std::vector<uint8_t>& vSmf)
 {
-    ChannelNotes notes;
-    ScanTracks(vSmf, [&](int nKind, int nChannel, int nData1, int nData2) {
-        // A note-on with velocity 0 is a note-off.
-        if (nKind == 0x90 && nData2 > 0)
-            notes[static_cast<size_t>(nChannel)].insert(Note{nData1, nData2});
-    });
-    return notes;
+    PieceScan scan;
+    std::array<BankState, kMidiChannels> banks{};
+    for (std::span<const uint8_t> rest(vSmf); rest.size() >= 8;) {
+        const uint32_t nLength = (uint32_t{rest[4]} << 24) | (uint32_t{rest[5]} << 16) | (rest[6] << 8) | rest[7];
+        if (nLength > rest.size() - 8)
+            break;
+        if (std::memcmp(rest.data(), "MTrk", 4) == 0)
+            ScanTrack(Reader(rest.subspan(8, nLength)), banks, scan);
+        rest = rest.subspan(8 + nLength);
+    }
+    return scan;
 }
 
 } // namespace kov

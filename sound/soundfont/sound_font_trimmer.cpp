@@ -20,26 +20,16 @@ using Bytes = std::vector<uint8_t>;
 
 // The hydra's lists in the order the SF2 format lays them, with the size
 // of their records. Each list ends in a terminal record.
-struct ListKind {
-    const char* szId;
-    size_t nRecordSize;
-};
-constexpr std::array<ListKind, 9> kHydra = {{{"phdr", 38},
-                                             {"pbag", 4},
-                                             {"pmod", 10},
-                                             {"pgen", 4},
-                                             {"inst", 22},
-                                             {"ibag", 4},
-                                             {"imod", 10},
-                                             {"igen", 4},
-                                             {"shdr", 46}}};
+constexpr std::array<const char*, 9> kHydraIds = {"phdr", "pbag", "pmod", "pgen", "inst",
+                                                  "ibag", "imod", "igen", "shdr"};
+constexpr std::array<size_t, kHydraIds.size()> kRecordSizes = {38, 4, 10, 4, 22, 4, 10, 4, 46};
 constexpr size_t kSampleList = 8;
 
 // Presets over instruments, instruments over samples: each level a list of
 // holders whose zones (bags) hold modulators and generators; the lists of
-// a level follow each other in kHydra in that order.
+// a level follow each other in kHydraIds in that order.
 struct Level {
-    size_t nHolders;     // the index in kHydra of its holders' list
+    size_t nHolders;     // the index in kHydraIds of its holders' list
     size_t nBagAt;       // where a holder's record keeps the index of its first bag
     uint16_t wTargetGen; // the generator naming what a zone sounds
 };
@@ -249,10 +239,10 @@ private:
     // between them inside the list it points into.
     bool ReadHydra()
     {
-        for (size_t n = 0; n < kHydra.size(); ++n) {
-            const std::optional<ChunkAt> chunk = Find(m_pdta, kHydra[n].szId);
-            if (!chunk || !Read(chunk->nBody, chunk->nSize, m_lists[n]) || m_lists[n].size() < kHydra[n].nRecordSize ||
-                m_lists[n].size() % kHydra[n].nRecordSize != 0)
+        for (size_t n = 0; n < kHydraIds.size(); ++n) {
+            const std::optional<ChunkAt> chunk = Find(m_pdta, kHydraIds[n]);
+            if (!chunk || !Read(chunk->nBody, chunk->nSize, m_lists[n]) || m_lists[n].size() < kRecordSizes[n] ||
+                m_lists[n].size() % kRecordSizes[n] != 0)
                 return false;
         }
         return CheckLevel(kPresetLevel) && CheckLevel(kInstrumentLevel);
@@ -278,11 +268,8 @@ private:
         return true;
     }
 
-    size_t Count(size_t nList) const { return m_lists[nList].size() / kHydra[nList].nRecordSize; }
-    const uint8_t* Record(size_t nList, size_t n) const
-    {
-        return m_lists[nList].data() + n * kHydra[nList].nRecordSize;
-    }
+    size_t Count(size_t nList) const { return m_lists[nList].size() / kRecordSizes[nList]; }
+    const uint8_t* Record(size_t nList, size_t n) const { return m_lists[nList].data() + n * kRecordSizes[nList]; }
     size_t SampleCount() const { return Count(kSampleList) - 1; }
 
     size_t FirstBag(const Level& level, size_t nHolder) const
@@ -409,15 +396,15 @@ private:
     // bag's indexes counted anew and the target generator renumbered; the
     // terminal records are the source's own.
     void WriteLevel(const Level& level, const std::vector<int>& vNewTarget,
-                    std::array<Bytes, kHydra.size()>& aOut) const
+                    std::array<Bytes, kHydraIds.size()>& aOut) const
     {
         Bytes& vHolders = aOut[level.nHolders];
         Bytes& vBags = aOut[level.nHolders + 1];
         Bytes& vMods = aOut[level.nHolders + 2];
         Bytes& vGens = aOut[level.nHolders + 3];
         const auto PutBag = [&] {
-            PutLe(vBags, static_cast<uint32_t>(vGens.size() / kHydra[level.nHolders + 3].nRecordSize), 2);
-            PutLe(vBags, static_cast<uint32_t>(vMods.size() / kHydra[level.nHolders + 2].nRecordSize), 2);
+            PutLe(vBags, static_cast<uint32_t>(vGens.size() / kRecordSizes[level.nHolders + 3]), 2);
+            PutLe(vBags, static_cast<uint32_t>(vMods.size() / kRecordSizes[level.nHolders + 2]), 2);
         };
         const auto Copy = [this](size_t nList, size_t nFrom, size_t nTo, Bytes& v) {
             v.insert(v.end(), Record(nList, nFrom), Record(nList, nTo));
@@ -473,7 +460,7 @@ private:
     // samples' points, which are read only as they are written.
     void Lay()
     {
-        std::array<Bytes, kHydra.size()> aLists;
+        std::array<Bytes, kHydraIds.size()> aLists;
         const std::vector<int> vNewSample = Renumbered(m_keep[kSampleList]);
         WriteLevel(kPresetLevel, Renumbered(m_keep[kInstrumentLevel.nHolders]), aLists);
         WriteLevel(kInstrumentLevel, vNewSample, aLists);
@@ -481,8 +468,8 @@ private:
 
         Bytes vPdta;
         PutId(vPdta, "pdta");
-        for (size_t n = 0; n < kHydra.size(); ++n)
-            PutChunk(vPdta, kHydra[n].szId, aLists[n]);
+        for (size_t n = 0; n < kHydraIds.size(); ++n)
+            PutChunk(vPdta, kHydraIds[n], aLists[n]);
         PutChunk(m_vPdta, "LIST", vPdta);
 
         const uint32_t nSmplSize = m_nPoints * 2;
@@ -538,10 +525,10 @@ private:
     std::optional<ChunkAt> m_smpl;
     std::optional<ChunkAt> m_sm24;
     Chunks m_pdta;
-    std::array<Bytes, kHydra.size()> m_lists;
+    std::array<Bytes, kHydraIds.size()> m_lists;
     // Which records of each list go into the trimmed file, for the lists
     // of holders, bags and samples.
-    std::array<std::vector<bool>, kHydra.size()> m_keep;
+    std::array<std::vector<bool>, kHydraIds.size()> m_keep;
     uint32_t m_nPoints = 0;
     Bytes m_vHead; // through the smpl chunk's header
     Bytes m_vPdta; // the hydra's whole LIST chunk
