@@ -85,8 +85,6 @@ struct ChunkAt {
     uint64_t nBody = 0;
     uint32_t nSize = 0;
 };
-// A list's chunks by id; the last of a repeated id wins.
-using Chunks = std::map<std::string, ChunkAt>;
 
 // The keys and velocities a zone sounds, and what it points at (-1 for
 // nothing).
@@ -187,6 +185,8 @@ private:
         return true;
     }
 
+    // Every chunk of the file's lists, by the list's type and its own id
+    // ("pdtaphdr"); each list itself by its type.
     bool ReadLayout()
     {
         Bytes vHead;
@@ -199,40 +199,34 @@ private:
             if (strId != "LIST" || list.nSize < 4 || !Read(list.nBody, 4, vType))
                 return true;
             const std::string strType(vType.begin(), vType.end());
-            Chunks sub;
-            if (!EachChunk(list.nBody + 4, list.nBody + list.nSize, [&sub](const std::string& strSub, ChunkAt chunk) {
-                    sub[strSub] = chunk;
-                    return true;
-                }))
-                return false;
-            if (strType == "INFO" && !ReadInfo(list, sub))
-                return false;
-            if (strType == "sdta") {
-                m_smpl = Find(sub, "smpl");
-                m_sm24 = Find(sub, "sm24");
-            }
-            if (strType == "pdta")
-                m_pdta = sub;
-            return true;
+            m_chunks[strType] = list;
+            return EachChunk(list.nBody + 4, list.nBody + list.nSize, [&](const std::string& strSub, ChunkAt chunk) {
+                m_chunks[strType + strSub] = chunk;
+                return true;
+            });
         });
-        return bRead && !m_vInfo.empty() && m_smpl.has_value();
+        m_smpl = Find("sdtasmpl");
+        m_sm24 = Find("sdtasm24");
+        return bRead && ReadInfo() && m_smpl.has_value();
     }
 
-    static std::optional<ChunkAt> Find(const Chunks& chunks, const std::string& strId)
+    // The last of a repeated one.
+    std::optional<ChunkAt> Find(const std::string& strKey) const
     {
-        const auto it = chunks.find(strId);
-        return it == chunks.end() ? std::nullopt : std::optional(it->second);
+        const auto it = m_chunks.find(strKey);
+        return it == m_chunks.end() ? std::nullopt : std::optional(it->second);
     }
 
     // Only version 2 files hold plain 16-bit samples; version 3 ones are
     // compressed.
-    bool ReadInfo(const ChunkAt& list, const Chunks& sub)
+    bool ReadInfo()
     {
-        const std::optional<ChunkAt> ifil = Find(sub, "ifil");
+        const std::optional<ChunkAt> info = Find("INFO");
+        const std::optional<ChunkAt> ifil = Find("INFOifil");
         Bytes vVersion;
-        if (!ifil || ifil->nSize < 4 || !Read(ifil->nBody, 4, vVersion) || Le16(vVersion.data()) != 2)
+        if (!info || !ifil || ifil->nSize < 4 || !Read(ifil->nBody, 4, vVersion) || Le16(vVersion.data()) != 2)
             return false;
-        return Read(list.nBody + 4, list.nSize - 4, m_vInfo);
+        return Read(info->nBody + 4, info->nSize - 4, m_vInfo) && !m_vInfo.empty();
     }
 
     // Every list whole records, a terminal one at least, and every index
@@ -240,7 +234,7 @@ private:
     bool ReadHydra()
     {
         for (size_t n = 0; n < kHydraIds.size(); ++n) {
-            const std::optional<ChunkAt> chunk = Find(m_pdta, kHydraIds[n]);
+            const std::optional<ChunkAt> chunk = Find(std::string("pdta") + kHydraIds[n]);
             if (!chunk || !Read(chunk->nBody, chunk->nSize, m_lists[n]) || m_lists[n].size() < kRecordSizes[n] ||
                 m_lists[n].size() % kRecordSizes[n] != 0)
                 return false;
@@ -524,7 +518,7 @@ private:
     Bytes m_vInfo;
     std::optional<ChunkAt> m_smpl;
     std::optional<ChunkAt> m_sm24;
-    Chunks m_pdta;
+    std::map<std::string, ChunkAt> m_chunks;
     std::array<Bytes, kHydraIds.size()> m_lists;
     // Which records of each list go into the trimmed file, for the lists
     // of holders, bags and samples.
