@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -41,15 +40,20 @@ std::string Hex(uint64_t n)
 // The trimmed file's name: what it was made for, then its own checksum.
 std::string CachedName(const std::string& strKey, uint64_t nSum) { return strKey + "-" + Hex(nSum) + kExtension; }
 
-// One line for a bug report; nothing the player must act on.
-std::string ReportLine(const std::string& strPath, const char* szWhat, const std::string& strReason)
+// One line for a bug report, returned as said; nothing the player must act
+// on.
+std::string Report(const std::string& strPath, const char* szWhat, const std::string& strReason)
 {
-    return "kovarine: " + strPath + ": " + szWhat + ": " + strReason + "\n";
+    const std::string strLine = "kovarine: " + strPath + ": " + szWhat + ": " + strReason + "\n";
+    std::fputs(strLine.c_str(), stderr);
+    return strLine;
 }
 
-void Report(const std::string& strPath, const char* szWhat, const std::string& strReason)
+void RemoveCached(const std::string& strPath, const char* szWhy)
 {
-    std::fputs(ReportLine(strPath, szWhat, strReason).c_str(), stderr);
+    Report(strPath, "cached SoundFont removed", szWhy);
+    std::error_code error;
+    fs::remove(strPath, error);
 }
 
 // So that the rename itself survives a power cut.
@@ -146,18 +150,14 @@ std::string SoundFontCache::FindIntact() const
         const std::optional<uint64_t> nSum = SumOfFile(it->path().string());
         if (nSum && strName == CachedName(m_strKey, *nSum))
             return it->path().string();
-        Report(it->path().string(), "cached SoundFont removed", "its bytes do not match the checksum in its name");
-        std::error_code removeError;
-        fs::remove(it->path(), removeError);
+        RemoveCached(it->path().string(), "its bytes do not match the checksum in its name");
     }
     return {};
 }
 
 void SoundFontCache::Discard(const std::string& strCached) const
 {
-    Report(strCached, "cached SoundFont removed", "FluidSynth could not load it");
-    std::error_code error;
-    fs::remove(strCached, error);
+    RemoveCached(strCached, "FluidSynth could not load it");
 }
 
 bool SoundFontCache::StillFailing() const
@@ -178,8 +178,7 @@ bool SoundFontCache::StillFailing() const
 bool SoundFontCache::Fail(const std::string& strPath, const char* szWhat, const std::string& strReason,
                           std::optional<uint64_t> nRetryWithFree) const
 {
-    const std::string strLine = ReportLine(strPath, szWhat, strReason);
-    std::fputs(strLine.c_str(), stderr);
+    const std::string strLine = Report(strPath, szWhat, strReason);
     WriteNote(FilePath(kFailedNote), (nRetryWithFree ? std::to_string(*nRetryWithFree) : "-") + "\n" + strLine);
     return false;
 }
@@ -210,14 +209,13 @@ bool SoundFontCache::Make(const PresetNotes& needs) const
 
 bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const
 {
-    std::string strTemp = FilePath(".XXXXXX");
-    const int hFile = mkstemp(strTemp.data());
-    if (hFile < 0)
-        return Fail(m_strFolder, "cannot make the trimmed SoundFont", std::strerror(errno), std::nullopt);
-    close(hFile);
+    // Of this process alone; one left by a start that was killed goes
+    // once a file is made.
+    const std::string strTemp = FilePath(".") + std::to_string(getpid());
     const int nError = trimmed.WriteFile(strTemp);
+    std::error_code error;
     if (nError != 0) {
-        unlink(strTemp.c_str());
+        fs::remove(strTemp, error);
         if (nError == TrimmedSoundFont::kSourceUnreadable)
             return Fail(m_strSoundFont, "cannot trim the SoundFont", "it could not be read where its headers point",
                         std::nullopt);
@@ -230,10 +228,10 @@ bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nF
     // Read back for its checksum; one it cannot be is named to miss.
     const std::string strCached =
         (fs::path(m_strFolder) / CachedName(m_strKey, SumOfFile(strTemp).value_or(0))).string();
-    if (rename(strTemp.c_str(), strCached.c_str()) != 0) {
-        const int nRenameError = errno;
-        unlink(strTemp.c_str());
-        return Fail(strCached, "cannot put the trimmed SoundFont in place", std::strerror(nRenameError), std::nullopt);
+    if (fs::rename(strTemp, strCached, error), error) {
+        std::error_code removeError;
+        fs::remove(strTemp, removeError);
+        return Fail(strCached, "cannot put the trimmed SoundFont in place", error.message(), std::nullopt);
     }
     SyncFolder(m_strFolder);
     RemoveAllBut(m_strFolder, fs::path(strCached).filename().string());
