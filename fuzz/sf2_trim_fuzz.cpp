@@ -41,6 +41,14 @@ std::vector<uint8_t> ReadAll(const std::string& strPath)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The trimmed file written to strTarget; false when it cannot be planned or
+// written.
+bool Trim(const std::string& strSource, const kov::PresetNotes& needs, const std::string& strTarget)
+{
+    kov::TrimmedSoundFont trimmed(strSource, needs);
+    return trimmed.Planned() && trimmed.WriteFile(strTarget) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -55,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         {kov::PresetId{0, 1}, {}},
         {kov::PresetId{128, 0}, {kov::Note{36, 127}}},
     };
-    if (!kov::TrimSoundFont(strIn, needs, strOut))
+    if (!Trim(strIn, needs, strOut))
         return 0;
-    FUZZ_CHECK(kov::TrimSoundFont(strOut, needs, strAgain));
+    FUZZ_CHECK(Trim(strOut, needs, strAgain));
     FUZZ_CHECK(ReadAll(strAgain) == ReadAll(strOut));
     return 0;
 }

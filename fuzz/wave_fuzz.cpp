@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <span>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -16,10 +15,6 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
-
 // A minute at the device format, plus one frame of rounding in the
 // resampler.
 constexpr size_t kMaxDeviceSamples = (60 * kov::AudioEngine::kSampleRate + 1) * kov::AudioEngine::kChannels;
@@ -28,19 +23,15 @@ constexpr size_t kMaxDeviceSamples = (60 * kov::AudioEngine::kSampleRate + 1) * 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize == 0) // fmemopen cannot hold nothing; a short file is tried all the same
-        return 0;
-    std::unique_ptr<std::FILE, FileCloser> pFile(fmemopen(const_cast<uint8_t*>(pData), nSize, "rb"));
-    FUZZ_CHECK(pFile != nullptr);
-
     kov::WaveFormat format;
-    kov::WaveChunk data;
     std::vector<uint8_t> vSamples;
-    if (!kov::ReadWaveFormat(pFile.get(), format, data) || !kov::ReadWaveData(pFile.get(), data, vSamples))
+    if (!kov::ParseWave(std::span(pData, nSize), format, vSamples))
         return 0;
-    FUZZ_CHECK(data.nOffset + data.nSize <= nSize);
-    FUZZ_CHECK(vSamples.size() == data.nSize);
-    FUZZ_CHECK(std::equal(vSamples.begin(), vSamples.end(), pData + data.nOffset));
+    // The samples are bytes of the file, behind the RIFF header and their
+    // chunk's.
+    FUZZ_CHECK(vSamples.size() + 20 <= nSize);
+    FUZZ_CHECK(std::search(pData + 20, pData + nSize, vSamples.begin(), vSamples.end()) != pData + nSize ||
+               vSamples.empty());
     FUZZ_CHECK(format.vExtra.size() == format.cbSize);
 
     std::vector<int16_t> vFrames;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <fstream>
 #include <istream>
@@ -34,26 +35,27 @@ std::string Unquote(const std::string& str)
     return str;
 }
 
+std::string KeyOf(const std::string& strSection, const std::string& strKey)
+{
+    return Lower(strSection) + '\n' + Lower(strKey);
+}
+
 } // namespace
 
-bool IniFile::Load(const std::string& strPath)
+void IniFile::Load(const std::string& strPath)
 {
-    m_sections.clear();
     std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-        return false;
     Read(in);
-    return true;
 }
 
 void IniFile::Read(std::istream& in)
 {
-    m_sections.clear();
+    m_values.clear();
     std::string strLine;
-    std::map<std::string, std::string>* pSection = nullptr;
+    std::optional<std::string> section;
     bool bFirstLine = true;
     while (std::getline(in, strLine)) {
-        if (bFirstLine && strLine.rfind("\xEF\xBB\xBF", 0) == 0)
+        if (bFirstLine && strLine.starts_with("\xEF\xBB\xBF"))
             strLine.erase(0, 3);
         bFirstLine = false;
         const std::string strText = Trim(strLine);
@@ -61,41 +63,29 @@ void IniFile::Read(std::istream& in)
             continue;
         if (strText.front() == '[') {
             const size_t nClose = strText.find(']');
-            pSection = nClose == std::string::npos ? nullptr : &m_sections[Lower(Trim(strText.substr(1, nClose - 1)))];
+            section = nClose == std::string::npos ? std::nullopt : std::optional(Trim(strText.substr(1, nClose - 1)));
             continue;
         }
         const size_t nEquals = strText.find('=');
-        if (pSection == nullptr || nEquals == std::string::npos)
-            continue;
-        pSection->emplace(Lower(Trim(strText.substr(0, nEquals))), Unquote(Trim(strText.substr(nEquals + 1))));
+        if (section && nEquals != std::string::npos)
+            m_values.emplace(KeyOf(*section, Trim(strText.substr(0, nEquals))),
+                             Unquote(Trim(strText.substr(nEquals + 1))));
     }
 }
 
 std::optional<std::string> IniFile::Find(const std::string& strSection, const std::string& strKey) const
 {
-    const auto section = m_sections.find(Lower(strSection));
-    if (section == m_sections.end())
-        return std::nullopt;
-    const auto key = section->second.find(Lower(strKey));
-    if (key == section->second.end())
-        return std::nullopt;
-    return key->second;
+    const auto value = m_values.find(KeyOf(strSection, strKey));
+    return value == m_values.end() ? std::nullopt : std::optional(value->second);
 }
 
 int IniFile::GetInt(const std::string& strSection, const std::string& strKey, int nDefault) const
 {
-    const std::optional<std::string> value = Find(strSection, strKey);
-    if (!value)
-        return nDefault;
-    const std::string& str = *value;
-    size_t i = 0;
-    const bool bNegative = i < str.size() && str[i] == '-';
-    if (bNegative)
-        ++i;
-    long long nValue = 0;
-    for (; i < str.size() && std::isdigit(static_cast<unsigned char>(str[i])) != 0; ++i)
-        nValue = std::min<long long>(nValue * 10 + (str[i] - '0'), INT_MAX);
-    return static_cast<int>(bNegative ? -nValue : nValue);
+    const std::string str = Find(strSection, strKey).value_or(std::to_string(nDefault));
+    int nValue = 0;
+    if (std::from_chars(str.data(), str.data() + str.size(), nValue).ec == std::errc::result_out_of_range)
+        return str.front() == '-' ? INT_MIN : INT_MAX;
+    return nValue;
 }
 
 std::string IniFile::GetString(const std::string& strSection, const std::string& strKey,

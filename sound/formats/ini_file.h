@@ -12,9 +12,8 @@ namespace kov {
 // keys wins, values are trimmed and lose one pair of enclosing quotes.
 class IniFile {
 public:
-    // False when the file cannot be read; every lookup then gives its
-    // default.
-    bool Load(const std::string& strPath);
+    // A file that cannot be read gives every lookup its default.
+    void Load(const std::string& strPath);
     // The same from text already read.
     void Read(std::istream& in);
     // The leading decimal number of the value (0 when it has none); the
@@ -28,7 +27,9 @@ public:
 private:
     std::optional<std::string> Find(const std::string& strSection, const std::string& strKey) const;
 
-    std::map<std::string, std::map<std::string, std::string>> m_sections;
+    // By the section's and the key's names in lower case, a line break
+    // (which no line holds) between them.
+    std::map<std::string, std::string> m_values;
 };
 
 } // namespace kov

@@ -1,8 +1,8 @@
 #include "sound/formats/program_scan.h"
 
 #include <array>
-#include <cstddef>
-#include <functional>
+#include <cstring>
+#include <span>
 
 namespace kov {
 
@@ -11,55 +11,49 @@ namespace {
 constexpr int kBankMsb = 0;
 constexpr int kBankLsb = 32;
 
+// A track's bytes, taken from the front.
 class Reader {
 public:
-    Reader(const std::vector<uint8_t>& v, size_t nBegin, size_t nEnd) : m_v(v), m_nPos(nBegin), m_nEnd(nEnd) {}
+    explicit Reader(std::span<const uint8_t> track) : m_rest(track) {}
 
-    bool AtEnd() const { return m_nPos >= m_nEnd; }
+    bool AtEnd() const { return m_rest.empty(); }
     bool Byte(int& n)
     {
         if (AtEnd())
             return false;
-        n = m_v[m_nPos++];
+        n = m_rest.front();
+        m_rest = m_rest.subspan(1);
         return true;
     }
     bool VarLen(uint32_t& n)
     {
         n = 0;
-        for (int i = 0; i < 4; ++i) {
-            int b = 0;
-            if (!Byte(b))
+        for (int i = 0, b = 0x80; (b & 0x80) != 0; ++i) {
+            if (i == 4 || !Byte(b))
                 return false;
             n = (n << 7) | static_cast<uint32_t>(b & 0x7F);
-            if ((b & 0x80) == 0)
-                return true;
         }
-        return false;
+        return true;
     }
     bool Skip(uint32_t n)
     {
-        if (n > m_nEnd - m_nPos)
+        if (n > m_rest.size())
             return false;
-        m_nPos += n;
+        m_rest = m_rest.subspan(n);
         return true;
     }
 
 private:
-    const std::vector<uint8_t>& m_v;
-    size_t m_nPos;
-    size_t m_nEnd;
+    std::span<const uint8_t> m_rest;
 };
 
-uint32_t Be32(const std::vector<uint8_t>& v, size_t n)
-{
-    return (uint32_t{v[n]} << 24) | (uint32_t{v[n + 1]} << 16) | (uint32_t{v[n + 2]} << 8) | v[n + 3];
-}
+struct BankState {
+    int nMsb = -1;
+    int nLsb = -1;
+};
 
-// Called with every channel message of a track: its status kind (the
-// high nibble), channel and data bytes (the second 0 for one-byte ones).
-using ChannelMessage = std::function<void(int nKind, int nChannel, int nData1, int nData2)>;
-
-void ScanTrack(Reader in, const ChannelMessage& fnMessage)
+// Whatever does not parse ends the scan of the track.
+void ScanTrack(Reader in, std::array<BankState, kMidiChannels>& banks, PieceScan& scan)
 {
     int nStatus = 0;
     while (!in.AtEnd()) {
@@ -67,16 +61,11 @@ void ScanTrack(Reader in, const ChannelMessage& fnMessage)
         int nFirst = 0;
         if (!in.VarLen(nDelta) || !in.Byte(nFirst))
             return;
-        if (nFirst == 0xFF) {
+        // A meta event (with its type byte) or a sysex, skipped whole.
+        if (nFirst == 0xFF || nFirst == 0xF0 || nFirst == 0xF7) {
             int nType = 0;
             uint32_t nLength = 0;
-            if (!in.Byte(nType) || !in.VarLen(nLength) || !in.Skip(nLength))
-                return;
-            continue;
-        }
-        if (nFirst == 0xF0 || nFirst == 0xF7) {
-            uint32_t nLength = 0;
-            if (!in.VarLen(nLength) || !in.Skip(nLength))
+            if ((nFirst == 0xFF && !in.Byte(nType)) || !in.VarLen(nLength) || !in.Skip(nLength))
                 return;
             continue;
         }
@@ -89,59 +78,37 @@ void ScanTrack(Reader in, const ChannelMessage& fnMessage)
             return; // running status with nothing to run on
         }
         const int nKind = nStatus & 0xF0;
+        const int nChannel = nStatus & 0x0F;
         int nData2 = 0;
         if (nKind != 0xC0 && nKind != 0xD0 && !in.Byte(nData2))
             return;
-        fnMessage(nKind, nStatus & 0x0F, nData1, nData2);
-    }
-}
-
-void ScanTracks(const std::vector<uint8_t>& vSmf, const ChannelMessage& fnMessage)
-{
-    size_t nPos = 0;
-    while (vSmf.size() - nPos >= 8) {
-        const uint32_t nLength = Be32(vSmf, nPos + 4);
-        const size_t nBody = nPos + 8;
-        if (nLength > vSmf.size() - nBody)
-            break;
-        if (vSmf[nPos] == 'M' && vSmf[nPos + 1] == 'T' && vSmf[nPos + 2] == 'r' && vSmf[nPos + 3] == 'k')
-            ScanTrack(Reader(vSmf, nBody, nBody + nLength), fnMessage);
-        nPos = nBody + nLength;
-    }
-}
-
-struct BankState {
-    int nMsb = -1;
-    int nLsb = -1;
-};
-
-} // namespace
-
-std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf)
-{
-    std::vector<ProgramSelect> vOut;
-    std::array<BankState, kMidiChannels> banks{};
-    ScanTracks(vSmf, [&](int nKind, int nChannel, int nData1, int nData2) {
         BankState& bank = banks[static_cast<size_t>(nChannel)];
         if (nKind == 0xB0 && nData1 == kBankMsb)
             bank.nMsb = nData2;
         else if (nKind == 0xB0 && nData1 == kBankLsb)
             bank.nLsb = nData2;
         else if (nKind == 0xC0)
-            vOut.push_back(ProgramSelect{nChannel, bank.nMsb, bank.nLsb, nData1});
-    });
-    return vOut;
+            scan.vSelects.push_back(ProgramSelect{nChannel, bank.nMsb, bank.nLsb, nData1});
+        else if (nKind == 0x90 && nData2 > 0) // velocity 0 is a note-off
+            scan.notes[static_cast<size_t>(nChannel)].insert(Note{nData1, nData2});
+    }
 }
 
-ChannelNotes ScanChannelNotes(const std::vector<uint8_t>& vSmf)
+} // namespace
+
+PieceScan ScanPiece(const std::vector<uint8_t>& vSmf)
 {
-    ChannelNotes notes;
-    ScanTracks(vSmf, [&](int nKind, int nChannel, int nData1, int nData2) {
-        // A note-on with velocity 0 is a note-off.
-        if (nKind == 0x90 && nData2 > 0)
-            notes[static_cast<size_t>(nChannel)].insert(Note{nData1, nData2});
-    });
-    return notes;
+    PieceScan scan;
+    std::array<BankState, kMidiChannels> banks{};
+    for (std::span<const uint8_t> rest(vSmf); rest.size() >= 8;) {
+        const uint32_t nLength = (uint32_t{rest[4]} << 24) | (uint32_t{rest[5]} << 16) | (rest[6] << 8) | rest[7];
+        if (nLength > rest.size() - 8)
+            break;
+        if (std::memcmp(rest.data(), "MTrk", 4) == 0)
+            ScanTrack(Reader(rest.subspan(8, nLength)), banks, scan);
+        rest = rest.subspan(8 + nLength);
+    }
+    return scan;
 }
 
 } // namespace kov

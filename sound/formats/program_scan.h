@@ -18,11 +18,6 @@ struct ProgramSelect {
     bool operator==(const ProgramSelect&) const = default;
 };
 
-// Every program change of a standard MIDI file, track by track. The file
-// has passed FluidSynth's own reader already; whatever does not parse here
-// ends the scan of its track, not the program.
-std::vector<ProgramSelect> ScanProgramSelects(const std::vector<uint8_t>& vSmf);
-
 // A note as it picks a SoundFont's zones: its key and its velocity.
 struct Note {
     int nKey = 0;
@@ -34,8 +29,14 @@ using NoteSet = std::set<Note>;
 inline constexpr int kMidiChannels = 16;
 using ChannelNotes = std::array<NoteSet, kMidiChannels>;
 
-// The notes each channel of a standard MIDI file starts, read as the
-// program changes are.
-ChannelNotes ScanChannelNotes(const std::vector<uint8_t>& vSmf);
+// Every program change of a standard MIDI file, track by track, and the
+// notes each channel starts. The file has passed FluidSynth's own reader
+// already; whatever does not parse here ends the scan of its track, not
+// the piece.
+struct PieceScan {
+    std::vector<ProgramSelect> vSelects;
+    ChannelNotes notes;
+};
+PieceScan ScanPiece(const std::vector<uint8_t>& vSmf);
 
 } // namespace kov

@@ -2,127 +2,78 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <optional>
+
+#include "sound/formats/file_bytes.h"
 
 namespace kov {
 
 namespace {
 
-constexpr uint32_t kRiffHeaderSize = 12; // "RIFF", size, "WAVE"
-constexpr uint32_t kChunkHeaderSize = 8;
-constexpr uint32_t kPcmFormatSize = 16;
-constexpr uint32_t kFormatWithExtraSize = 18;
+constexpr size_t kRiffHeaderSize = 12; // "RIFF", size, "WAVE"
+constexpr size_t kChunkHeaderSize = 8;
+constexpr size_t kPcmFormatSize = 16;
+constexpr size_t kFormatWithExtraSize = 18;
 
-uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-uint32_t ReadLe32(const uint8_t* p) { return ReadLe16(p) | (uint32_t{ReadLe16(p + 2)} << 16); }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | (uint32_t{Le16(p + 2)} << 16); }
 
-uint64_t FileSize(std::FILE* pFile)
+// The body of the first sub-chunk named szId whose header lies within
+// riff (chunks are padded to an even size); none when there is none or
+// its size runs past the end of the file, which is believed before
+// anything of that size is made.
+std::optional<std::span<const uint8_t>> FindChunk(std::span<const uint8_t> file, size_t nRiffEnd, const char* szId)
 {
-    if (std::fseek(pFile, 0, SEEK_END) != 0)
-        return 0;
-    const long nSize = std::ftell(pFile);
-    return nSize < 0 ? 0 : static_cast<uint64_t>(nSize);
-}
-
-bool ReadAt(std::FILE* pFile, uint64_t nOffset, void* pDest, size_t nBytes)
-{
-    return std::fseek(pFile, static_cast<long>(nOffset), SEEK_SET) == 0 &&
-           std::fread(pDest, 1, nBytes, pFile) == nBytes;
-}
-
-// Walks the sub-chunks between nFrom and nEnd (chunks are padded to an
-// even size) looking for szId.
-bool FindChunk(std::FILE* pFile, uint64_t nFrom, uint64_t nEnd, const char* szId, WaveChunk& chunk)
-{
-    uint64_t nPos = nFrom;
-    while (nPos + kChunkHeaderSize <= nEnd) {
-        uint8_t header[kChunkHeaderSize];
-        if (!ReadAt(pFile, nPos, header, sizeof header))
-            return false;
-        const uint32_t nSize = ReadLe32(header + 4);
-        if (std::memcmp(header, szId, 4) == 0) {
-            chunk.nOffset = nPos + kChunkHeaderSize;
-            chunk.nSize = nSize;
-            return true;
-        }
-        // In 32 bits a size near 4 GiB wraps the step to nothing and the
-        // walk would stand still on one chunk for ever.
-        nPos += uint64_t{kChunkHeaderSize} + nSize + (nSize & 1u);
+    // The positions are 64-bit: in 32 bits a size near 4 GiB would wrap
+    // the step to nothing and the walk would stand still on one chunk.
+    for (uint64_t nPos = kRiffHeaderSize; nPos + kChunkHeaderSize <= nRiffEnd;) {
+        const uint32_t nSize = Le32(&file[nPos + 4]);
+        const uint64_t nBody = nPos + kChunkHeaderSize;
+        if (std::memcmp(&file[nPos], szId, 4) == 0)
+            return nSize <= file.size() - nBody ? std::optional(file.subspan(nBody, nSize)) : std::nullopt;
+        nPos = nBody + nSize + (nSize & 1u);
     }
-    return false;
+    return std::nullopt;
 }
 
-bool ReadFormatChunk(std::FILE* pFile, const WaveChunk& fmt, WaveFormat& format)
+bool ReadFormat(std::span<const uint8_t> fmt, WaveFormat& format)
 {
-    if (fmt.nSize < kPcmFormatSize)
+    if (fmt.size() < kPcmFormatSize)
         return false;
-    uint8_t pcm[kPcmFormatSize];
-    if (!ReadAt(pFile, fmt.nOffset, pcm, sizeof pcm))
-        return false;
-    format.wFormatTag = ReadLe16(pcm);
-    format.nChannels = ReadLe16(pcm + 2);
-    format.nSamplesPerSec = ReadLe32(pcm + 4);
-    format.nAvgBytesPerSec = ReadLe32(pcm + 8);
-    format.nBlockAlign = ReadLe16(pcm + 12);
-    format.wBitsPerSample = ReadLe16(pcm + 14);
-    format.cbSize = 0;
-    format.vExtra.clear();
+    format =
+        WaveFormat{Le16(&fmt[0]), Le16(&fmt[2]), Le32(&fmt[4]), Le32(&fmt[8]), Le16(&fmt[12]), Le16(&fmt[14]), 0, {}};
     // A 16-byte chunk of another tag simply has no extra bytes: reading a
     // cbSize behind it would take the next chunk's header for one.
-    if (format.wFormatTag == WAVE_FORMAT_PCM || fmt.nSize < kFormatWithExtraSize)
+    if (format.wFormatTag == WAVE_FORMAT_PCM || fmt.size() < kFormatWithExtraSize)
         return true;
-
-    uint8_t cb[2];
-    if (!ReadAt(pFile, fmt.nOffset + kPcmFormatSize, cb, sizeof cb))
+    format.cbSize = Le16(&fmt[kPcmFormatSize]);
+    if (kFormatWithExtraSize + format.cbSize > fmt.size())
         return false;
-    format.cbSize = ReadLe16(cb);
-    if (kFormatWithExtraSize + format.cbSize > fmt.nSize)
-        return false;
-    format.vExtra.resize(format.cbSize);
-    return format.cbSize == 0 || ReadAt(pFile, fmt.nOffset + kFormatWithExtraSize, format.vExtra.data(), format.cbSize);
+    format.vExtra.assign(fmt.begin() + kFormatWithExtraSize, fmt.begin() + kFormatWithExtraSize + format.cbSize);
+    return true;
 }
 
 } // namespace
 
-bool ReadWaveFormat(std::FILE* pFile, WaveFormat& format, WaveChunk& data)
+bool ParseWave(std::span<const uint8_t> file, WaveFormat& format, std::vector<uint8_t>& vSamples)
 {
-    const uint64_t nFileSize = FileSize(pFile);
-    uint8_t riff[kRiffHeaderSize];
-    if (!ReadAt(pFile, 0, riff, sizeof riff))
+    if (file.size() < kRiffHeaderSize || std::memcmp(&file[0], "RIFF", 4) != 0 || std::memcmp(&file[8], "WAVE", 4) != 0)
         return false;
-    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    const size_t nRiffEnd = std::min<uint64_t>(kChunkHeaderSize + uint64_t{Le32(&file[4])}, file.size());
+    const std::optional<std::span<const uint8_t>> fmt = FindChunk(file, nRiffEnd, "fmt ");
+    // Searched from the first sub-chunk, so "data" before "fmt " is found.
+    const std::optional<std::span<const uint8_t>> data = FindChunk(file, nRiffEnd, "data");
+    if (!fmt || !data || !ReadFormat(*fmt, format))
         return false;
-    const uint64_t nRiffEnd = std::min<uint64_t>(kChunkHeaderSize + uint64_t{ReadLe32(riff + 4)}, nFileSize);
-
-    WaveChunk fmt;
-    if (!FindChunk(pFile, kRiffHeaderSize, nRiffEnd, "fmt ", fmt) || !ReadFormatChunk(pFile, fmt, format))
-        return false;
-    // Search again from the first sub-chunk, so "data" before "fmt " is found.
-    return FindChunk(pFile, kRiffHeaderSize, nRiffEnd, "data", data);
-}
-
-bool ReadWaveData(std::FILE* pFile, const WaveChunk& data, std::vector<uint8_t>& vSamples)
-{
-    // The size comes from the file; believe it only as far as the file
-    // goes, before allocating anything of that size.
-    if (data.nOffset + data.nSize > FileSize(pFile))
-        return false;
-    vSamples.resize(data.nSize);
-    if (data.nSize > 0 && !ReadAt(pFile, data.nOffset, vSamples.data(), data.nSize)) {
-        vSamples.clear();
-        return false;
-    }
+    vSamples.assign(data->begin(), data->end());
     return true;
 }
 
 bool ReadWaveFile(const std::string& strPath, WaveFormat& format, std::vector<uint8_t>& vSamples)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pFile(std::fopen(strPath.c_str(), "rb"), &std::fclose);
-    if (!pFile)
-        return false;
-    WaveChunk data;
-    return ReadWaveFormat(pFile.get(), format, data) && ReadWaveData(pFile.get(), data, vSamples);
+    const std::optional<std::vector<uint8_t>> file = ReadFileBytes(strPath);
+    return file && ParseWave(*file, format, vSamples);
 }
 
 } // namespace kov

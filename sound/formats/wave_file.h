@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,16 +22,10 @@ struct WaveFormat {
     std::vector<uint8_t> vExtra;
 };
 
-// Where a chunk's data lies in the file.
-struct WaveChunk {
-    uint64_t nOffset = 0;
-    uint32_t nSize = 0;
-};
-
 // Reads a RIFF WAVE file whole: its format and the bytes of its "data"
 // chunk. Sub-chunks may come in any order.
 bool ReadWaveFile(const std::string& strPath, WaveFormat& format, std::vector<uint8_t>& vSamples);
-bool ReadWaveFormat(std::FILE* pFile, WaveFormat& format, WaveChunk& data);
-bool ReadWaveData(std::FILE* pFile, const WaveChunk& data, std::vector<uint8_t>& vSamples);
+// The same from the file's bytes.
+bool ParseWave(std::span<const uint8_t> file, WaveFormat& format, std::vector<uint8_t>& vSamples);
 
 } // namespace kov

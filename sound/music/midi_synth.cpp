@@ -152,8 +152,9 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
     auto pPiece = std::make_unique<Piece>();
     pPiece->nDivision = piece.nDivision;
     pPiece->nPlays = nPlays < 1 ? -1 : nPlays;
-    pPiece->vSelects = ScanProgramSelects(piece.vBytes);
-    pPiece->notes = ScanChannelNotes(piece.vBytes);
+    PieceScan scan = ScanPiece(piece.vBytes);
+    pPiece->vSelects = std::move(scan.vSelects);
+    pPiece->notes = scan.notes;
     pPiece->pPlayer = new_fluid_player(m_pSynth);
     if (pPiece->pPlayer == nullptr)
         return -1;

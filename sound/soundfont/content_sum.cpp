@@ -1,89 +1,42 @@
 #include "sound/soundfont/content_sum.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <bit>
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "sound/formats/file_bytes.h"
 
 namespace kov {
 
-namespace {
-
-uint64_t Mix(uint64_t nSum, uint64_t nWord)
+uint64_t ContentSum(std::span<const uint8_t> bytes)
 {
-    nSum ^= nWord * 0x87c37b91114253d5ULL;
-    return ((nSum << 31) | (nSum >> 33)) * 0x4cf5ad432745937fULL;
-}
-
-// So that every bit of the last words reaches every bit of the value.
-uint64_t Finish(uint64_t n)
-{
-    n ^= n >> 33;
-    n *= 0xff51afd7ed558ccdULL;
-    n ^= n >> 33;
-    n *= 0xc4ceb9fe1a85ec53ULL;
-    return n ^ (n >> 33);
-}
-
-uint64_t Word(const uint8_t* p)
-{
-    uint64_t n;
-    std::memcpy(&n, p, sizeof n);
-    return n;
-}
-
-} // namespace
-
-void ContentSum::Add(std::span<const uint8_t> bytes)
-{
-    m_nLength += bytes.size();
-    while (!bytes.empty()) {
-        if (m_nTail == 0 && bytes.size() >= sizeof m_aTail) {
-            for (; bytes.size() >= sizeof m_aTail; bytes = bytes.subspan(sizeof m_aTail))
-                m_n = Mix(m_n, Word(bytes.data()));
-            continue;
-        }
-        const size_t nTake = std::min(sizeof m_aTail - m_nTail, bytes.size());
-        std::memcpy(m_aTail + m_nTail, bytes.data(), nTake);
-        m_nTail += nTake;
-        bytes = bytes.subspan(nTake);
-        if (m_nTail == sizeof m_aTail) {
-            m_n = Mix(m_n, Word(m_aTail));
-            m_nTail = 0;
-        }
+    uint64_t nSum = 0x9e3779b97f4a7c15ULL;
+    const auto Mix = [&nSum](uint64_t nWord) {
+        nSum ^= nWord * 0x87c37b91114253d5ULL;
+        nSum = std::rotl(nSum, 31) * 0x4cf5ad432745937fULL;
+    };
+    size_t n = 0;
+    for (uint64_t nWord = 0; bytes.size() - n >= sizeof nWord; n += sizeof nWord) {
+        std::memcpy(&nWord, bytes.data() + n, sizeof nWord);
+        Mix(nWord);
     }
-}
-
-uint64_t ContentSum::Value() const
-{
-    uint8_t aLast[8] = {};
-    std::memcpy(aLast, m_aTail, m_nTail);
-    return Finish(Mix(Mix(m_n, Word(aLast)), m_nLength));
+    uint64_t nLast = 0;
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end(), reinterpret_cast<uint8_t*>(&nLast));
+    Mix(nLast);
+    Mix(bytes.size());
+    // So that every bit of the last words reaches every bit of the value.
+    nSum ^= nSum >> 33;
+    nSum *= 0xff51afd7ed558ccdULL;
+    nSum ^= nSum >> 33;
+    nSum *= 0xc4ceb9fe1a85ec53ULL;
+    return nSum ^ (nSum >> 33);
 }
 
 std::optional<uint64_t> SumOfFile(const std::string& strPath)
 {
-    // Non-blocking, so that a pipe under the name cannot stop the start.
-    const int hFile = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (hFile < 0)
-        return std::nullopt;
-    ContentSum sum;
-    std::vector<uint8_t> vBlock(1 << 20);
-    ssize_t nRead;
-    while ((nRead = read(hFile, vBlock.data(), vBlock.size())) != 0) {
-        if (nRead < 0 && errno == EINTR)
-            continue;
-        if (nRead < 0)
-            break;
-        sum.Add(std::span(vBlock.data(), static_cast<size_t>(nRead)));
-    }
-    close(hFile);
-    if (nRead != 0)
-        return std::nullopt;
-    return sum.Value();
+    const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(strPath);
+    return bytes ? std::optional(ContentSum(*bytes)) : std::nullopt;
 }
 
 } // namespace kov

@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "sound/formats/file_bytes.h"
 #include "sound/soundfont/content_sum.h"
 
 namespace kov {
@@ -29,8 +29,6 @@ constexpr const char* kFailedNote = ".failed";
 // The cache is a convenience: it never takes more than half of the room
 // left on the disk.
 constexpr uint64_t kRoomPerByte = 2;
-// WriteAndSync's answer when the SoundFont, not the target, failed.
-constexpr int kSourceFailed = -1;
 
 std::string Hex(uint64_t n)
 {
@@ -42,47 +40,20 @@ std::string Hex(uint64_t n)
 // The trimmed file's name: what it was made for, then its own checksum.
 std::string CachedName(const std::string& strKey, uint64_t nSum) { return strKey + "-" + Hex(nSum) + kExtension; }
 
-// One line for a bug report; nothing the player must act on.
-std::string ReportLine(const std::string& strPath, const char* szWhat, const std::string& strReason)
+// One line for a bug report, returned as said; nothing the player must act
+// on.
+std::string Report(const std::string& strPath, const char* szWhat, const std::string& strReason)
 {
-    return "kovarine: " + strPath + ": " + szWhat + ": " + strReason + "\n";
+    const std::string strLine = "kovarine: " + strPath + ": " + szWhat + ": " + strReason + "\n";
+    std::fputs(strLine.c_str(), stderr);
+    return strLine;
 }
 
-void Report(const std::string& strPath, const char* szWhat, const std::string& strReason)
+void RemoveCached(const std::string& strPath, const char* szWhy)
 {
-    std::fputs(ReportLine(strPath, szWhat, strReason).c_str(), stderr);
-}
-
-bool WriteAll(int hFile, std::span<const uint8_t> bytes)
-{
-    size_t nDone = 0;
-    while (nDone < bytes.size()) {
-        const ssize_t n = write(hFile, bytes.data() + nDone, bytes.size() - nDone);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        nDone += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// 0 once the whole file is written and on the disk; else the errno of the
-// write that failed, or kSourceFailed.
-int WriteAndSync(int hFile, TrimmedSoundFont& trimmed, ContentSum& sum)
-{
-    int nError = 0;
-    const bool bWritten = trimmed.Write([&](std::span<const uint8_t> bytes) {
-        if (!WriteAll(hFile, bytes)) {
-            nError = errno;
-            return false;
-        }
-        sum.Add(bytes);
-        return true;
-    });
-    if (!bWritten)
-        return nError != 0 ? nError : kSourceFailed;
-    return fsync(hFile) == 0 ? 0 : errno;
+    Report(strPath, "cached SoundFont removed", szWhy);
+    std::error_code error;
+    fs::remove(strPath, error);
 }
 
 // So that the rename itself survives a power cut.
@@ -108,26 +79,14 @@ void RemoveAllBut(const std::string& strFolder, const std::string& strKept)
     }
 }
 
-// The first bytes of a small file. Non-blocking, so that a pipe under the
-// name cannot stop the start.
-std::string ReadNote(const std::string& strPath)
-{
-    char sz[64];
-    const int hFile = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (hFile < 0)
-        return {};
-    const ssize_t n = read(hFile, sz, sizeof sz);
-    close(hFile);
-    return n > 0 ? std::string(sz, static_cast<size_t>(n)) : std::string();
-}
-
-// Losing it costs no more than one attempt more, so it is not flushed.
+// Losing it costs no more than one attempt more, so it is not flushed;
+// a pipe under its name is not waited for.
 void WriteNote(const std::string& strPath, const std::string& strText)
 {
     const int hFile = open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (hFile < 0)
         return;
-    WriteAll(hFile, std::span(reinterpret_cast<const uint8_t*>(strText.data()), strText.size()));
+    [[maybe_unused]] const ssize_t nWritten = write(hFile, strText.data(), strText.size());
     close(hFile);
 }
 
@@ -152,8 +111,10 @@ SoundFontCache::SoundFontCache(const std::string& strFolder, const std::string& 
     if (strFolder.empty() || sizeError || timeError)
         return;
     // The files' own checksum serves for the name too: a name, not a defence.
-    ContentSum key;
-    const auto Add = [&key](const void* p, size_t n) { key.Add(std::span(static_cast<const uint8_t*>(p), n)); };
+    std::vector<uint8_t> vKey;
+    const auto Add = [&vKey](const void* p, size_t n) {
+        vKey.insert(vKey.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    };
     const auto AddNumber = [&Add](uint64_t n) { Add(&n, sizeof n); };
     std::error_code error;
     const std::string strAbsolute = fs::absolute(strSoundFont, error).string();
@@ -167,7 +128,7 @@ SoundFontCache::SoundFontCache(const std::string& strFolder, const std::string& 
         AddNumber(vPiece.size());
         Add(vPiece.data(), vPiece.size());
     }
-    m_strKey = kPrefix + Hex(key.Value());
+    m_strKey = kPrefix + Hex(ContentSum(vKey));
 }
 
 std::string SoundFontCache::FilePath(const std::string& strSuffix) const
@@ -189,23 +150,20 @@ std::string SoundFontCache::FindIntact() const
         const std::optional<uint64_t> nSum = SumOfFile(it->path().string());
         if (nSum && strName == CachedName(m_strKey, *nSum))
             return it->path().string();
-        Report(it->path().string(), "cached SoundFont removed", "its bytes do not match the checksum in its name");
-        std::error_code removeError;
-        fs::remove(it->path(), removeError);
+        RemoveCached(it->path().string(), "its bytes do not match the checksum in its name");
     }
     return {};
 }
 
 void SoundFontCache::Discard(const std::string& strCached) const
 {
-    Report(strCached, "cached SoundFont removed", "FluidSynth could not load it");
-    std::error_code error;
-    fs::remove(strCached, error);
+    RemoveCached(strCached, "FluidSynth could not load it");
 }
 
 bool SoundFontCache::StillFailing() const
 {
-    const std::string strNote = ReadNote(FilePath(kFailedNote));
+    const std::optional<std::vector<uint8_t>> note = ReadFileBytes(FilePath(kFailedNote));
+    const std::string strNote = note ? std::string(note->begin(), note->end()) : std::string();
     if (strNote.starts_with("-\n"))
         return true;
     uint64_t nRetryWithFree = 0;
@@ -220,8 +178,7 @@ bool SoundFontCache::StillFailing() const
 bool SoundFontCache::Fail(const std::string& strPath, const char* szWhat, const std::string& strReason,
                           std::optional<uint64_t> nRetryWithFree) const
 {
-    const std::string strLine = ReportLine(strPath, szWhat, strReason);
-    std::fputs(strLine.c_str(), stderr);
+    const std::string strLine = Report(strPath, szWhat, strReason);
     WriteNote(FilePath(kFailedNote), (nRetryWithFree ? std::to_string(*nRetryWithFree) : "-") + "\n" + strLine);
     return false;
 }
@@ -252,16 +209,14 @@ bool SoundFontCache::Make(const PresetNotes& needs) const
 
 bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const
 {
-    std::string strTemp = FilePath(".XXXXXX");
-    const int hFile = mkstemp(strTemp.data());
-    if (hFile < 0)
-        return Fail(m_strFolder, "cannot make the trimmed SoundFont", std::strerror(errno), std::nullopt);
-    ContentSum sum;
-    const int nError = WriteAndSync(hFile, trimmed, sum);
-    close(hFile);
+    // Of this process alone; one left by a start that was killed goes
+    // once a file is made.
+    const std::string strTemp = FilePath(".") + std::to_string(getpid());
+    const int nError = trimmed.WriteFile(strTemp);
+    std::error_code error;
     if (nError != 0) {
-        unlink(strTemp.c_str());
-        if (nError == kSourceFailed)
+        fs::remove(strTemp, error);
+        if (nError == TrimmedSoundFont::kSourceUnreadable)
             return Fail(m_strSoundFont, "cannot trim the SoundFont", "it could not be read where its headers point",
                         std::nullopt);
         // The disk filled while it was written: worth a new attempt only
@@ -270,11 +225,13 @@ bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nF
         return Fail(strTemp, "cannot write the trimmed SoundFont", std::strerror(nError),
                     bNoRoom && nFree ? std::optional(*nFree + trimmed.Size()) : std::nullopt);
     }
-    const std::string strCached = (fs::path(m_strFolder) / CachedName(m_strKey, sum.Value())).string();
-    if (rename(strTemp.c_str(), strCached.c_str()) != 0) {
-        const int nRenameError = errno;
-        unlink(strTemp.c_str());
-        return Fail(strCached, "cannot put the trimmed SoundFont in place", std::strerror(nRenameError), std::nullopt);
+    // Read back for its checksum; one it cannot be is named to miss.
+    const std::string strCached =
+        (fs::path(m_strFolder) / CachedName(m_strKey, SumOfFile(strTemp).value_or(0))).string();
+    if (fs::rename(strTemp, strCached, error), error) {
+        std::error_code removeError;
+        fs::remove(strTemp, removeError);
+        return Fail(strCached, "cannot put the trimmed SoundFont in place", error.message(), std::nullopt);
     }
     SyncFolder(m_strFolder);
     RemoveAllBut(m_strFolder, fs::path(strCached).filename().string());

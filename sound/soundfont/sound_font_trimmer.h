@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "sound/formats/program_scan.h"
@@ -32,8 +30,8 @@ using PresetNotes = std::map<PresetId, NoteSet>;
 // kept, as they are written.
 class TrimmedSoundFont {
 public:
-    // Takes the file's next bytes; false to stop the writing.
-    using Sink = std::function<bool(std::span<const uint8_t>)>;
+    // WriteFile's answer when the source, not the target, failed.
+    static constexpr int kSourceUnreadable = -1;
 
     TrimmedSoundFont(const std::string& strSource, const PresetNotes& needs);
     ~TrimmedSoundFont();
@@ -44,20 +42,18 @@ public:
     // (compressed or ROM samples, a malformed file): the caller then plays
     // the whole file.
     bool Planned() const { return m_bPlanned; }
-    // The bytes Write gives, once planned.
+    // The bytes WriteFile writes, once planned.
     uint64_t Size() const;
-    // The whole file through fnSink. False when the source cannot be read
-    // where it was planned from, or the sink stops it.
-    bool Write(const Sink& fnSink);
+    // Writes the whole file to strTarget and flushes it to the disk: 0 once
+    // it is there, else the errno of the step that failed, or
+    // kSourceUnreadable when the source cannot be read where it was planned
+    // from.
+    int WriteFile(const std::string& strTarget);
 
 private:
     class Trimmer;
     std::unique_ptr<Trimmer> m_pTrimmer;
     bool m_bPlanned = false;
 };
-
-// The trimmed file written to strTarget. False when it cannot be planned or
-// the target cannot be written.
-bool TrimSoundFont(const std::string& strSource, const PresetNotes& needs, const std::string& strTarget);
 
 } // namespace kov

@@ -11,36 +11,22 @@
 namespace kov::test {
 namespace {
 
-uint64_t SumInPieces(const Bytes& v, const std::vector<size_t>& vCuts)
-{
-    ContentSum sum;
-    size_t nFrom = 0;
-    for (const size_t nCut : vCuts) {
-        sum.Add(std::span(v).subspan(nFrom, nCut - nFrom));
-        nFrom = nCut;
-    }
-    sum.Add(std::span(v).subspan(nFrom));
-    return sum.Value();
-}
-
-TEST(ContentSum, IsTheSameHoweverTheBytesAreSplitAndReadFromAFile)
+TEST(ContentSum, OfAFileIsTheSumOfItsBytes)
 {
     Bytes v(1000);
     std::iota(v.begin(), v.end(), uint8_t{7});
-    const uint64_t nWhole = SumInPieces(v, {});
-    for (const std::vector<size_t>& vCuts :
-         std::vector<std::vector<size_t>>{{1}, {7}, {8}, {9}, {3, 5, 13}, {1, 2, 3, 4, 5, 6, 7}, {999}, {0, 0, 500}})
-        EXPECT_EQ(SumInPieces(v, vCuts), nWhole) << "cut at " << vCuts.front();
     const TempFolder folder;
-    EXPECT_EQ(SumOfFile(folder.Write("bytes", v)), nWhole);
+    EXPECT_EQ(SumOfFile(folder.Write("bytes", v)), ContentSum(v));
+    EXPECT_EQ(SumOfFile(folder.Write("empty", Bytes{})), ContentSum({}));
     EXPECT_EQ(SumOfFile(folder.File("none")), std::nullopt);
+    EXPECT_EQ(SumOfFile(folder.Path().string()), std::nullopt) << "a folder";
 }
 
 TEST(ContentSum, ChangesWithAnyChangeOfTheBytes)
 {
     Bytes v(1003);
     std::iota(v.begin(), v.end(), uint8_t{7});
-    const uint64_t nOriginal = SumInPieces(v, {});
+    const uint64_t nOriginal = ContentSum(v);
     const struct {
         const char* szName;
         void (*fnChange)(Bytes&);
@@ -55,7 +41,7 @@ TEST(ContentSum, ChangesWithAnyChangeOfTheBytes)
     for (const auto& c : aCases) {
         Bytes vChanged = v;
         c.fnChange(vChanged);
-        EXPECT_NE(SumInPieces(vChanged, {}), nOriginal) << c.szName;
+        EXPECT_NE(ContentSum(vChanged), nOriginal) << c.szName;
     }
 }
 

@@ -81,7 +81,7 @@ TEST(ProgramScan, FindsEveryProgramChangeWithTheBankThenInForce)
          {{2, -1, -1, 10}, {5, -1, -1, 11}}},
     };
     for (const ScanCase& c : vCases)
-        EXPECT_EQ(ScanProgramSelects(c.vSmf), c.vExpected) << c.szName;
+        EXPECT_EQ(ScanPiece(c.vSmf).vSelects, c.vExpected) << c.szName;
 }
 
 // Every channel's note-ons, across tracks and through running status; a
@@ -96,7 +96,7 @@ TEST(NoteScan, ListsTheKeyAndVelocityOfEveryNoteOnByChannel)
     expected[0] = {Note{60, 100}, Note{64, 90}};
     expected[3] = {Note{60, 100}};
     expected[9] = {Note{36, 127}};
-    EXPECT_EQ(ScanChannelNotes(vSmf), expected);
+    EXPECT_EQ(ScanPiece(vSmf).notes, expected);
 }
 
 // --- The pieces with only their own instruments in memory --------------

@@ -30,6 +30,14 @@ void PutGen(Bytes& v, uint16_t wOper, uint16_t wAmount)
     PutLe16(v, wAmount);
 }
 
+// The trimmed file written to strTarget; false when it cannot be planned or
+// written.
+bool TrimSoundFont(const std::string& strSource, const PresetNotes& needs, const std::string& strTarget)
+{
+    TrimmedSoundFont trimmed(strSource, needs);
+    return trimmed.Planned() && trimmed.WriteFile(strTarget) == 0;
+}
+
 uint16_t Range(int nLow, int nHigh) { return static_cast<uint16_t>(nLow | (nHigh << 8)); }
 
 // A SoundFont small enough to reason about, as its parts, so that a case
