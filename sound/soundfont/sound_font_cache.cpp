@@ -209,11 +209,12 @@ bool SoundFontCache::Make(const PresetNotes& needs) const
 
 bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const
 {
-    // Of this process alone; one left by a start that was killed goes
-    // once a file is made.
+    // Of this process alone: one a killed start left under the same number
+    // is removed first, any other goes once a file is made.
     const std::string strTemp = FilePath(".") + std::to_string(getpid());
-    const int nError = trimmed.WriteFile(strTemp);
     std::error_code error;
+    fs::remove(strTemp, error);
+    const int nError = trimmed.WriteFile(strTemp);
     if (nError != 0) {
         fs::remove(strTemp, error);
         if (nError == TrimmedSoundFont::kSourceUnreadable)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kov {
@@ -539,9 +540,17 @@ uint64_t TrimmedSoundFont::Size() const { return m_pTrimmer->Size(); }
 
 int TrimmedSoundFont::WriteFile(const std::string& strTarget)
 {
-    std::FILE* pOut = m_bPlanned ? std::fopen(strTarget.c_str(), "wb") : nullptr;
-    if (pOut == nullptr)
-        return m_bPlanned ? errno : kSourceUnreadable;
+    if (!m_bPlanned)
+        return kSourceUnreadable;
+    // The player's own file, never written through a link.
+    const int hOut = open(strTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::FILE* pOut = hOut >= 0 ? fdopen(hOut, "wb") : nullptr;
+    if (pOut == nullptr) {
+        const int nOpenError = errno;
+        if (hOut >= 0)
+            close(hOut);
+        return nOpenError;
+    }
     int nError = 0;
     // Right after a failed write errno still tells why.
     if (!m_pTrimmer->Write(pOut))
