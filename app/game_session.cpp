@@ -5,20 +5,14 @@
 #include <filesystem>
 #include <utility>
 
-#include "game/ui_text.h"
+#include "game/player_texts.h"
+#include "game/text_translation.h"
 #include "records/file_io.h"
 #include "records/record_tables.h"
 
 namespace kov {
 
 namespace {
-
-constexpr const char* kTextCloseQuestion = UiText("KOVARINE を終了します！");
-constexpr const char* kTitleClose = UiText("終了");
-constexpr const char* kTextLevelUp = UiText("レベルアップしました！更に苦しんでね☆");
-constexpr const char* kTitleLevelUp = UiText("KOVARINE - レベルアップ");
-constexpr const char* kTextWaitAgain = UiText("もう少し待ちますか？「いいえ」で終了します。");
-constexpr const char* kTitleWaitAgain = UiText("KOVARINE - 待機");
 
 std::string InFolder(const std::string& strFolder, const char* pszName) { return strFolder + '/' + pszName; }
 
@@ -142,7 +136,7 @@ void GameSession::TellOptionNotices()
         if (notice.strText.empty())
             continue;
         m_flow.RunPaused([this, &notice] {
-            m_ports.prompter.Ask(notice.strText, kTitleWriteWarning, PromptIcon::Warning, PromptButtons::Ok);
+            m_ports.prompter.Ask(notice.strText, kTitleWarning, PromptIcon::Warning, PromptButtons::Ok);
             return true;
         });
     }
@@ -189,7 +183,7 @@ void GameSession::SaveAtClose()
         }
     }
     if (nFailed != 0)
-        m_ports.prompter.Ask(strMessage, kTitleWriteWarning, PromptIcon::Warning, PromptButtons::Ok);
+        m_ports.prompter.Ask(strMessage, kTitleWarning, PromptIcon::Warning, PromptButtons::Ok);
 }
 
 } // namespace kov

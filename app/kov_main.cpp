@@ -15,20 +15,17 @@
 #include "dialogs/kov_dlog.h"
 #include "dialogs/shown_text.h"
 #include "dialogs/version_notice.h"
-#include "game/game_texts.h"
 #include "dialogs/kov_recs.h"
 #include "dialogs/kov_stats.h"
 #include "dialogs/lock_wait_window.h"
 #include "dialogs/window_place.h"
+#include "game/player_texts.h"
 #include "render/cell_outline.h"
 #include "render/compose_scale.h"
 
 namespace kov {
 
 namespace {
-
-constexpr const char* kTextZoomNextStart = UiText("表示倍率は次回の起動から有効になります。");
-constexpr const char* kTitleZoom = UiText("表示倍率");
 
 // Long enough to find the cell on the largest board, short enough not to
 // stand over a board that has moved on.
@@ -58,7 +55,7 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
             folders.strCache.toStdString()));
     m_pWatch = std::make_unique<ReplayWatch>(Field(), m_painter, m_pSession->Sound());
     Lock().SetWaitNotice(m_pLockWait.get());
-    setWindowTitle(QStringLiteral("KOVARINE"));
+    setWindowTitle(QString::fromUtf8(kTitleMainWindow));
     CreateMenus();
     CreateViewScreen();
     ConnectHandlers();

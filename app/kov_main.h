@@ -14,7 +14,6 @@
 #include "app/game_session.h"
 #include "app/qt_game_timer.h"
 #include "game/level_table.h"
-#include "game/ui_text.h"
 #include "render/picture_slots.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
@@ -30,8 +29,6 @@ class TdlgMessage;
 class TfrmRecords;
 class TfrmStatistics;
 class ViewScreenWidget;
-
-inline constexpr const char* kTitleError = UiText("KOVARINE - エラー");
 
 // The main window: a fixed window whose client area below the menu bar is
 // the 632 x 434 play screen. The game session under it owns the game's

@@ -9,7 +9,7 @@
 #include "app/replay_watch.h"
 #include "app/view_screen_widget.h"
 #include "dialogs/shown_text.h"
-#include "game/game_texts.h"
+#include "game/player_texts.h"
 
 namespace kov {
 
@@ -28,33 +28,33 @@ void TfrmKovMain::CreateMenus()
 {
     QMenuBar* mnuKovMenu = Named(menuBar(), "mnuKovMenu");
 
-    mnuGame = Named(mnuKovMenu->addMenu(tr("ゲーム(&G)")), "mnuGame");
+    mnuGame = Named(mnuKovMenu->addMenu(ShownText(kTextGameMenu)), "mnuGame");
     mnuGameStart = Named(mnuGame->addAction(ShownText(kTextStartItem)), "mnuGameStart");
     mnuGameStart->setShortcut(QKeySequence(Qt::Key_F2));
-    mnuGameRetry = Named(mnuGame->addAction(tr("同じ盤面でやり直し")), "mnuGameRetry");
+    mnuGameRetry = Named(mnuGame->addAction(ShownText(kTextRetryItem)), "mnuGameRetry");
     mnuGameRetry->setShortcut(QKeySequence(Qt::Key_F3));
-    mnuGameReplayLast = Named(mnuGame->addAction(tr("前回のゲームを再生(&L)")), "mnuGameReplayLast");
+    mnuGameReplayLast = Named(mnuGame->addAction(ShownText(kTextReplayLastItem)), "mnuGameReplayLast");
     mnuGameReplayLast->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     Named(mnuGame->addSeparator(), "mnuGameBar1");
-    mnuGameChording = Named(mnuGame->addAction(tr("数字クリックで周りを開く")), "mnuGameChording");
-    mnuGamePauseInactive = Named(mnuGame->addAction(tr("非アクティブ時は一時停止")), "mnuGamePauseInactive");
-    mnuGameNoGuess = Named(mnuGame->addAction(tr("運に頼らない盤面")), "mnuGameNoGuess");
+    mnuGameChording = Named(mnuGame->addAction(ShownText(kTextChordingItem)), "mnuGameChording");
+    mnuGamePauseInactive = Named(mnuGame->addAction(ShownText(kTextPauseInactiveItem)), "mnuGamePauseInactive");
+    mnuGameNoGuess = Named(mnuGame->addAction(ShownText(kTextNoGuessBoards)), "mnuGameNoGuess");
     for (QAction* pItem : {mnuGameChording, mnuGamePauseInactive, mnuGameNoGuess})
         pItem->setCheckable(true);
     mnuGameChording->setChecked(Options().IsOn(PlayOption::Chording));
     mnuGamePauseInactive->setChecked(Options().IsOn(PlayOption::PauseWhenInactive));
     mnuGameNoGuess->setChecked(Options().IsOn(PlayOption::NoGuess));
-    mnuGameStatistics = Named(mnuGame->addAction(tr("統計(&T)...")), "mnuGameStatistics");
+    mnuGameStatistics = Named(mnuGame->addAction(ShownText(kTextStatisticsItem)), "mnuGameStatistics");
     mnuGameStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     Named(mnuGame->addSeparator(), "mnuGameBar2");
-    mnuGameExit = Named(mnuGame->addAction(tr("終了(&X)")), "mnuGameExit");
+    mnuGameExit = Named(mnuGame->addAction(ShownText(kTextExitItem)), "mnuGameExit");
 
-    mnuLevel = Named(mnuKovMenu->addMenu(tr("レベル(&L)")), "mnuLevel");
+    mnuLevel = Named(mnuKovMenu->addMenu(ShownText(kTextLevelMenu)), "mnuLevel");
     auto* pLevelGroup = new QActionGroup(this);
     pLevelGroup->setExclusive(true);
     for (int nLevel = 0; nLevel < kLevelCount; ++nLevel) {
-        QAction* pItem = Named(mnuLevel->addAction(ShownText(LevelOf(nLevel).pszMenuCaption)),
-                               LevelOf(nLevel).pszMenuItemName);
+        QAction* pItem =
+            Named(mnuLevel->addAction(ShownText(LevelOf(nLevel).pszMenuCaption)), LevelOf(nLevel).pszMenuItemName);
         pItem->setCheckable(true);
         pLevelGroup->addAction(pItem);
         mnuLevelItems[static_cast<std::size_t>(nLevel)] = pItem;
@@ -62,16 +62,16 @@ void TfrmKovMain::CreateMenus()
     mnuLevelItems[kDefaultLevel]->setChecked(true);
 
     // Records and the version notice sit on the bar itself and act at once.
-    mnuRecords = Named(mnuKovMenu->addAction(tr("記録(&R)...")), "mnuRecords");
+    mnuRecords = Named(mnuKovMenu->addAction(ShownText(kTextRecordsMenu)), "mnuRecords");
     mnuRecords->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    mnuOption = Named(mnuKovMenu->addMenu(tr("サウンド(&S)")), "mnuOption");
-    mnuOptBGM = Named(mnuOption->addAction(tr("BGM(&M)")), "mnuOptBGM");
+    mnuOption = Named(mnuKovMenu->addMenu(ShownText(kTextSoundMenu)), "mnuOption");
+    mnuOptBGM = Named(mnuOption->addAction(ShownText(kTextMusicItem)), "mnuOptBGM");
     mnuOptBGM->setCheckable(true);
-    mnuOptSE = Named(mnuOption->addAction(tr("効果音(&S)")), "mnuOptSE");
+    mnuOptSE = Named(mnuOption->addAction(ShownText(kTextSoundEffectsItem)), "mnuOptSE");
     mnuOptSE->setCheckable(true);
 
-    mnuView = Named(mnuKovMenu->addMenu(tr("表示(&I)")), "mnuView");
+    mnuView = Named(mnuKovMenu->addMenu(ShownText(kTextViewMenu)), "mnuView");
     auto* pZoomGroup = new QActionGroup(this);
     pZoomGroup->setExclusive(true);
     for (int nZoom = 1; nZoom <= kMaxZoom; ++nZoom) {
@@ -83,7 +83,7 @@ void TfrmKovMain::CreateMenus()
         mnuViewZoomItems[static_cast<std::size_t>(nZoom - 1)] = pItem;
     }
 
-    mnuVersion = Named(mnuKovMenu->addAction(tr("バージョン情報(&V)...")), "mnuVersion");
+    mnuVersion = Named(mnuKovMenu->addAction(ShownText(kTextVersionMenu)), "mnuVersion");
 
     actHint = Named(new QAction(this), "actHint");
     actHint->setShortcut(QKeySequence(Qt::Key_H));

@@ -33,7 +33,7 @@ void TfrmKovMain::EndReplay()
     m_pWatch->Stop();
     // A blast may still be sounding from the game just shown.
     m_pSession->Sound().StopSE();
-    setWindowTitle(QStringLiteral("KOVARINE"));
+    setWindowTitle(QString::fromUtf8(kTitleMainWindow));
     EnableOutsideReplay(true);
     m_pSession->ChangeLevel(m_nLevelBeforeReplay);
 }

@@ -6,19 +6,12 @@
 
 #include <QStandardPaths>
 
-#include "game/ui_text.h"
+#include "game/player_texts.h"
+#include "game/text_translation.h"
 
 namespace kov {
 
 namespace {
-
-constexpr const char* kTextNotRead = UiText("設定ファイル %1 を読み込めません（%2）。\n"
-                                            "このファイルはそのままにし、設定の変更は終了するまで有効です。");
-constexpr const char* kTextNotSaved = UiText("設定をファイル %1 に保存できません（%2）。\n"
-                                             "変更した設定は終了するまで有効です。");
-constexpr const char* kCauseNotRegularFile = UiText("通常のファイルではありません");
-constexpr const char* kCauseTooLarge = UiText("設定ファイルにしては大きすぎます");
-constexpr const char* kCauseNotSettings = UiText("設定ファイルの形式ではありません");
 
 // The path and the cause go in the middle of the sentence, so it is put in
 // the player's language here rather than where it is shown. Numbered
@@ -40,7 +33,7 @@ std::pair<std::string, std::string> CauseOf(const SettingsRead& read)
 {
     switch (read.fault) {
     case SettingsFault::NotRegularFile:
-        return {Translated(kCauseNotRegularFile), "not a regular file"};
+        return {Translated(kNotRegularFile), "not a regular file"};
     case SettingsFault::TooLarge:
         return {Translated(kCauseTooLarge), "larger than " + std::to_string(kMaxSettingsBytes) + " bytes"};
     case SettingsFault::NotSettings:
@@ -104,7 +97,7 @@ void PlayOptions::Store()
     // Said once; every failure still goes to the log, and the next change
     // tries again with what this one could not save.
     m_notices.push_back(
-        {m_bWriteFailureTold ? std::string() : Sentence(kTextNotSaved, m_strPath, std::strerror(nError)),
+        {m_bWriteFailureTold ? std::string() : Sentence(kTextSettingsNotSaved, m_strPath, std::strerror(nError)),
          "settings file " + m_strPath + " not written: " + std::strerror(nError)});
     m_bWriteFailureTold = true;
 }
@@ -114,7 +107,7 @@ void PlayOptions::LeaveAlone(const SettingsRead& read)
     m_bLeftAlone = true;
     const auto [strCause, strLogCause] = CauseOf(read);
     m_notices.push_back(
-        {Sentence(kTextNotRead, m_strPath, strCause),
+        {Sentence(kTextSettingsNotRead, m_strPath, strCause),
          "settings file " + m_strPath + " not read (" + strLogCause + "), options kept in memory only"});
 }
 

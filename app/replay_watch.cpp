@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "dialogs/shown_text.h"
+#include "game/player_texts.h"
 #include "game/replay_player.h"
 
 namespace kov {

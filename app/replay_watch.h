@@ -8,14 +8,10 @@
 #include <QTimer>
 
 #include "game/game_record.h"
-#include "game/ui_text.h"
 
 class QKeyEvent;
 
 namespace kov {
-
-inline constexpr const char* kTextReplayTitle = UiText("KOVARINE - 再生 x%1");
-inline constexpr const char* kTextReplayPaused = UiText("KOVARINE - 再生 x%1 (一時停止)");
 
 class GameScreen;
 class MineField;

@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "game/ui_text.h"
+#include "game/text_translation.h"
 
 namespace kov {
 
@@ -13,9 +13,9 @@ namespace {
 // lupdate files the texts marked with UiText under their namespace.
 constexpr const char* kTextContext = "kov";
 
-std::string TranslateGameText(const std::string& strSource)
+std::string TranslateGameText(const char* pszSource, const char* pszNote)
 {
-    return QCoreApplication::translate(kTextContext, strSource.c_str()).toStdString();
+    return QCoreApplication::translate(kTextContext, pszSource, pszNote).toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 
 #include "dialogs/shown_text.h"
+#include "game/player_texts.h"
 #include "game/prompter.h"
 #include "records/game_history.h"
 #include "records/replay_io.h"

@@ -5,19 +5,11 @@
 
 #include "game/board_kind.h"
 #include "game/game_record.h"
-#include "game/ui_text.h"
 #include "records/replay_file.h"
 
 class QWidget;
 
 namespace kov {
-
-inline constexpr const char* kTextNoGameYet = UiText("再生できるゲームがまだありません。");
-inline constexpr const char* kTextNoReplay =
-    UiText("この記録にはリプレイがありません。\n(リプレイ機能より前の記録か、履歴に残っていないゲームです)");
-inline constexpr const char* kTitleReplay = UiText("KOVARINE - リプレイ");
-inline constexpr const char* kTextSaveReplayTitle = UiText("リプレイを保存");
-inline constexpr const char* kTextReplayFilter = UiText("KOVARINE リプレイ (*.kovr)");
 
 class GameHistory;
 class Prompter;

@@ -6,8 +6,8 @@
 #include "dialogs/dialog_style.h"
 #include "dialogs/frame_place.h"
 #include "dialogs/shown_text.h"
-#include "game/game_texts.h"
 #include "game/mine_field.h"
+#include "game/player_texts.h"
 #include "render/colours.h"
 #include "render/screen_canvas.h"
 #include "render/typefaces.h"
@@ -37,7 +37,7 @@ TdlgMessage::TdlgMessage(const QImage& sheetLevel0, QWidget* pMainWindow, int nS
     imgIcon = new QLabel(this);
     imgIcon->setGeometry(13, 16, kIconWidth, kIconHeight);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn = new QPushButton(QString::fromUtf8(kov::kTextMessageOk), this);
     OKBtn->setGeometry(96, 76, 89, 25);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,30 +1,26 @@
 #include "dialogs/kov_inpt.h"
 
-#include <array>
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
 
 #include "dialogs/dialog_style.h"
+#include "dialogs/shown_text.h"
+#include "dialogs/window_place.h"
 #include "game/always_assert.h"
+#include "game/player_texts.h"
 #include "game/prompter.h"
-#include "game/ui_text.h"
 #include "records/entry_name.h"
 #include "records/record_tables.h"
 #include "records/save_file.h"
 #include "records/sjis_text.h"
-#include "dialogs/window_place.h"
 #include "render/colours.h"
 #include "render/typefaces.h"
 
 namespace kov {
 
 namespace {
-
-constexpr std::array<const char*, kov::kRankCount> strRankWord{"1st", "2nd", "3rd", "4th", "5th",
-                                                               "6th", "7th", "8th", "9th", "10th"};
 
 // The field holds twelve bytes of CP932, not twelve characters. Checking
 // the whole text after each change, rather than filtering keys, keeps
@@ -41,25 +37,26 @@ public:
 
 QFont LabelFont(int nPixelSize) { return kov::DialogFont(kov::kProportionalFace, nPixelSize, true); }
 
-} // namespace
+static_assert(kov::kTextRankOrdinals.size() == kov::kRankCount);
 
-namespace {
-
-constexpr const char* kTextNoName = UiText("名前を入力してください！");
-constexpr const char* kTitleInputError = UiText("入力エラー");
+// nRank counts from 0 for the first place.
+QString RankingCaption(int nRank)
+{
+    return QString::fromUtf8(kov::kTextYourRecord)
+        .arg(QLatin1String(kov::kTextRankOrdinals[static_cast<std::size_t>(nRank)]));
+}
 
 } // namespace
 
 TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_save(save), m_prompter(prompter), lblCongra(this, QStringLiteral("lblCongra"), QRect(12, 4, 266, 33),
-                                                    LabelFont(32), QStringLiteral("Congraturations !! ")),
-      lblRanking(this, QStringLiteral("lblRanking"), QRect(12, 39, 241, 27), LabelFont(27),
-                 QStringLiteral("Your Record 1st !!! ")),
+                                                    LabelFont(32), QString::fromUtf8(kov::kTextCongratulations)),
+      lblRanking(this, QStringLiteral("lblRanking"), QRect(12, 39, 241, 27), LabelFont(27), RankingCaption(0)),
       lblMessage(this, QStringLiteral("lblMessage"), QRect(12, 64, 232, 27), LabelFont(27),
-                 QStringLiteral("Input Your Name ! "))
+                 QString::fromUtf8(kov::kTextInputYourName))
 {
-    setWindowTitle(tr("KOVARINE  -  名前入力"));
+    setWindowTitle(kov::ShownText(kov::kTitleNameEntry));
     setWindowIcon(icon);
     setFixedSize(372, 149);
     kov::SetWindowBackground(this, kov::clPanel);
@@ -73,13 +70,13 @@ TfrmInputName::TfrmInputName(kov::SaveFile& save, kov::Prompter& prompter, const
     edtName->setFont(fontEdit);
     edtName->setValidator(new NameFieldValidator(edtName));
 
-    btnCancel = new QPushButton(QStringLiteral("C A N C E L"), this);
+    btnCancel = new QPushButton(QString::fromUtf8(kov::kTextNameCancel), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(260, 72, 97, 25);
     btnCancel->setAutoDefault(false);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmInputName::btnCancelClick);
 
-    btnEntry = new QPushButton(QStringLiteral("E N T R Y !!"), this);
+    btnEntry = new QPushButton(QString::fromUtf8(kov::kTextNameEntry), this);
     btnEntry->setObjectName(QStringLiteral("btnEntry"));
     btnEntry->setGeometry(260, 108, 97, 29);
     btnEntry->setDefault(true);
@@ -105,7 +102,7 @@ void TfrmInputName::FormShow()
     kov::RestoreWindowPlace(*this, m_save, kov::WindowId::NameEntry);
     edtName->setFocus();
     kov::AssertAlways(m_nRank >= 0 && m_nRank < kov::kRankCount, "m_nRank >= 0 && m_nRank < 10", "kov_inpt");
-    lblRanking.SetCaption(QStringLiteral("Your Record %1 !!! ").arg(QLatin1String(strRankWord[m_nRank])));
+    lblRanking.SetCaption(RankingCaption(m_nRank));
 }
 
 void TfrmInputName::keyPressEvent(QKeyEvent* pEvent)

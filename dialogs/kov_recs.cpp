@@ -10,28 +10,25 @@
 #include <QTimer>
 
 #include "dialogs/dialog_style.h"
-#include "game/always_assert.h"
-#include "game/game_texts.h"
-#include "game/level_table.h"
-#include "game/prompter.h"
-#include "game/ui_text.h"
 #include "dialogs/history_replays.h"
 #include "dialogs/kov_inpt.h"
+#include "dialogs/shown_text.h"
+#include "dialogs/window_place.h"
+#include "game/always_assert.h"
+#include "game/level_table.h"
+#include "game/player_texts.h"
+#include "game/prompter.h"
 #include "records/record_file.h"
 #include "records/record_store.h"
 #include "records/save_file.h"
 #include "records/save_lock.h"
 #include "records/sjis_text.h"
-#include "dialogs/window_place.h"
 #include "render/colours.h"
 #include "render/typefaces.h"
 
 namespace kov {
 
 namespace {
-
-// Stands in the new row until the player has given a name.
-constexpr const char* kPlaceholderUtf8 = "－－－－－－";
 
 // Timer1 counts this many 50 ms ticks, so the new row with its placeholder
 // is on view for about half a second before the name is asked.
@@ -44,7 +41,7 @@ constexpr int kRowHeight = 27;
 
 QString RecordsTitle(int nLevel)
 {
-    return QStringLiteral("Records  -- %1 -- ").arg(QLatin1String(kov::LevelOf(nLevel).pszName));
+    return QString::fromUtf8(kov::kTextRecordsTitle).arg(QLatin1String(kov::LevelOf(nLevel).pszName));
 }
 
 QFont ProportionalFont(int nPixelSize) { return kov::DialogFont(kov::kProportionalFace, nPixelSize, true); }
@@ -61,12 +58,6 @@ void AddBevel(QWidget* pParent, int y)
 
 } // namespace
 
-namespace {
-
-constexpr const char* kTitleRankChange = UiText("KOVARINE - 順位変更");
-
-} // namespace
-
 TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, kov::SaveLock& lock,
                          kov::Prompter& prompter, TfrmInputName& frmInputName, const QIcon& icon, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -75,12 +66,12 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
       m_frmInputName(frmInputName), lblTitle(this, QStringLiteral("lblTitle"), QRect(16, 6, 313, 29),
                                              ProportionalFont(29), RecordsTitle(kov::kDefaultLevel)),
       lblCongra(this, QStringLiteral("lblCongra"), QRect(32, 384, 206, 33), ProportionalFont(32),
-                QStringLiteral("Game Clear !! ")),
+                QString::fromUtf8(kov::kTextGameClear)),
       // Where "Game Clear !! " stands, in its stead.
       lblHintUsed(this, QStringLiteral("lblHintUsed"), QRect(16, 384, 246, 33), ProportionalFont(16),
-                  tr("ヒントを使ったので記録なし")),
+                  kov::ShownText(kov::kTextHintUsedNoRecord)),
       lblRetry(this, QStringLiteral("lblRetry"), QRect(16, 384, 246, 33), ProportionalFont(16),
-               tr("やり直した盤面なので記録なし"))
+               kov::ShownText(kov::kTextRetriedNoRecord))
 {
     ShowTablesOf(kov::BoardKind::Standard);
     setWindowIcon(icon);
@@ -96,10 +87,10 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
         kov::LabelPair(this, QStringLiteral("lblRecord") + strNumber, QRect(16, y, 46, kRowHeight), RowFont(),
                        QStringLiteral("%1 ").arg(nRow, 2));
         m_rowLabels.push_back(
-            RowLabels{kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, kRowHeight), RowFont(),
-                                     QStringLiteral("------------ ")),
-                      kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, kRowHeight), RowFont(),
-                                     QStringLiteral("99:59:99 "))});
+            RowLabels{kov::LabelPair(this, QStringLiteral("lblRecName") + strNumber, QRect(60, y, 196, kRowHeight),
+                                     RowFont(), QString::fromUtf8(kov::kTextEmptyRowName)),
+                      kov::LabelPair(this, QStringLiteral("lblRecTime") + strNumber, QRect(252, y, 136, kRowHeight),
+                                     RowFont(), QString::fromUtf8(kov::kTextEmptyRowTime))});
     }
     lblCongra.SetVisible(false);
     lblHintUsed.SetVisible(false);
@@ -107,7 +98,7 @@ TfrmRecords::TfrmRecords(kov::SaveFile& save, kov::RecordFile& noGuessRecords, k
     AddBevel(this, 40);
     AddBevel(this, 380);
 
-    btnClose = new QPushButton(QStringLiteral("C  L  O  S  E"), this);
+    btnClose = new QPushButton(QString::fromUtf8(kov::kTextRecordsClose), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(268, 389, 113, 25);
     connect(btnClose, &QPushButton::clicked, this, &TfrmRecords::btnCloseClick);
@@ -183,8 +174,8 @@ void TfrmRecords::contextMenuEvent(QContextMenuEvent* pEvent)
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("mnuRecordRow"));
-    QAction* pWatch = menu.addAction(tr("リプレイを見る(&W)"));
-    QAction* pSave = menu.addAction(tr("リプレイを保存(&S)..."));
+    QAction* pWatch = menu.addAction(kov::ShownText(kov::kTextWatchReplayItem));
+    QAction* pSave = menu.addAction(kov::ShownText(kov::kTextSaveReplayItem));
     const QAction* pChosen = menu.exec(pEvent->globalPos());
     if (pChosen == pWatch) {
         WatchRow(nRank);
@@ -218,7 +209,7 @@ void TfrmRecords::ShowTablesOf(kov::BoardKind kind)
 {
     const bool bNoGuess = kind == kov::BoardKind::NoGuess;
     m_pShown = bNoGuess ? &m_noGuessRecords : &m_save;
-    setWindowTitle(bNoGuess ? tr("KOVARINE  -  記録（運に頼らない盤面）") : tr("KOVARINE  -  記録"));
+    setWindowTitle(kov::ShownText(bNoGuess ? kov::kTitleNoGuessRecords : kov::kTitleRecords));
 }
 
 void TfrmRecords::FinishPendingName()
@@ -276,7 +267,7 @@ void TfrmRecords::FormShow()
     lblRetry.SetVisible(m_bGameClear == 1 && m_bRetry);
     lblHintUsed.SetVisible(m_bGameClear == 1 && m_bHintUsed && !m_bRetry);
     if (bRanked) {
-        m_nNewRank = kov::InsertRecord(m_rows, m_nNewTime, kov::Utf8ToSjis(kPlaceholderUtf8).value_or(""));
+        m_nNewRank = kov::InsertRecord(m_rows, m_nNewTime, kov::Utf8ToSjis(kov::kTextNameBeingTyped).value_or(""));
     }
     ShowRows();
     if (m_nNewRank >= kov::kRankCount) {
@@ -318,8 +309,7 @@ void TfrmRecords::AskNameAndStore()
     const kov::StoreResult result =
         kov::StoreNewRecord(*m_pShown, m_lock, m_nShowLevel, m_nNewRank, bNameGiven, m_rows);
     if (result.bWriteFailed) {
-        m_prompter.Ask(result.strWriteMessage, kov::kTitleWriteWarning, kov::PromptIcon::Warning,
-                       kov::PromptButtons::Ok);
+        m_prompter.Ask(result.strWriteMessage, kov::kTitleWarning, kov::PromptIcon::Warning, kov::PromptButtons::Ok);
     }
     ShowRows();
     if (!result.strRankChange.empty()) {

@@ -8,11 +8,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/history_replays.h"
 #include "dialogs/shown_text.h"
 #include "game/level_table.h"
+#include "game/player_texts.h"
 #include "game/prompter.h"
 #include "records/game_history.h"
-#include "dialogs/history_replays.h"
 #include "records/statistics_sheet.h"
 
 namespace kov {
@@ -57,12 +58,12 @@ TfrmStatistics::TfrmStatistics(kov::GameHistory& history, kov::Prompter& prompte
     : QDialog(pParent), m_history(history), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmStatistics"));
-    setWindowTitle(tr("KOVARINE  -  統計"));
+    setWindowTitle(ShownText(kTitleStatistics));
     setWindowIcon(icon);
     lblLastGame = new QLabel(this);
     lblLastGame->setObjectName(QStringLiteral("lblLastGame"));
     lblLastGame->setWordWrap(true);
-    btnSaveReplay = new QPushButton(tr("リプレイを保存(&S)..."), this);
+    btnSaveReplay = new QPushButton(ShownText(kTextSaveReplayItem), this);
     btnSaveReplay->setObjectName(QStringLiteral("btnSaveReplay"));
     tabKinds = new QTabWidget(this);
     tabKinds->setObjectName(QStringLiteral("tabKinds"));
@@ -70,11 +71,11 @@ TfrmStatistics::TfrmStatistics(kov::GameHistory& history, kov::Prompter& prompte
         tblKinds[n] = MakeTable(tabKinds, kTableObjectNames[n]);
         tabKinds->addTab(tblKinds[n], ShownText(kBoardKindName[n]));
     }
-    btnResetLevel = new QPushButton(tr("選んだレベルをリセット(&L)..."), this);
+    btnResetLevel = new QPushButton(ShownText(kTextResetLevelButton), this);
     btnResetLevel->setObjectName(QStringLiteral("btnResetLevel"));
-    btnResetAll = new QPushButton(tr("すべてリセット(&A)..."), this);
+    btnResetAll = new QPushButton(ShownText(kTextResetAllButton), this);
     btnResetAll->setObjectName(QStringLiteral("btnResetAll"));
-    btnClose = new QPushButton(tr("閉じる(&C)"), this);
+    btnClose = new QPushButton(ShownText(kTextCloseButton), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
 
@@ -145,11 +146,11 @@ void TfrmStatistics::btnResetLevelClick()
     const int nLevel = tblKinds[static_cast<std::size_t>(kind)]->currentColumn();
     if (nLevel < 0 || nLevel >= kLevelCount)
         return;
-    const QString strQuestion = tr("%1（%2）の統計をリセットしますか？\nトップ10の記録はそのまま残ります。")
-                                    .arg(QLatin1String(LevelOf(nLevel).pszName),
-                                         ShownText(kBoardKindName[static_cast<std::size_t>(kind)]));
-    if (m_prompter.Ask(strQuestion.toStdString(), tr("統計のリセット").toStdString(), PromptIcon::Question,
-                       PromptButtons::YesNo) != PromptAnswer::Yes)
+    const QString strQuestion =
+        ShownText(kTextResetLevelQuestion)
+            .arg(QLatin1String(LevelOf(nLevel).pszName), ShownText(kBoardKindName[static_cast<std::size_t>(kind)]));
+    if (m_prompter.Ask(strQuestion.toStdString(), kTitleResetStatistics, PromptIcon::Question, PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
         return;
     if (const std::optional<HistoryFailure> failure = m_history.Store().Reset(nLevel, kind))
         m_history.Report(*failure);
@@ -158,9 +159,8 @@ void TfrmStatistics::btnResetLevelClick()
 
 void TfrmStatistics::btnResetAllClick()
 {
-    if (m_prompter.Ask(tr("すべてのレベルの統計をリセットしますか？\nトップ10の記録はそのまま残ります。").toStdString(),
-                       tr("統計のリセット").toStdString(), PromptIcon::Question,
-                       PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (m_prompter.Ask(kTextResetAllQuestion, kTitleResetStatistics, PromptIcon::Question, PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
         return;
     if (const std::optional<HistoryFailure> failure = m_history.Store().ResetAll())
         m_history.Report(*failure);

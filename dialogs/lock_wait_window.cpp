@@ -4,13 +4,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "dialogs/shown_text.h"
+#include "game/player_texts.h"
+
 namespace kov {
 
 LockWaitWindow::LockWaitWindow()
     : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("LockWaitWindow"));
-    setText(tr("他の KOVARINE が記録を保存しています…"));
+    setText(ShownText(kTextLockWait));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setMargin(16);
     // Never takes the keys from the window the player is typing into.

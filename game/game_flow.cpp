@@ -1,8 +1,8 @@
 #include "game/game_flow.h"
 
 #include "game/clock_text.h"
-#include "game/game_texts.h"
 #include "game/hint.h"
+#include "game/player_texts.h"
 
 namespace kov {
 
@@ -352,7 +352,7 @@ void GameFlow::StartOrGiveUp()
 {
     if (m_nGameState == gsIdle) {
         StartGame();
-    } else if (m_nGameState == gsPlaying && AskToGiveUp(kTextGiveUpQuestion, kTextGiveUpTitle)) {
+    } else if (m_nGameState == gsPlaying && AskToGiveUp(kTextGiveUpQuestion, kTextGiveUp)) {
         // Given up: a new board, no mines shown, nothing in the top tens.
         ResetGame();
     }

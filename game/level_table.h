@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/ui_text.h"
+#include "game/player_texts.h"
 
 namespace kov {
 
@@ -29,12 +29,12 @@ struct LevelFacts {
 };
 
 inline constexpr std::array<LevelFacts, kLevelCount> kLevels{{
-    {5, "Very Easy", "Very Easy", UiText("Very Easy(&0)"), "mnuLevelVeryEasy"},
-    {6, "Easy", "E a s y", UiText("Easy(&1)"), "mnuLevelEasy"},
-    {7, "Normal", "Normal", UiText("Normal(&2)"), "mnuLevelNormal"},
-    {9, "Hard", "H a r d", UiText("Hard(&3)"), "mnuLevelHard"},
-    {12, "Very Hard", "Very Hard", UiText("VeryHeard(&4)"), "mnuLevelVeryHard"},
-    {18, "Final Hard", "Final Hard", UiText("Final Hard(&5)"), "mnuLevelFinalHard"},
+    {5, "Very Easy", "Very Easy", kTextVeryEasyItem, "mnuLevelVeryEasy"},
+    {6, "Easy", "E a s y", kTextEasyItem, "mnuLevelEasy"},
+    {7, "Normal", "Normal", kTextNormalItem, "mnuLevelNormal"},
+    {9, "Hard", "H a r d", kTextHardItem, "mnuLevelHard"},
+    {12, "Very Hard", "Very Hard", kTextVeryHardItem, "mnuLevelVeryHard"},
+    {18, "Final Hard", "Final Hard", kTextFinalHardItem, "mnuLevelFinalHard"},
 }};
 
 constexpr const LevelFacts& LevelOf(int nLevel) { return kLevels[static_cast<std::size_t>(nLevel)]; }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/always_assert.h"
+#include "game/player_texts.h"
 #include "game/pool_shuffle.h"
 
 namespace kov {

@@ -9,7 +9,6 @@
 #include "game/cell_values.h"
 #include "game/no_guess_laying.h"
 #include "game/random15.h"
-#include "game/ui_text.h"
 
 namespace kov {
 
@@ -40,8 +39,6 @@ public:
 
 // Called when memory cannot be had; the program's handler does not return.
 using FatalHandler = std::function<void(const std::string& strMessage)>;
-
-inline constexpr const char* kTextOutOfMemory = UiText("メモリ確保に失敗しました！");
 
 class MineField {
 public:

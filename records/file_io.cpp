@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "game/player_texts.h"
+#include "game/text_translation.h"
+
 namespace kov {
 
 namespace {
 
-constexpr const char* kFolderFull = UiText("フォルダ %1 のあるディスクがいっぱいです。");
 constexpr const char* kTempSuffix = ".tmp";
 
 class FileHandle {

@@ -6,16 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui_text.h"
-
 namespace kov {
-
-// The failures the record files report, in the words the save file has
-// always used; the files of our own say the same.
-inline constexpr const char* kReadFailed = UiText("ファイル読み込みに失敗しました！");
-inline constexpr const char* kCreateFailed = UiText("ファイル作成に失敗しました！");
-inline constexpr const char* kWriteFailed = UiText("ファイル書き込みに失敗しました！");
-inline constexpr const char* kNotSaveFile = UiText("は、セーブファイルではありません！");
 
 // The refusal of a file that is not what its name says. The path goes in
 // the middle of the sentence, so the sentence is put in the player's
@@ -34,12 +25,11 @@ struct FileFault {
     const char* pszReason = nullptr;
 };
 
-inline constexpr const char* kNotRegularFile = UiText("通常のファイルではありません");
-
-// The player's text for a fault: pszHeadline (one of the texts above) in
-// the player's language, then the file, then the system's reason; a full
-// disk also names the folder that is full. Writes the fault to stderr as
-// "kovarine: <path>: <step>: <reason>", one line, for bug reports.
+// The player's text for a fault: pszHeadline (one of the records files'
+// failures in game/player_texts.h) in the player's language, then the
+// file, then the system's reason; a full disk also names the folder that is
+// full. Writes the fault to stderr as "kovarine: <path>: <step>: <reason>",
+// one line, for bug reports.
 std::string FaultText(const char* pszHeadline, const FileFault& fault);
 
 enum class ReadResult { Read, Missing, Failed };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "game/player_texts.h"
+
 namespace kov {
 
 GameHistory::GameHistory(std::string strPath, Prompter& prompter) : m_store(std::move(strPath)), m_prompter(prompter) {}

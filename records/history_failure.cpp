@@ -1,5 +1,8 @@
 #include "records/history_failure.h"
 
+#include "game/player_texts.h"
+#include "game/text_translation.h"
+
 namespace kov {
 
 std::string ConsoleLine(const HistoryFailure& failure)

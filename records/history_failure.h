@@ -2,15 +2,7 @@
 
 #include <string>
 
-#include "game/ui_text.h"
-
 namespace kov {
-
-inline constexpr const char* kTextHistoryMovedAside =
-    UiText("履歴のデータベースが壊れているか、KOVARINE のものではないため、別の名前で残して新しく始めました。");
-inline constexpr const char* kTextHistoryNotWritten = UiText(
-    "履歴のデータベースに書き込めないため、ゲームの履歴は残りません。記録（トップ10）はこれまで通り保存されます。");
-inline constexpr const char* kTitleHistory = UiText("KOVARINE - 履歴");
 
 // What went wrong with the history database, in the words the console line
 // and the message both use. strWhat is what the game tried, strReason what

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/player_texts.h"
 #include "records/file_io.h"
 #include "records/save_layout.h"
 

@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "game/ui_text.h"
+#include "game/player_texts.h"
+#include "game/text_translation.h"
 #include "records/record_file.h"
 #include "records/save_lock.h"
 
 namespace kov {
 
 namespace {
-
-constexpr const char* kTextRankLost = UiText("他の人が記録を出したため、順位が、\n10 位より下になってしまいました。");
-constexpr const char* kTextRankMoved = UiText("他の人が記録を出したため、順位が、\n%1 位から %2 位に変わりました。");
 
 void FillIn(std::string& strText, const std::string& strMarker, int nValue)
 {

@@ -8,6 +8,7 @@
 
 #include "game/board_geometry.h"
 #include "game/level_table.h"
+#include "game/player_texts.h"
 #include "records/crc32.h"
 
 namespace kov {

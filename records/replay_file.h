@@ -8,15 +8,8 @@
 #include <vector>
 
 #include "game/game_record.h"
-#include "game/ui_text.h"
 
 namespace kov {
-
-// Why a file is refused as a replay.
-inline constexpr const char* kReplayNotReplay = UiText("リプレイファイルではありません。");
-inline constexpr const char* kReplayTooLarge = UiText("リプレイファイルが大きすぎます。");
-inline constexpr const char* kReplayNewerVersion = UiText("このリプレイファイルは新しい版のKOVARINEで作られました。");
-inline constexpr const char* kReplayDamaged = UiText("リプレイファイルが壊れています。");
 
 // A finished game as a file a player can keep and send: the board, who
 // played it and every press, in the .kovr form docs/replay-format.md

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <vector>
 
+#include "game/player_texts.h"
+#include "game/text_translation.h"
 #include "records/file_io.h"
 
 namespace kov {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/player_texts.h"
 #include "game/random15.h"
 #include "records/file_io.h"
 #include "records/save_layout.h"

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 
-#include "game/ui_text.h"
 #include "records/record_file.h"
 #include "records/record_tables.h"
 #include "records/settings_block.h"
@@ -12,9 +11,6 @@
 namespace kov {
 
 class Random15;
-
-// The caption of the box that reports a failed write of the save file.
-inline constexpr const char* kTitleWriteWarning = UiText("警告");
 
 // The game's memory of the save file kov_save.dat: the record tables, the
 // settings block and the snapshot of the settings as the file last had

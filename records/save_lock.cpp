@@ -7,6 +7,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "game/player_texts.h"
+#include "game/text_translation.h"
 #include "records/file_io.h"
 
 namespace kov {

@@ -3,13 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "game/ui_text.h"
-
 namespace kov {
-
-// What the player is told when another copy kept the lock too long.
-inline constexpr const char* kTextLockHeld =
-    UiText("他の KOVARINE が記録ファイルを使い続けています（KOV_WIN_MUTEX）。");
 
 // How long a copy waits for another to finish with the records before it
 // gives up: far longer than any store takes, short enough that a player is

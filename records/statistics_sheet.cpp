@@ -5,18 +5,14 @@
 #include "game/clock_text.h"
 #include "game/game_figures.h"
 #include "game/level_table.h"
+#include "game/player_texts.h"
+#include "game/text_translation.h"
 
 namespace kov {
 
 namespace {
 
-constexpr const char* kTextNoGameYet = UiText("まだゲームの記録がありません。");
-constexpr const char* kTextLastGame = UiText("前回");
-constexpr const char* kTextRetry = UiText("同じ盤面の再挑戦");
-constexpr const char* kTextHinted = UiText("ヒントあり");
-constexpr const char* kTextClicks = UiText("クリック");
-constexpr std::array<const char*, 4> kResultName{UiText("クリア"), UiText("ゲームオーバー"), UiText("タイムオーバー"),
-                                                 UiText("ギブアップ")};
+constexpr std::array<const char*, 4> kResultName{kTextCleared, kTextGameOver, kTextTimeOver, kTextGiveUp};
 
 std::string Decimal(std::optional<double> value, const char* pszFormat)
 {
@@ -85,7 +81,7 @@ std::string StatisticCell(const LevelStatistics& level, StatisticRow row)
 std::string LastGameLine(const std::optional<GameSummary>& last)
 {
     if (!last)
-        return Translated(kTextNoGameYet);
+        return Translated(kTextNoGamePlayed);
     const GameFigures& figures = last->figures;
     std::string strLine = Translated(kTextLastGame) + ": " + LevelOf(last->nLevel).pszName + " (" +
                           Translated(kBoardKindName[static_cast<std::size_t>(last->kind)]) + ")  " +
@@ -97,7 +93,7 @@ std::string LastGameLine(const std::optional<GameSummary>& last)
     if (last->result == GameResult::Won)
         strLine += "  3BV/s " + Decimal(BbbvPerSecond(last->result, figures, last->dwTime), "%.2f");
     if (last->bRetry)
-        strLine += "  " + Translated(kTextRetry);
+        strLine += "  " + Translated(kTextRetryOfSameBoard);
     if (last->bHinted)
         strLine += "  " + Translated(kTextHinted);
     return strLine;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/ui_text.h"
+#include "game/player_texts.h"
 #include "records/game_statistics.h"
 
 namespace kov {
@@ -29,12 +29,11 @@ enum class StatisticRow {
 inline constexpr int kStatisticRowCount = 12;
 
 inline constexpr std::array<const char*, kStatisticRowCount> kStatisticLabel{
-    UiText("ゲーム数"),    UiText("勝ち"),     UiText("負け"),       UiText("時間切れ"),
-    UiText("ギブアップ"),  UiText("勝率"),     UiText("最速タイム"), UiText("平均クリアタイム"),
-    UiText("最高 3BV/秒"), UiText("最高 IOE"), UiText("現在の連勝"), UiText("最長連勝")};
+    kTextPlayed,        kTextWon,          kTextLost,           kTextTimedOut,          kTextGiveUp,
+    kTextWinRate,       kTextBestTime,     kTextAverageWinTime, kTextBestBbbvPerSecond, kTextBestIoe,
+    kTextCurrentStreak, kTextLongestStreak};
 
-inline constexpr std::array<const char*, kBoardKindCount> kBoardKindName{UiText("通常の盤面"),
-                                                                         UiText("運に頼らない盤面")};
+inline constexpr std::array<const char*, kBoardKindCount> kBoardKindName{kTextStandardBoards, kTextNoGuessBoards};
 
 // The cell's text; "-" where there is no figure yet.
 std::string StatisticCell(const LevelStatistics& level, StatisticRow row);

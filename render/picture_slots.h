@@ -6,11 +6,7 @@
 #include <QImage>
 #include <QString>
 
-#include "game/ui_text.h"
-
 namespace kov {
-
-inline constexpr const char* kTextImageLoadFailed = UiText("イメージ読み込みに失敗しました！");
 
 // File names under "<program folder>/pics/", in load order; the first six
 // are the cell sheets of levels 0 to 5.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/level_table.h"
+#include "game/player_texts.h"
 #include "game/screen_buttons.h"
 #include "render/colours.h"
 #include "render/picture_slots.h"
@@ -26,13 +27,7 @@ constexpr int kLevelLabelOffset = 3;
 constexpr int kGiveUpLabelOffset = 9;
 constexpr int kExitLabelOffset = 7;
 
-const QString kTextTime = QStringLiteral("Time:");
-const QString kTextRest = QStringLiteral("Rest:");
-const QString kTextLevel = QStringLiteral("Level:");
 const QString kTextClockZero = QStringLiteral("00:00.00");
-const QString kTextStart = QStringLiteral("S T A R T !!");
-const QString kTextGiveUp = QStringLiteral("GIVE UP !!");
-const QString kTextExit = QStringLiteral(" E  X  I  T");
 
 QString RestText(int nRestNum, int nMineNum) { return QString::asprintf("%4d/%3d", nRestNum, nMineNum); }
 
@@ -101,7 +96,8 @@ void ScreenPainter::DrawGiveUpFace()
 {
     const QRect rectStart = ToQRect(ButtonRect(sbStart));
     m_canvas.FillRect(rectStart.adjusted(1, 1, -1, -1), clPanel);
-    m_canvas.DrawShadowText(rectStart.left() + kGiveUpLabelOffset, rectStart.top(), kTextGiveUp, true);
+    m_canvas.DrawShadowText(rectStart.left() + kGiveUpLabelOffset, rectStart.top(),
+                            QString::fromLatin1(kTextGiveUpButton), true);
     DrawButton(sbLevel, ButtonLook::Hidden);
 }
 
@@ -147,9 +143,9 @@ void ScreenPainter::DrawPictures()
 
 void ScreenPainter::DrawPanelTexts(int nRestNum, int nMineNum)
 {
-    m_canvas.DrawShadowText(kLabelX, kTimeLabelY, kTextTime, false);
-    m_canvas.DrawShadowText(kLabelX, kRestLabelY, kTextRest, false);
-    m_canvas.DrawShadowText(kLabelX, kLevelLabelY, kTextLevel, false);
+    m_canvas.DrawShadowText(kLabelX, kTimeLabelY, QString::fromLatin1(kTextTimeLabel), false);
+    m_canvas.DrawShadowText(kLabelX, kRestLabelY, QString::fromLatin1(kTextRestLabel), false);
+    m_canvas.DrawShadowText(kLabelX, kLevelLabelY, QString::fromLatin1(kTextLevelLabel), false);
     m_canvas.DrawShadowText(ClockArea().left(), ClockArea().top(), kTextClockZero, false);
     m_canvas.DrawShadowText(RestArea().left(), RestArea().top(), RestText(nRestNum, nMineNum), false);
 }
@@ -163,8 +159,9 @@ void ScreenPainter::DrawButtons()
     const QRect rectExit = ToQRect(ButtonRect(sbExit));
     m_canvas.DrawShadowText(rectLevel.left() + kLevelLabelOffset, rectLevel.top(),
                             QString::fromUtf8(LevelOf(m_geo.m_nLevel).pszButtonText), true);
-    m_canvas.DrawShadowText(rectStart.left(), rectStart.top(), kTextStart, true);
-    m_canvas.DrawShadowText(rectExit.left() + kExitLabelOffset, rectExit.top(), kTextExit, true);
+    m_canvas.DrawShadowText(rectStart.left(), rectStart.top(), QString::fromLatin1(kTextStartButton), true);
+    m_canvas.DrawShadowText(rectExit.left() + kExitLabelOffset, rectExit.top(), QString::fromLatin1(kTextExitButton),
+                            true);
 }
 
 } // namespace kov

@@ -3,6 +3,8 @@
 #include <span>
 #include <utility>
 
+#include "game/player_texts.h"
+
 namespace kov {
 
 SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, SoundBackEnds backEnds)

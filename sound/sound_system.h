@@ -9,17 +9,10 @@
 
 #include "game/prompter.h"
 #include "game/sound_cues.h"
-#include "game/ui_text.h"
 #include "sound/sound_back_ends.h"
 #include "sound/sound_config.h"
 
 namespace kov {
-
-inline constexpr const char* kTextSoundWarning =
-    UiText("サウンドが一部または全て演奏できません。\nゲームを開始しますか？");
-inline constexpr const char* kTitleSoundWarning = UiText("KOVARINE - 警告");
-// The fatal message the main window shows when the warning is answered No.
-inline constexpr const char* kTextGameCouldNotStart = UiText("ゲームが開始できませんでした！");
 
 // The Sound menu as the cues see it; the main window mirrors it to its
 // actions mnuOption, mnuOptBGM and mnuOptSE after set-up and each click.

@@ -238,5 +238,58 @@ TEST(EnglishTranslation, EveryTextIsTranslatedKeepingItsAcceleratorAndMarkers)
     EXPECT_GT(nMessages, 40);
 }
 
+// What a translator sees of each message of a .ts file, in its order:
+// context, source, note, translation and whether it is finished. The
+// places in the source are left out, so moving a text within the table
+// changes nothing here.
+std::vector<std::string> MessagesOf(const QString& strTs)
+{
+    QFile ts(strTs);
+    if (!ts.open(QIODevice::ReadOnly))
+        return {"cannot open " + strTs.toStdString()};
+    QXmlStreamReader xml(&ts);
+    std::vector<std::string> messages;
+    QString strContext;
+    QStringList message;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            strContext = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            message = {strContext};
+        } else if (xml.name() == QLatin1String("source") || xml.name() == QLatin1String("comment")) {
+            message << xml.name().toString() + QLatin1Char('=') + xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            message << xml.attributes().value(QStringLiteral("type")).toString() << xml.readElementText();
+            messages.push_back(message.join(QLatin1Char('|')).toStdString());
+        }
+    }
+    if (xml.hasError())
+        messages.push_back(xml.errorString().toStdString());
+    return messages;
+}
+
+TEST(EnglishTranslation, HoldsEveryTextOfTheTableAndNoOther)
+{
+    // lupdate reading the table over a copy of the translation changes
+    // nothing a translator sees: no text of the table is missing from it,
+    // none it holds has left the table.
+    const QString strTs = QStringLiteral(KOV_SOURCE_DIR "/translations/kovarine_en.ts");
+    QTemporaryDir dir;
+    const QString strCopy = dir.filePath(QStringLiteral("kovarine_en.ts"));
+    ASSERT_TRUE(QFile::copy(strTs, strCopy));
+    QStringList arguments = QStringLiteral(KOV_LUPDATE_OPTIONS).split(QLatin1Char(' '));
+    arguments << QStringLiteral(KOV_PLAYER_TEXTS) << QStringLiteral("-ts") << strCopy;
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(KOV_LUPDATE), arguments);
+    ASSERT_TRUE(lupdate.waitForFinished(60000)) << lupdate.errorString().toStdString();
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+
+    const std::vector<std::string> expected = MessagesOf(strTs);
+    EXPECT_GT(expected.size(), 40);
+    EXPECT_EQ(MessagesOf(strCopy), expected);
+}
+
 } // namespace
 } // namespace kov

@@ -24,13 +24,12 @@
 #include "app/play_options.h"
 #include "app/view_screen_widget.h"
 #include "end_of_game_player.h"
-#include "game/game_texts.h"
+#include "game/player_texts.h"
 #include "named_child.h"
 #include "picture_fixture.h"
 #include "play_options_reset.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
-#include "screen_mouse.h"
 #include "records/no_guess_file.h"
 #include "records/record_tables.h"
 #include "records/save_layout.h"
@@ -39,6 +38,7 @@
 #include "render/colours.h"
 #include "render/screen_canvas.h"
 #include "render/screen_painter.h"
+#include "screen_mouse.h"
 #include "solver_check.h"
 
 namespace kov {

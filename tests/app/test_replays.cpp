@@ -23,17 +23,18 @@
 #include "app/kov_forms.h"
 #include "app/replay_watch.h"
 #include "app/view_screen_widget.h"
+#include "dialogs/history_replays.h"
+#include "dialogs/kov_stats.h"
 #include "dialogs/shown_text.h"
 #include "end_of_game_player.h"
 #include "game/level_table.h"
+#include "game/player_texts.h"
 #include "named_child.h"
 #include "program_folder.h"
 #include "prompter_fakes.h"
-#include "screen_mouse.h"
 #include "records/game_history.h"
-#include "dialogs/history_replays.h"
-#include "dialogs/kov_stats.h"
 #include "records/replay_io.h"
+#include "screen_mouse.h"
 
 namespace kov {
 namespace {
@@ -143,8 +144,7 @@ TEST_F(ReplayWindow, LastGameReplaysWithItsControlsAndTakesNoPress)
     EXPECT_EQ(Main().Field().Geometry().m_nLevel, 0);
     EXPECT_EQ(Main().windowTitle(), Title(kTextReplayTitle, "1"));
     EXPECT_FALSE(test::NamedChild<QMenu>(Main(), "mnuLevel").isEnabled());
-    for (const char* pszItem :
-         {"mnuRecords", "mnuGameRetry", "mnuGameStatistics", "mnuGameReplayLast", "actHint"})
+    for (const char* pszItem : {"mnuRecords", "mnuGameRetry", "mnuGameStatistics", "mnuGameReplayLast", "actHint"})
         EXPECT_FALSE(Item(pszItem).isEnabled()) << pszItem;
 
     // Speeds step from 0.5x to 8x and stop there.
@@ -316,7 +316,8 @@ TEST_F(ReplayWindow, ReplayTextListsThePressesOfAGamePlayedThroughTheWindow)
 
     const QString strFile = m_dir.filePath(QStringLiteral("window.kovr"));
     QProcess exporter;
-    exporter.start(QStringLiteral(KOV_GAME_BINARY), {QStringLiteral("--export-replay"), QStringLiteral("last"), strFile});
+    exporter.start(QStringLiteral(KOV_GAME_BINARY),
+                   {QStringLiteral("--export-replay"), QStringLiteral("last"), strFile});
     ASSERT_TRUE(exporter.waitForFinished(30000));
     ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
     QProcess text;
@@ -333,8 +334,8 @@ TEST_F(ReplayWindow, ReplayTextListsThePressesOfAGamePlayedThroughTheWindow)
         if (!match.hasMatch())
             continue;
         strings.push_back(match.captured(2).toStdString());
-        listed.push_back({match.captured(1).toLongLong(), nullptr, match.captured(3).toInt(),
-                          match.captured(4).toInt()});
+        listed.push_back(
+            {match.captured(1).toLongLong(), nullptr, match.captured(3).toInt(), match.captured(4).toInt()});
     }
     ASSERT_EQ(listed.size(), expected.size()) << strText.toStdString();
     for (std::size_t n = 0; n < listed.size(); ++n) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kov_main.h"
+#include "game/player_texts.h"
 #include "named_child.h"
 #include "picture_fixture.h"
 #include "program_folder.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/clock_text.h"
-#include "game/game_texts.h"
+#include "game/player_texts.h"
 #include "game/pool_shuffle.h"
 #include "game_flow_fixture.h"
 #include "solver_check.h"

@@ -6,6 +6,7 @@
 #include "failing_new.h"
 #include "game/level_table.h"
 #include "game/mine_field.h"
+#include "game/player_texts.h"
 #include "recording_painter.h"
 
 namespace kov {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/clock_text.h"
-#include "game/game_texts.h"
 #include "game_flow_fixture.h"
 
 namespace kov {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "finished_game_fixture.h"
-#include "game/game_texts.h"
+#include "game/player_texts.h"
 
 namespace kov {
 namespace {

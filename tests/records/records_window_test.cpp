@@ -21,6 +21,7 @@
 
 #include "game/board_geometry.h"
 #include "game/level_table.h"
+#include "game/player_texts.h"
 #include "label_ink.h"
 #include "modal_driver.h"
 #include "recording_prompter.h"
@@ -430,7 +431,6 @@ TEST_F(RecordsWindowTest, PlaceIsRestoredOnShowAndStoredOnClose)
 } // namespace
 
 namespace {
-
 
 QFileDialog* SaveDialog()
 {

@@ -10,6 +10,7 @@
 
 #include "game/board_geometry.h"
 #include "game/level_table.h"
+#include "game/player_texts.h"
 #include "records/replay_io.h"
 #include "temp_folder.h"
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player_texts.h"
 #include "recording_back_ends.h"
 #include "sound/game_players.h"
 #include "sound/sound_system.h"
