@@ -157,18 +157,13 @@ void AudioEngine::PlayVoice(int nVoice)
     voice.bPlaying = true;
 }
 
-void AudioEngine::StopVoice(int nVoice)
-{
-    AudioLock lock(*this);
-    m_vVoices.at(static_cast<size_t>(nVoice)).bPlaying = false;
-}
-
-void AudioEngine::RewindVoice(int nVoice)
+void AudioEngine::StopVoice(int nVoice, bool bRewind)
 {
     AudioLock lock(*this);
     Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
     voice.bPlaying = false;
-    voice.nPos = 0;
+    if (bRewind)
+        voice.nPos = 0;
 }
 
 void AudioEngine::SetMusicSource(MusicSource* pMusic)
@@ -177,7 +172,7 @@ void AudioEngine::SetMusicSource(MusicSource* pMusic)
     m_pMusic = pMusic;
 }
 
-void AudioEngine::Lock()
+void AudioEngine::lock()
 {
     m_devMutex.lock();
     if (m_dev != 0)
@@ -186,7 +181,7 @@ void AudioEngine::Lock()
 
 // Whatever the lock's holder changed may have started a sound: a sleeping
 // device wakes for it.
-void AudioEngine::Unlock()
+void AudioEngine::unlock()
 {
     if (m_dev != 0) {
         SDL_UnlockAudioDevice(m_dev);

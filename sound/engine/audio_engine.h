@@ -75,13 +75,14 @@ public:
     // Play once from the current position; a sounding voice goes on, one
     // that has played to its end starts over.
     void PlayVoice(int nVoice);
-    void StopVoice(int nVoice);
-    void RewindVoice(int nVoice);
+    // Keeps the voice's position, or with bRewind takes it to the start.
+    void StopVoice(int nVoice, bool bRewind = false);
 
     void SetMusicSource(MusicSource* pMusic);
 
-    void Lock();
-    void Unlock();
+    // As a standard lockable, for AudioLock.
+    void lock();
+    void unlock();
 
     // Fills pOut with nFrames interleaved stereo frames of the mix.
     void Mix(int16_t* pOut, int nFrames);
@@ -102,7 +103,7 @@ private:
 
     bool m_bDevice = false;      // opened once: the engine plays on a device
     SDL_AudioDeviceID m_dev = 0; // 0 while asleep
-    // Held from Lock to Unlock and by the watcher while it takes the device
+    // Held from lock to unlock and by the watcher while it takes the device
     // away, so that the device a lock was taken on is the one released.
     // Never taken twice by one thread: see the class comment.
     mutable std::mutex m_devMutex;
@@ -126,15 +127,6 @@ private:
 
 // Holds the engine's device lock for a scope: main-thread changes of what
 // the audio thread reads happen inside one.
-class AudioLock {
-public:
-    explicit AudioLock(AudioEngine& engine) : m_engine(engine) { m_engine.Lock(); }
-    ~AudioLock() { m_engine.Unlock(); }
-    AudioLock(const AudioLock&) = delete;
-    AudioLock& operator=(const AudioLock&) = delete;
-
-private:
-    AudioEngine& m_engine;
-};
+using AudioLock = std::lock_guard<AudioEngine>;
 
 } // namespace kov

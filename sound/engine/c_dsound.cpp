@@ -84,7 +84,7 @@ void C_DSound::StopEffect(int nIndex)
 void C_DSound::RewindEffect(int nIndex)
 {
     if (Buffer(nIndex) != kNoBuffer)
-        m_pDS->RewindVoice(Buffer(nIndex));
+        m_pDS->StopVoice(Buffer(nIndex), true);
 }
 
 // The engine's voices go with it.
