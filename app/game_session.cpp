@@ -18,13 +18,13 @@ std::string InFolder(const std::string& strFolder, const char* pszName) { return
 
 } // namespace
 
-GameSession::GameSession(const std::string& strRecordsFolder, SessionPorts ports, SoundBackEnds backEnds)
+GameSession::GameSession(const std::string& strRecordsFolder, SessionPorts ports, MakeSoundPlayers fnMakePlayers)
     : m_ports(std::move(ports)), m_field(m_rng, m_ports.board, m_ports.onFatal), m_lock(strRecordsFolder),
       m_save(InFolder(strRecordsFolder, kSaveFileName), m_rng),
       m_noGuess(InFolder(strRecordsFolder, kNoGuessFileName), static_cast<std::uint32_t>(std::time(nullptr))),
       m_history(InFolder(strRecordsFolder, kHistoryFileName), m_ports.prompter),
       m_pSound(std::make_unique<SoundSystem>(m_save.m_Settings[settings::bMusic],
-                                             m_save.m_Settings[settings::bSoundEffect], std::move(backEnds))),
+                                             m_save.m_Settings[settings::bSoundEffect], std::move(fnMakePlayers))),
       m_flow(m_field, m_ports.screen, m_ports.window, m_ports.timer, *m_pSound, m_ports.prompter)
 {
     // One seed per run; the mine laying and the default records draw from

@@ -46,7 +46,7 @@ class GameSession {
 public:
     // The save file, the no-guess records, the history and their one lock
     // live in strRecordsFolder.
-    GameSession(const std::string& strRecordsFolder, SessionPorts ports, SoundBackEnds backEnds);
+    GameSession(const std::string& strRecordsFolder, SessionPorts ports, MakeSoundPlayers fnMakePlayers);
 
     // Start-up, in this order, once the pictures are in.
     // The records and settings, under the lock that running copies share,

@@ -44,15 +44,14 @@ TfrmKovMain::TfrmKovMain(const GameFolders& folders, Prompter& prompter, QWidget
       m_prompter(prompter), m_strDataFolder(folders.strData),
       m_pTimer(std::make_unique<QtGameTimer>([this] { Timer1Timer(); }))
 {
-    // Media players report the end of a piece from a thread of their own;
-    // the report is handled here, on the GUI thread.
+    // The sound reports the end of a piece from a thread of its own; the
+    // report is handled here, on the GUI thread.
     m_pSession = std::make_unique<GameSession>(
         folders.strRecords.toStdString(),
         SessionPorts{m_painter, m_painter, *this, *m_pTimer, m_prompter,
                      [this](const std::string& strText) { FatalError(strText); }},
-        RealSoundBackEnds(
-            [this](EndNotifier::Task task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
-            folders.strCache.toStdString()));
+        RealSoundPlayers([this](GuiTask task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
+                         folders.strCache.toStdString()));
     m_pWatch = std::make_unique<ReplayWatch>(Field(), m_painter, m_pSession->Sound());
     Lock().SetWaitNotice(m_pLockWait.get());
     setWindowTitle(QString::fromUtf8(kTitleMainWindow));

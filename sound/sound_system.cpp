@@ -7,8 +7,8 @@
 
 namespace kov {
 
-SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, SoundBackEnds backEnds)
-    : m_bMusic(bMusic), m_bSoundEffect(bSoundEffect), m_backEnds(std::move(backEnds))
+SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, MakeSoundPlayers fnMakePlayers)
+    : m_bMusic(bMusic), m_bSoundEffect(bSoundEffect), m_fnMakePlayers(std::move(fnMakePlayers))
 {
 }
 
@@ -21,14 +21,16 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
     const SoundConfig config = ReadSoundConfig(SoundConfigPath(strProgramFolder));
     m_nSoundStyle = config.nSoundStyle;
     const std::string strSounds = strProgramFolder + "/sounds/";
-    if (m_nSoundStyle == kSoundDirectX) {
-        m_pDirectX = m_backEnds.makeDirectX(strSounds, config.strSoundFont);
-    } else if (m_nSoundStyle == kSoundMediaPlayers) {
-        m_pMedia = m_backEnds.makeMedia(strSounds, config.strSoundFont, [pAlive = std::weak_ptr<bool>(m_pAlive), this] {
+    if (m_nSoundStyle != kSoundSilent) {
+        m_players = m_fnMakePlayers(strSounds, config.strSoundFont, [pAlive = std::weak_ptr<bool>(m_pAlive), this] {
             if (pAlive.lock())
                 mpMidiBGMxxNotify();
         });
     }
+    // The media players play on one output, which reports the music's end:
+    // without both, neither plays.
+    if (m_nSoundStyle == kSoundMediaPlayers && !(m_players.pEffects && m_players.pMusic))
+        m_players = {};
 
     const bool bAnyEffect = LoadSlots(kEffectSlot, config.strEffect, strSounds, false);
     if (m_bSoundEffect == 1)
@@ -45,15 +47,15 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
     if (!WarnIfIncomplete())
         return false;
     m_nCurBGM = 0;
-    // Last, so that a player reporting at once finds the set-up done.
-    const auto fnInstruments = [pAlive = std::weak_ptr<bool>(m_pAlive), this](bool bLoaded) {
-        if (pAlive.lock() && !bLoaded)
-            MusicLost();
-    };
-    if (m_pDirectX && bAnyMusic)
-        m_pDirectX->LoadInstruments(fnInstruments);
-    else if (m_pMedia && bAnyMusic)
-        m_pMedia->LoadInstruments(fnInstruments);
+    // Last, so that a player reporting at once finds the set-up done. A
+    // music player whose SoundFont fails has released itself and plays
+    // nothing; the cues stop reaching it once we hear of it.
+    if (bAnyMusic) {
+        m_players.pMusic->LoadInstruments([pAlive = std::weak_ptr<bool>(m_pAlive), this](bool bLoaded) {
+            if (pAlive.lock() && !bLoaded)
+                MusicLost();
+        });
+    }
     return true;
 }
 
@@ -71,7 +73,7 @@ bool SoundSystem::WarnIfIncomplete()
 void SoundSystem::MusicLost()
 {
     for (int i = 0; i < BGM_NUM; ++i)
-        m_bLoaded[static_cast<size_t>(1 + i)] = 0;
+        m_bLoaded[static_cast<size_t>(1 + i)] = false;
     m_nCurBGM = 0;
     m_menu.bBGMChecked = false;
     m_menu.bBGMEnabled = false;
@@ -84,88 +86,77 @@ void SoundSystem::MusicLost()
 bool SoundSystem::LoadSlots(int nFirst, std::span<const std::string> names, const std::string& strFolder, bool bMidi)
 {
     bool bAny = false;
-    for (size_t i = 0; i < names.size() && m_nSoundStyle != kSoundSilent; ++i) {
-        const int nSlot = nFirst + static_cast<int>(i);
+    for (size_t i = 0; i < names.size(); ++i) {
         const std::string strPath = strFolder + names[i] + (bMidi ? ".mid" : ".wav");
-        bool bLoaded = false;
-        if (m_pDirectX) {
-            bLoaded = bMidi ? m_pDirectX->HasMusicPlayer() && m_pDirectX->LoadMidi(strPath, -1)
-                            : m_pDirectX->HasEffectPlayer() && m_pDirectX->LoadWave(strPath);
-        } else if (m_pMedia) {
-            bLoaded = m_pMedia->Open(nSlot, strPath);
-        }
-        m_bLoaded[static_cast<size_t>(nSlot)] = bLoaded ? 1 : 0;
+        // A media player plays its piece once per Play.
+        const bool bLoaded = bMidi ? m_players.pMusic &&
+                                         m_players.pMusic->LoadMidi(strPath, m_nSoundStyle == kSoundDirectX ? -1 : 0)
+                                   : m_players.pEffects && m_players.pEffects->LoadWave(strPath);
+        m_bLoaded[static_cast<size_t>(nFirst) + i] = bLoaded;
         bAny = bAny || bLoaded;
     }
     return bAny;
 }
 
+// A cue reaches only a slot that loaded, and so a player that is there.
 void SoundSystem::PlayBGM(int nBGM, bool bResume)
 {
     const int nPrev = m_nCurBGM;
     m_nCurBGM = 0;
     if (nBGM < 1 || nBGM > BGM_NUM || !IsLoaded(nBGM))
         return;
-    if (m_pDirectX && m_pDirectX->HasMusicPlayer()) {
-        m_nCurBGM = nBGM;
-        // The music that was current starts from its beginning when it is
-        // next resumed.
+    m_nCurBGM = nBGM;
+    C_DMusic& music = *m_players.pMusic;
+    if (m_nSoundStyle == kSoundMediaPlayers) {
         if (!bResume)
-            m_pDirectX->MarkRestart(nPrev - 1);
-        if (!m_menu.bBGMChecked)
-            return;
-        if (bResume && nBGM == nPrev)
-            m_pDirectX->ResumeMusic(nBGM - 1);
-        else
-            m_pDirectX->PlayMusic(nBGM - 1);
-    } else if (m_pMedia) {
-        m_nCurBGM = nBGM;
-        if (!bResume)
-            m_pMedia->Rewind(nBGM);
+            music.RewindPiece(nBGM - 1);
         if (m_menu.bBGMChecked)
-            m_pMedia->Play(nBGM, true);
+            music.PlayPiece(nBGM - 1, true);
+        return;
     }
+    // The music that was current starts from its beginning when it is next
+    // resumed.
+    if (!bResume)
+        music.MarkRestart(nPrev - 1);
+    if (!m_menu.bBGMChecked)
+        return;
+    if (bResume && nBGM == nPrev)
+        music.ResumeMusic(nBGM - 1);
+    else
+        music.PlayMusic(nBGM - 1);
 }
 
 void SoundSystem::StopBGM(bool bKeep)
 {
     const int nCur = m_nCurBGM;
+    if (nCur == 0)
+        return;
     if (m_nSoundStyle == kSoundDirectX) {
         // The current number stays, so switching music on resumes it.
-        if (nCur > 0 && m_pDirectX && m_pDirectX->HasMusicPlayer())
-            m_pDirectX->StopMusic();
+        m_players.pMusic->StopMusic();
         return;
     }
     if (!bKeep)
         m_nCurBGM = 0;
-    if (m_pMedia && nCur > 0 && IsLoaded(nCur))
-        m_pMedia->Stop(nCur);
+    m_players.pMusic->StopPiece(nCur - 1);
 }
 
 void SoundSystem::PlaySE(int nSE)
 {
     if (nSE < 1 || nSE > SE_NUM || !IsLoaded(kEffectSlot + nSE - 1))
         return;
-    if (m_pDirectX && m_pDirectX->HasEffectPlayer()) {
-        if (m_menu.bSEChecked)
-            m_pDirectX->PlayEffect(nSE - 1);
-    } else if (m_pMedia) {
-        // Rewound even while effects are off.
-        m_pMedia->Rewind(kEffectSlot + nSE - 1);
-        if (m_menu.bSEChecked)
-            m_pMedia->Play(kEffectSlot + nSE - 1, false);
-    }
+    // The media player is rewound even while effects are off.
+    if (m_nSoundStyle == kSoundMediaPlayers)
+        m_players.pEffects->RewindEffect(nSE - 1);
+    if (m_menu.bSEChecked)
+        m_players.pEffects->PlayEffect(nSE - 1);
 }
 
 void SoundSystem::StopSE()
 {
-    if (m_pDirectX && m_pDirectX->HasEffectPlayer()) {
-        m_pDirectX->StopAll();
-    } else if (m_pMedia) {
-        for (int i = 0; i < SE_NUM; ++i) {
-            if (IsLoaded(kEffectSlot + i))
-                m_pMedia->Stop(kEffectSlot + i);
-        }
+    for (int i = 0; i < SE_NUM; ++i) {
+        if (IsLoaded(kEffectSlot + i))
+            m_players.pEffects->StopEffect(i);
     }
 }
 

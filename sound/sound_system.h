@@ -9,8 +9,8 @@
 
 #include "game/prompter.h"
 #include "game/sound_cues.h"
-#include "sound/sound_back_ends.h"
 #include "sound/sound_config.h"
+#include "sound/sound_players.h"
 
 namespace kov {
 
@@ -31,7 +31,7 @@ class SoundSystem : public SoundCues {
 public:
     // bMusic and bSoundEffect are the two switch bytes of the settings
     // block; set-up reads them, the menu handlers write them.
-    SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, SoundBackEnds backEnds);
+    SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, MakeSoundPlayers fnMakePlayers);
     ~SoundSystem() override;
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
@@ -57,9 +57,8 @@ public:
     void mpMidiBGMxxNotify();
 
     const SoundMenu& Menu() const { return m_menu; }
-    int SoundStyle() const { return m_nSoundStyle; }
     int CurrentBGM() const { return m_nCurBGM; }
-    bool IsLoaded(int nSlot) const { return m_bLoaded.at(static_cast<size_t>(nSlot)) != 0; }
+    bool IsLoaded(int nSlot) const { return m_bLoaded.at(static_cast<size_t>(nSlot)); }
 
 private:
     static constexpr int kEffectSlot = 0; // then music 1 to 4 in slots 1 to 4
@@ -73,12 +72,11 @@ private:
 
     std::uint8_t& m_bMusic;
     std::uint8_t& m_bSoundEffect;
-    SoundBackEnds m_backEnds;
+    MakeSoundPlayers m_fnMakePlayers;
     int m_nSoundStyle = kSoundSilent;
     int m_nCurBGM = 0;
-    std::array<int, SE_NUM + BGM_NUM> m_bLoaded{};
-    std::unique_ptr<DirectXPlayers> m_pDirectX;
-    std::unique_ptr<MediaPlayers> m_pMedia;
+    std::array<bool, SE_NUM + BGM_NUM> m_bLoaded{};
+    SoundPlayers m_players;
     SoundMenu m_menu;
     Prompter* m_pPrompter = nullptr;
     LateFailure m_fnLate;

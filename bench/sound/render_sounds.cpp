@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "sound/game_players.h"
+#include "sound/sound_players.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ constexpr int kSecond = kov::AudioEngine::kSampleRate;
 // Stands in for the GUI thread's event loop.
 class Gui {
 public:
-    kov::EndNotifier::Poster Poster()
+    kov::GuiPoster Poster()
     {
-        return [this](kov::EndNotifier::Task task) {
+        return [this](kov::GuiTask task) {
             std::lock_guard lock(m_mutex);
             m_tasks.push_back(std::move(task));
             m_ready.notify_one();
@@ -42,7 +42,7 @@ public:
         if (bWait)
             m_ready.wait(lock, [this] { return !m_tasks.empty(); });
         while (!m_tasks.empty()) {
-            kov::EndNotifier::Task task = std::move(m_tasks.front());
+            kov::GuiTask task = std::move(m_tasks.front());
             m_tasks.pop_front();
             lock.unlock();
             task();
@@ -53,7 +53,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    std::deque<kov::EndNotifier::Task> m_tasks;
+    std::deque<kov::GuiTask> m_tasks;
 };
 
 std::vector<int16_t> g_vOut;
@@ -72,35 +72,38 @@ std::string Music(int n) { return std::string(kSounds) + "music0" + std::to_stri
 
 bool RenderDirectX(Gui& gui)
 {
-    kov::DirectXPlayerPair players(kSounds, kSoundFont, kov::AudioOutput::Pulled, gui.Poster());
-    players.LoadWave(std::string(kSounds) + "effect00.wav");
+    kov::SoundPlayers players =
+        kov::OpenSoundPlayers(kov::AudioOutput::Pulled, kSounds, kSoundFont, gui.Poster(), [] {});
+    kov::C_DSound& effects = *players.pEffects;
+    kov::C_DMusic& music = *players.pMusic;
+    effects.LoadWave(std::string(kSounds) + "effect00.wav");
     for (int n = 0; n < 4; ++n)
-        players.LoadMidi(Music(n), -1);
+        music.LoadMidi(Music(n), -1);
     bool bLoaded = false;
-    players.LoadInstruments([&bLoaded](bool b) { bLoaded = b; });
-    players.PlayMusic(0);
+    music.LoadInstruments([&bLoaded](bool b) { bLoaded = b; });
+    music.PlayMusic(0);
     gui.Run(true);
     if (!bLoaded)
         return false;
-    kov::AudioEngine& engine = *players.Engine();
+    kov::AudioEngine& engine = *effects.Engine();
     Pull(engine, 3 * kSecond);
-    players.PlayEffect(0);
+    effects.PlayEffect(0);
     Pull(engine, 2 * kSecond);
-    players.PlayMusic(1);
+    music.PlayMusic(1);
     Pull(engine, 3 * kSecond);
-    players.StopMusic();
+    music.StopMusic();
     Pull(engine, kSecond / 2);
-    players.ResumeMusic(1);
+    music.ResumeMusic(1);
     Pull(engine, 2 * kSecond);
-    players.MarkRestart(1);
-    players.StopMusic();
-    players.StopMusic();
-    players.PlayMusic(2);
+    music.MarkRestart(1);
+    music.StopMusic();
+    music.StopMusic();
+    music.PlayMusic(2);
     Pull(engine, 3 * kSecond);
-    players.PlayMusic(3);
+    music.PlayMusic(3);
     Pull(engine, 3 * kSecond);
-    players.StopAll();
-    players.ResumeMusic(1);
+    effects.StopEffect(0);
+    music.ResumeMusic(1);
     Pull(engine, 2 * kSecond);
     return true;
 }
@@ -108,33 +111,36 @@ bool RenderDirectX(Gui& gui)
 bool RenderMedia(Gui& gui)
 {
     int nEnds = 0;
-    kov::MediaPlayerSet players(kSounds, kSoundFont, kov::AudioOutput::Pulled, gui.Poster(), [&nEnds] { ++nEnds; });
-    players.Open(0, std::string(kSounds) + "effect00.wav");
+    kov::SoundPlayers players =
+        kov::OpenSoundPlayers(kov::AudioOutput::Pulled, kSounds, kSoundFont, gui.Poster(), [&nEnds] { ++nEnds; });
+    kov::C_DSound& effects = *players.pEffects;
+    kov::C_DMusic& music = *players.pMusic;
+    effects.LoadWave(std::string(kSounds) + "effect00.wav");
     for (int n = 0; n < 4; ++n)
-        players.Open(1 + n, Music(n));
+        music.LoadMidi(Music(n), 0);
     bool bLoaded = false;
-    players.LoadInstruments([&bLoaded](bool b) { bLoaded = b; });
-    players.Play(2, true);
+    music.LoadInstruments([&bLoaded](bool b) { bLoaded = b; });
+    music.PlayPiece(1, true);
     gui.Run(true);
     if (!bLoaded)
         return false;
-    kov::AudioEngine& engine = players.Engine();
+    kov::AudioEngine& engine = *effects.Engine();
     Pull(engine, 120 * kSecond);
-    // The end report comes through a thread of its own.
+    // The end report comes through the engine's thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     gui.Run(false);
     std::fprintf(stderr, "end reports: %d\n", nEnds);
-    players.Rewind(2);
-    players.Play(2, true);
+    music.RewindPiece(1);
+    music.PlayPiece(1, true);
     Pull(engine, kSecond);
-    players.Stop(2);
-    players.Rewind(0);
-    players.Play(0, false);
+    music.StopPiece(1);
+    effects.RewindEffect(0);
+    effects.PlayEffect(0);
     Pull(engine, kSecond);
-    players.Play(2, false);
+    music.PlayPiece(1, false);
     Pull(engine, kSecond);
-    players.Rewind(2);
-    players.Play(3, false);
+    music.RewindPiece(1);
+    music.PlayPiece(2, false);
     Pull(engine, 2 * kSecond);
     return nEnds == 1;
 }

@@ -25,9 +25,9 @@ constexpr const char* kSoundFonts[] = {"", "/usr/share/sounds/sf2/TimGM6mb.sf2"}
 // loader, and handed over on this thread as on the game's GUI thread.
 class HandOver {
 public:
-    kov::EndNotifier::Poster Poster()
+    kov::GuiPoster Poster()
     {
-        return [this](kov::EndNotifier::Task task) { m_task.set_value(std::move(task)); };
+        return [this](kov::GuiTask task) { m_task.set_value(std::move(task)); };
     }
     bool Load(kov::C_DMusic& music)
     {
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    std::promise<kov::EndNotifier::Task> m_task;
+    std::promise<kov::GuiTask> m_task;
 };
 
 double ResidentMegabytes()

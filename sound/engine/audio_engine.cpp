@@ -5,12 +5,26 @@
 
 #include <SDL.h>
 
-#include "sound/engine/end_notifier.h"
 #include "sound/engine/sound_loader.h"
 
 namespace kov {
 
-AudioEngine::~AudioEngine() { CloseDevice(); }
+AudioEngine::AudioEngine(std::function<void()> fnEnded)
+    : m_fnEnded(std::move(fnEnded)), m_watcher([this] { Watch(); })
+{
+}
+
+AudioEngine::~AudioEngine()
+{
+    m_bQuit = true;
+    m_wake.release();
+    m_watcher.join();
+    if (!m_bDevice)
+        return;
+    if (m_dev != 0)
+        SDL_CloseAudioDevice(m_dev);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 AudioOpen AudioEngine::OpenDevice()
 {
@@ -21,12 +35,12 @@ AudioOpen AudioEngine::OpenDevice()
         return AudioOpen::SubsystemFailed;
     // Opened once here so that a missing device is known at set-up; with
     // nothing to play yet it goes to sleep after its first buffer.
+    std::lock_guard guard(m_devMutex);
     if (!OpenStream()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return AudioOpen::DeviceFailed;
     }
     m_bDevice = true;
-    m_sleeper = std::thread([this] { SleepWhenSilent(); });
     return AudioOpen::Ok;
 }
 
@@ -49,20 +63,6 @@ bool AudioEngine::OpenStream()
     return true;
 }
 
-void AudioEngine::CloseDevice()
-{
-    if (!m_bDevice)
-        return;
-    m_bQuit = true;
-    m_silence.release();
-    m_sleeper.join();
-    if (m_dev != 0)
-        SDL_CloseAudioDevice(m_dev);
-    m_dev = 0;
-    m_bDevice = false;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
 bool AudioEngine::IsAwake() const
 {
     std::lock_guard guard(m_devMutex);
@@ -73,45 +73,62 @@ bool AudioEngine::IsAwake() const
     return !closing.owns_lock();
 }
 
+// An end is handed on at once; a silence puts the device to sleep only
+// once it has lasted: a device closed at once is often opened again
+// moments later, by the title music just after the set-up's check of the
+// device or by the next cue in play, and the reopening would wait for the
+// close, a tenth of a second on the window's thread.
+void AudioEngine::Watch()
+{
+    using Clock = std::chrono::steady_clock;
+    bool bTimingSilence = false;
+    Clock::time_point sleepAt;
+    for (;;) {
+        if (bTimingSilence)
+            static_cast<void>(m_wake.try_acquire_until(sleepAt));
+        else
+            m_wake.acquire();
+        if (m_bQuit)
+            return;
+        if (m_bEnded.exchange(false))
+            m_fnEnded();
+        if (bTimingSilence && Clock::now() >= sleepAt) {
+            bTimingSilence = false;
+            SleepIfSilent();
+        } else if (!bTimingSilence && m_bSilenceSignalled) {
+            bTimingSilence = true;
+            sleepAt = Clock::now() + kSleepAfterSilence;
+        }
+    }
+}
+
 // The audio thread cannot close its own device, so it only says that the
 // mix has gone silent; this thread checks again under the lock, as a cue
 // may have started something since, and closes it. The close waits for
 // SDL's audio thread to finish its buffer: it happens outside the lock, so
 // a cue or an effect loading meanwhile does not wait for it.
-void AudioEngine::SleepWhenSilent()
+void AudioEngine::SleepIfSilent()
 {
-    for (;;) {
-        m_silence.acquire();
-        // A device closed at once is often opened again moments later: by
-        // the title music just after the set-up's check of the device, by
-        // the next cue in play. The reopening waits for the close, and the
-        // close for SDL's audio thread to end its buffers, a tenth of a
-        // second on the window's thread. Only a silence that lasts puts the
-        // device to sleep; the end of the engine cuts the wait short.
-        static_cast<void>(m_silence.try_acquire_for(kSleepAfterSilence));
-        if (m_bQuit)
+    std::unique_lock closing(m_closeMutex, std::defer_lock);
+    SDL_AudioDeviceID dev = 0;
+    {
+        std::lock_guard guard(m_devMutex);
+        if (m_dev == 0)
             return;
-        std::unique_lock closing(m_closeMutex, std::defer_lock);
-        SDL_AudioDeviceID dev = 0;
-        {
-            std::lock_guard guard(m_devMutex);
-            if (m_dev == 0)
-                continue;
-            SDL_LockAudioDevice(m_dev);
-            const bool bSilent = !IsSounding();
-            SDL_UnlockAudioDevice(m_dev);
-            if (!bSilent) {
-                m_bSilenceSignalled = false;
-                continue;
-            }
-            // Once paused, SDL calls the callback no more, so the mix is
-            // the lock holders' alone while the device closes.
-            SDL_PauseAudioDevice(m_dev, 1);
-            dev = std::exchange(m_dev, 0);
-            closing.lock();
+        SDL_LockAudioDevice(m_dev);
+        const bool bSilent = !IsSounding();
+        SDL_UnlockAudioDevice(m_dev);
+        if (!bSilent) {
+            m_bSilenceSignalled = false;
+            return;
         }
-        SDL_CloseAudioDevice(dev);
+        // Once paused, SDL calls the callback no more, so the mix is the
+        // lock holders' alone while the device closes.
+        SDL_PauseAudioDevice(m_dev, 1);
+        dev = std::exchange(m_dev, 0);
+        closing.lock();
     }
+    SDL_CloseAudioDevice(dev);
 }
 
 bool AudioEngine::IsSounding() const
@@ -129,17 +146,10 @@ int AudioEngine::AddVoice(std::vector<int16_t> vFrames)
     return static_cast<int>(m_vVoices.size()) - 1;
 }
 
-void AudioEngine::RemoveAllVoices()
-{
-    AudioLock lock(*this);
-    m_vVoices.clear();
-}
-
-void AudioEngine::PlayVoice(int nVoice, bool bNotify)
+void AudioEngine::PlayVoice(int nVoice)
 {
     AudioLock lock(*this);
     Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
-    voice.bNotify = bNotify;
     if (voice.bPlaying)
         return;
     if (voice.nPos >= voice.vFrames.size())
@@ -147,18 +157,13 @@ void AudioEngine::PlayVoice(int nVoice, bool bNotify)
     voice.bPlaying = true;
 }
 
-void AudioEngine::StopVoice(int nVoice)
-{
-    AudioLock lock(*this);
-    m_vVoices.at(static_cast<size_t>(nVoice)).bPlaying = false;
-}
-
-void AudioEngine::RewindVoice(int nVoice)
+void AudioEngine::StopVoice(int nVoice, bool bRewind)
 {
     AudioLock lock(*this);
     Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
     voice.bPlaying = false;
-    voice.nPos = 0;
+    if (bRewind)
+        voice.nPos = 0;
 }
 
 void AudioEngine::SetMusicSource(MusicSource* pMusic)
@@ -167,13 +172,7 @@ void AudioEngine::SetMusicSource(MusicSource* pMusic)
     m_pMusic = pMusic;
 }
 
-void AudioEngine::SetEndNotifier(EndNotifier* pNotifier)
-{
-    AudioLock lock(*this);
-    m_pNotifier = pNotifier;
-}
-
-void AudioEngine::Lock()
+void AudioEngine::lock()
 {
     m_devMutex.lock();
     if (m_dev != 0)
@@ -182,7 +181,7 @@ void AudioEngine::Lock()
 
 // Whatever the lock's holder changed may have started a sound: a sleeping
 // device wakes for it.
-void AudioEngine::Unlock()
+void AudioEngine::unlock()
 {
     if (m_dev != 0) {
         SDL_UnlockAudioDevice(m_dev);
@@ -199,7 +198,7 @@ void SDLCALL AudioEngine::Callback(void* pUser, Uint8* pStream, int nLen)
     auto* pEngine = static_cast<AudioEngine*>(pUser);
     pEngine->Mix(reinterpret_cast<int16_t*>(pStream), nLen / static_cast<int>(kChannels * sizeof(int16_t)));
     if (!pEngine->IsSounding() && !pEngine->m_bSilenceSignalled.exchange(true))
-        pEngine->m_silence.release();
+        pEngine->m_wake.release();
 }
 
 void AudioEngine::Mix(int16_t* pOut, int nFrames)
@@ -216,7 +215,8 @@ void AudioEngine::MixBlock(int16_t* pOut, int nFrames)
 {
     const size_t nSamples = static_cast<size_t>(nFrames) * kChannels;
     if (m_pMusic != nullptr) {
-        m_pMusic->Render(m_musicBlock, nFrames);
+        if (m_pMusic->Render(m_musicBlock, nFrames) && m_fnEnded && !m_bEnded.exchange(true))
+            m_wake.release();
         std::copy_n(m_musicBlock, nSamples, m_accBlock);
     } else {
         std::fill_n(m_accBlock, nSamples, 0);
@@ -230,11 +230,7 @@ void AudioEngine::MixBlock(int16_t* pOut, int nFrames)
         for (size_t i = 0; i < nTake; ++i)
             m_accBlock[i] += pSrc[i];
         voice.nPos += nTake;
-        if (voice.nPos >= voice.vFrames.size()) {
-            voice.bPlaying = false;
-            if (voice.bNotify && m_pNotifier != nullptr)
-                m_pNotifier->Signal();
-        }
+        voice.bPlaying = voice.nPos < voice.vFrames.size();
     }
 
     for (size_t i = 0; i < nSamples; ++i)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <semaphore>
 #include <thread>
@@ -12,7 +13,9 @@
 
 namespace kov {
 
-class EndNotifier;
+// A task for the GUI thread, and what queues one on its event loop.
+using GuiTask = std::function<void()>;
+using GuiPoster = std::function<void(GuiTask)>;
 
 // Where the mix goes: to the sound card, or to whoever calls Mix (tests,
 // benchmarks). A pulled engine never touches SDL's audio subsystem.
@@ -22,11 +25,11 @@ enum class AudioOpen { Ok, SubsystemFailed, DeviceFailed };
 
 // Music rendered into the mix. Render writes exactly nFrames interleaved
 // stereo frames; it runs on the audio thread and must neither block nor
-// allocate.
+// allocate. It returns true when a piece whose end was asked for ended.
 class MusicSource {
 public:
     virtual ~MusicSource() = default;
-    virtual void Render(int16_t* pOut, int nFrames) = 0;
+    virtual bool Render(int16_t* pOut, int nFrames) = 0;
     // Whether rendering could give anything but silence: a piece running,
     // or notes still dying away. Asked with the engine's lock held.
     virtual bool IsActive() const = 0;
@@ -42,6 +45,10 @@ public:
 // paused still wakes its thread for every buffer, so an engine silent for
 // kSleepAfterSilence closes it, and the end of the next lock that leaves
 // something sounding opens it again.
+//
+// The engine's own thread does both things the audio thread must not: it
+// closes the device, and it hands "a piece asked for played to its end"
+// to fnEnded, which queues the handler on the GUI thread.
 class AudioEngine {
 public:
     static constexpr int kSampleRate = 22050;
@@ -51,7 +58,7 @@ public:
     // parallel region of its own, with its system calls.
     static constexpr int kBlockFrames = 1024;
 
-    AudioEngine() = default;
+    explicit AudioEngine(std::function<void()> fnEnded = {});
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -63,21 +70,19 @@ public:
     bool IsAwake() const;
 
     // Adds a voice from interleaved stereo frames in the device format and
-    // returns its id. Voices live until RemoveAllVoices.
+    // returns its id. Voices live as long as the engine.
     int AddVoice(std::vector<int16_t> vFrames);
-    void RemoveAllVoices();
     // Play once from the current position; a sounding voice goes on, one
-    // that has played to its end starts over. bNotify reports its natural
-    // end to the end notifier.
-    void PlayVoice(int nVoice, bool bNotify = false);
-    void StopVoice(int nVoice);
-    void RewindVoice(int nVoice);
+    // that has played to its end starts over.
+    void PlayVoice(int nVoice);
+    // Keeps the voice's position, or with bRewind takes it to the start.
+    void StopVoice(int nVoice, bool bRewind = false);
 
     void SetMusicSource(MusicSource* pMusic);
-    void SetEndNotifier(EndNotifier* pNotifier);
 
-    void Lock();
-    void Unlock();
+    // As a standard lockable, for AudioLock.
+    void lock();
+    void unlock();
 
     // Fills pOut with nFrames interleaved stereo frames of the mix.
     void Mix(int16_t* pOut, int nFrames);
@@ -87,47 +92,41 @@ private:
         std::vector<int16_t> vFrames;
         size_t nPos = 0; // in samples, a multiple of kChannels
         bool bPlaying = false;
-        bool bNotify = false;
     };
 
     static void SDLCALL Callback(void* pUser, Uint8* pStream, int nLen);
     void MixBlock(int16_t* pOut, int nFrames);
     bool IsSounding() const;
     bool OpenStream();
-    void CloseDevice();
-    void SleepWhenSilent();
+    void Watch();
+    void SleepIfSilent();
 
     bool m_bDevice = false;      // opened once: the engine plays on a device
     SDL_AudioDeviceID m_dev = 0; // 0 while asleep
-    // Held from Lock to Unlock and by the sleeper while it takes the device
+    // Held from lock to unlock and by the watcher while it takes the device
     // away, so that the device a lock was taken on is the one released.
     // Never taken twice by one thread: see the class comment.
     mutable std::mutex m_devMutex;
-    // Held by the sleeper while SDL closes a device, which waits for SDL's
+    // Held by the watcher while SDL closes a device, which waits for SDL's
     // audio thread; only a reopening waits for it, taken after m_devMutex.
     mutable std::mutex m_closeMutex;
-    std::counting_semaphore<> m_silence{0};
+    // Released by the audio thread for a silence or an end, and for the end
+    // of the engine: no lock, no allocation there.
+    std::counting_semaphore<> m_wake{0};
     std::atomic<bool> m_bSilenceSignalled{false};
+    std::atomic<bool> m_bEnded{false};
     std::atomic<bool> m_bQuit{false};
-    std::thread m_sleeper;
+    std::function<void()> m_fnEnded;
     std::vector<Voice> m_vVoices;
     MusicSource* m_pMusic = nullptr;
-    EndNotifier* m_pNotifier = nullptr;
     int16_t m_musicBlock[kBlockFrames * kChannels] = {};
     int32_t m_accBlock[kBlockFrames * kChannels] = {};
+    // Last, so that it starts once everything it reads is there.
+    std::thread m_watcher;
 };
 
 // Holds the engine's device lock for a scope: main-thread changes of what
 // the audio thread reads happen inside one.
-class AudioLock {
-public:
-    explicit AudioLock(AudioEngine& engine) : m_engine(engine) { m_engine.Lock(); }
-    ~AudioLock() { m_engine.Unlock(); }
-    AudioLock(const AudioLock&) = delete;
-    AudioLock& operator=(const AudioLock&) = delete;
-
-private:
-    AudioEngine& m_engine;
-};
+using AudioLock = std::lock_guard<AudioEngine>;
 
 } // namespace kov

@@ -1,6 +1,7 @@
 #include "sound/engine/c_dsound.h"
 
 #include <new>
+#include <utility>
 
 #include "sound/engine/wave_convert.h"
 #include "sound/formats/wave_file.h"
@@ -16,9 +17,9 @@ constexpr const char* kTextBufferFailed = "セカンダリ・バッファの作�
 
 C_DSound::~C_DSound() { ReleaseAll(); }
 
-bool C_DSound::Initialize(AudioOutput output)
+bool C_DSound::Initialize(AudioOutput output, std::function<void()> fnEnded)
 {
-    m_pDS = std::make_unique<AudioEngine>();
+    m_pDS = std::make_unique<AudioEngine>(std::move(fnEnded));
     if (output == AudioOutput::Pulled)
         return true;
     switch (m_pDS->OpenDevice()) {
@@ -66,11 +67,11 @@ int C_DSound::Buffer(int nIndex) const
                                                                       : m_vBuffer[static_cast<size_t>(nIndex)];
 }
 
-bool C_DSound::PlayEffect(int nIndex, bool bNotify)
+bool C_DSound::PlayEffect(int nIndex)
 {
     if (Buffer(nIndex) == kNoBuffer)
         return false;
-    m_pDS->PlayVoice(Buffer(nIndex), bNotify);
+    m_pDS->PlayVoice(Buffer(nIndex));
     return true;
 }
 
@@ -83,23 +84,13 @@ void C_DSound::StopEffect(int nIndex)
 void C_DSound::RewindEffect(int nIndex)
 {
     if (Buffer(nIndex) != kNoBuffer)
-        m_pDS->RewindVoice(Buffer(nIndex));
+        m_pDS->StopVoice(Buffer(nIndex), true);
 }
 
-void C_DSound::StopAll()
-{
-    for (int nVoice : m_vBuffer) {
-        if (nVoice != kNoBuffer)
-            m_pDS->StopVoice(nVoice);
-    }
-}
-
+// The engine's voices go with it.
 void C_DSound::ReleaseAll()
 {
-    StopAll();
     m_vBuffer.clear();
-    if (m_pDS)
-        m_pDS->RemoveAllVoices();
     m_pDS.reset();
 }
 

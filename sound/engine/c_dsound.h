@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace kov {
 
 // The effect player: every effect is read and converted once at start-up
 // into a static voice of the shared engine; playing one is a flag flip.
+// The cues' calls are virtual, so that tests can record them.
 class C_DSound {
 public:
     C_DSound() = default;
@@ -17,15 +19,16 @@ public:
     C_DSound(const C_DSound&) = delete;
     C_DSound& operator=(const C_DSound&) = delete;
 
-    bool Initialize(AudioOutput output = AudioOutput::Device);
+    // fnEnded is the engine's: it runs on the engine's thread when a sound
+    // asked to report its end has played to it.
+    bool Initialize(AudioOutput output = AudioOutput::Device, std::function<void()> fnEnded = {});
     // Appends one entry in every case, a null one on failure, so that later
     // effects keep their slot numbers.
-    bool LoadWave(const std::string& strPath);
-    // bNotify reports the effect's natural end to the engine's notifier.
-    bool PlayEffect(int nIndex, bool bNotify = false);
-    void StopEffect(int nIndex);
-    void RewindEffect(int nIndex);
-    void StopAll();
+    virtual bool LoadWave(const std::string& strPath);
+    // A sounding effect goes on, one played to its end starts over.
+    virtual bool PlayEffect(int nIndex);
+    virtual void StopEffect(int nIndex);
+    virtual void RewindEffect(int nIndex);
     void ReleaseAll();
 
     // Lent to the music player so music and effects share one output.

@@ -18,82 +18,66 @@ namespace {
 // GUI thread's; a nicer thread gives the window the first turn.
 constexpr int kLoaderNice = 10;
 
-class SoundLoader {
-public:
-    std::shared_future<void> Run(std::function<void()> fnStep)
-    {
-        std::packaged_task<void()> step(std::move(fnStep));
-        std::shared_future<void> done = step.get_future().share();
-        std::lock_guard lock(m_mutex);
-        if (!m_bStarted) {
-            // Never joined: a program that ends during the warm-up need not
-            // wait for it, and the owners of the later steps wait for their own.
-            std::thread thread([this] { Serve(); });
-            m_id = thread.get_id();
-            thread.detach();
-            m_bStarted = true;
-        }
-        m_steps.push_back(std::move(step));
-        m_ready.notify_one();
-        return done;
-    }
-
-    bool OnLoader() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_bStarted && std::this_thread::get_id() == m_id;
-    }
-
-    void StartWarmUp(void (*fnAudio)(), void (*fnSynth)())
-    {
-        std::lock_guard lock(m_warmUpMutex);
-        if (m_synthReady.valid())
-            return;
-        m_audioReady = Run(fnAudio);
-        m_synthReady = Run(fnSynth);
-    }
-
-    void AwaitWarmUp(bool bSynth) const
-    {
-        std::shared_future<void> done;
-        {
-            std::lock_guard lock(m_warmUpMutex);
-            done = bSynth ? m_synthReady : m_audioReady;
-        }
-        if (done.valid())
-            done.wait();
-    }
-
-private:
-    void Serve()
-    {
-        // Linux takes a thread id here and leaves the other threads alone.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
-        for (;;) {
-            std::unique_lock lock(m_mutex);
-            m_ready.wait(lock, [this] { return !m_steps.empty(); });
-            std::packaged_task<void()> step = std::move(m_steps.front());
-            m_steps.pop_front();
-            lock.unlock();
-            step();
-        }
-    }
-
-    mutable std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<std::packaged_task<void()>> m_steps;
-    bool m_bStarted = false;
-    std::thread::id m_id;
-    mutable std::mutex m_warmUpMutex;
-    std::shared_future<void> m_audioReady;
-    std::shared_future<void> m_synthReady;
+// Nothing here is held while a step runs.
+struct Loader {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::packaged_task<void()>> steps;
+    std::thread::id id; // the thread's, once started
+    std::shared_future<void> audioReady;
+    std::shared_future<void> synthReady;
 };
 
 // Made once and never destroyed, as its thread outlives every owner.
-SoundLoader& Loader()
+Loader& TheLoader()
 {
-    static SoundLoader& loader = *new SoundLoader;
+    static Loader& loader = *new Loader;
     return loader;
+}
+
+void Serve(Loader& loader)
+{
+    // Linux takes a thread id here and leaves the other threads alone.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
+    for (;;) {
+        std::unique_lock lock(loader.mutex);
+        loader.ready.wait(lock, [&loader] { return !loader.steps.empty(); });
+        std::packaged_task<void()> step = std::move(loader.steps.front());
+        loader.steps.pop_front();
+        lock.unlock();
+        step();
+    }
+}
+
+// With the loader's mutex held.
+std::shared_future<void> Queue(Loader& loader, std::function<void()> fnStep)
+{
+    std::packaged_task<void()> step(std::move(fnStep));
+    std::shared_future<void> done = step.get_future().share();
+    if (loader.id == std::thread::id()) {
+        // Never joined: a program that ends during the warm-up need not
+        // wait for it, and the owners of the later steps wait for their own.
+        std::thread thread([&loader] { Serve(loader); });
+        loader.id = thread.get_id();
+        thread.detach();
+    }
+    loader.steps.push_back(std::move(step));
+    loader.ready.notify_one();
+    return done;
+}
+
+// Returns at once on the loader itself: its steps never overlap.
+void Await(std::shared_future<void> Loader::*pReady)
+{
+    Loader& loader = TheLoader();
+    std::shared_future<void> done;
+    {
+        std::lock_guard lock(loader.mutex);
+        if (std::this_thread::get_id() != loader.id)
+            done = loader.*pReady;
+    }
+    if (done.valid())
+        done.wait();
 }
 
 void MakeFirstSynth()
@@ -111,7 +95,11 @@ void MakeFirstSynth()
 
 } // namespace
 
-std::shared_future<void> RunOnSoundLoader(std::function<void()> fnStep) { return Loader().Run(std::move(fnStep)); }
+std::shared_future<void> RunOnSoundLoader(std::function<void()> fnStep)
+{
+    std::lock_guard lock(TheLoader().mutex);
+    return Queue(TheLoader(), std::move(fnStep));
+}
 
 bool StartAudioSubsystem()
 {
@@ -124,16 +112,17 @@ bool StartAudioSubsystem()
 
 void StartSoundWarmUp()
 {
+    Loader& loader = TheLoader();
+    std::lock_guard lock(loader.mutex);
+    if (loader.synthReady.valid())
+        return;
     // A failure here is met again, and reported, by the set-up's own start.
-    Loader().StartWarmUp([] { static_cast<void>(StartAudioSubsystem()); }, MakeFirstSynth);
+    loader.audioReady = Queue(loader, [] { static_cast<void>(StartAudioSubsystem()); });
+    loader.synthReady = Queue(loader, MakeFirstSynth);
 }
 
-void AwaitAudioWarmUp() { Loader().AwaitWarmUp(false); }
+void AwaitAudioWarmUp() { Await(&Loader::audioReady); }
 
-void AwaitSynthWarmUp()
-{
-    if (!Loader().OnLoader())
-        Loader().AwaitWarmUp(true);
-}
+void AwaitSynthWarmUp() { Await(&Loader::synthReady); }
 
 } // namespace kov

@@ -27,8 +27,8 @@ namespace kov {
 std::shared_future<void> RunOnSoundLoader(std::function<void()> fnStep);
 
 void StartSoundWarmUp();
+// Both return at once on the loader itself: its steps never overlap.
 void AwaitAudioWarmUp();
-// Returns at once on the loader itself: its steps never overlap.
 void AwaitSynthWarmUp();
 
 // One more reference on SDL's audio subsystem, started on the first; false

@@ -40,7 +40,7 @@ bool C_DMusic::Fail(const char* szText)
 }
 
 bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
-                          Poster fnPost, const std::string& strCacheFolder)
+                          GuiPoster fnPost, const std::string& strCacheFolder)
 {
     // The SoundFont is the instrument collection every piece plays with.
     m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
@@ -82,7 +82,7 @@ bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
 void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
 {
     if (!m_bDeferred || m_bLoadStarted) {
-        fnDone(HasPerformance());
+        fnDone(m_pPerformance || m_bDeferred);
         return;
     }
     m_bLoadStarted = true;
@@ -114,7 +114,6 @@ void C_DMusic::InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth)
         return;
     }
     m_pPerformance = std::move(pSynth);
-    m_pPerformance->SetEndNotifier(m_pNotifier);
     for (SegmentEntry& entry : m_vSegment) {
         if (entry.bPending && !m_pPerformance->Play(entry.nPiece, entry.bNotify)) {
             m_strError = kTextPlayFailed;
@@ -127,77 +126,59 @@ void C_DMusic::InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth)
 
 C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex)
 {
-    if (!HasPerformance() || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size()) ||
+    if ((!m_pPerformance && !m_bDeferred) || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size()) ||
         m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
         return nullptr;
     return &m_vSegment[static_cast<size_t>(nIndex)];
 }
 
-void C_DMusic::CancelPending()
-{
-    for (SegmentEntry& entry : m_vSegment)
-        entry.bPending = false;
-}
-
 bool C_DMusic::PlayMusic(int nIndex)
 {
-    SegmentEntry* pEntry = Playable(nIndex);
-    if (pEntry == nullptr)
-        return false;
-    if (m_bDeferred) {
-        // Nothing sounds yet, so there is nothing to take over from.
-        CancelPending();
-        pEntry->bPending = true;
-        return Started(nIndex, true, kTextPlayFailed);
-    }
-    bool bStarted = true;
-    {
-        AudioLock lock(*m_pEngine);
+    return Start(nIndex, kTextPlayFailed, [this](const SegmentEntry& entry) {
         if (m_nPlaying > 0) {
             // The sounding piece (if any: after two stops nothing sounds)
             // ends on its next beat and this one follows.
-            m_pPerformance->SwitchAtNextBeat(pEntry->nPiece);
-        } else {
-            m_pPerformance->CancelSwitch();
-            m_pPerformance->StopAll();
-            bStarted = m_pPerformance->Restart(pEntry->nPiece);
+            m_pPerformance->SwitchAtNextBeat(entry.nPiece);
+            return true;
         }
-    }
-    return Started(nIndex, bStarted, kTextPlayFailed);
+        m_pPerformance->CancelSwitch();
+        m_pPerformance->StopAll();
+        return m_pPerformance->Restart(entry.nPiece);
+    });
 }
 
 bool C_DMusic::ResumeMusic(int nIndex)
 {
+    return Start(nIndex, kTextResumeFailed, [this](const SegmentEntry& entry) {
+        m_pPerformance->CancelSwitch();
+        m_pPerformance->StopAll(entry.nPiece);
+        return (entry.bRestart || !entry.bStarted) ? m_pPerformance->Restart(entry.nPiece)
+                                                   : m_pPerformance->Play(entry.nPiece);
+    });
+}
+
+// Before the synth comes nothing sounds, so there is nothing to take over
+// from, and a piece that never sounded resumes from its beginning.
+bool C_DMusic::Start(int nIndex, const char* pszFailure, const std::function<bool(const SegmentEntry&)>& fnStart)
+{
     SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
+    bool bStarted = true;
     if (m_bDeferred) {
-        // A piece that never sounded resumes from its beginning.
         CancelPending();
         pEntry->bPending = true;
-        return Started(nIndex, true, kTextResumeFailed);
-    }
-    bool bStarted;
-    {
+    } else {
         AudioLock lock(*m_pEngine);
-        m_pPerformance->CancelSwitch();
-        m_pPerformance->StopAll(pEntry->nPiece);
-        bStarted = (pEntry->bRestart || !pEntry->bStarted) ? m_pPerformance->Restart(pEntry->nPiece)
-                                                           : m_pPerformance->Play(pEntry->nPiece);
+        bStarted = fnStart(*pEntry);
     }
-    return Started(nIndex, bStarted, kTextResumeFailed);
-}
-
-bool C_DMusic::Started(int nIndex, bool bStarted, const char* pszFailure)
-{
     if (!bStarted) {
         m_strError = pszFailure;
         m_nPlaying = 0;
         return false;
     }
-    SegmentEntry& entry = m_vSegment[static_cast<size_t>(nIndex)];
-    entry.bStarted = true;
-    entry.bRestart = false;
+    pEntry->bStarted = true;
+    pEntry->bRestart = false;
     m_nPlaying = nIndex + 1;
     return true;
 }
@@ -210,62 +191,55 @@ void C_DMusic::MarkRestart(int nIndex)
 
 void C_DMusic::StopMusic()
 {
-    if (!HasPerformance())
-        return;
     if (m_bDeferred) {
         CancelPending();
-    } else {
+    } else if (m_pPerformance) {
         AudioLock lock(*m_pEngine);
         m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll();
+    } else {
+        return;
     }
     m_nPlaying = -m_nPlaying;
 }
 
 void C_DMusic::PlayPiece(int nIndex, bool bNotify)
 {
-    SegmentEntry* pEntry = Playable(nIndex);
-    if (pEntry == nullptr)
-        return;
-    if (m_bDeferred) {
-        pEntry->bPending = true;
-        pEntry->bNotify = bNotify;
-        return;
-    }
-    AudioLock lock(*m_pEngine);
-    m_pPerformance->Play(pEntry->nPiece, bNotify);
+    Hold(nIndex, true, bNotify, [this, bNotify](int nPiece) { m_pPerformance->Play(nPiece, bNotify); });
 }
 
+// A piece that never sounded stands at its beginning anyway.
 void C_DMusic::RewindPiece(int nIndex)
 {
-    // A piece that never sounded stands at its beginning anyway.
-    HoldPiece(nIndex, [this](int nPiece) { m_pPerformance->Rewind(nPiece); });
+    Hold(nIndex, false, false, [this](int nPiece) { m_pPerformance->Rewind(nPiece); });
 }
 
 void C_DMusic::StopPiece(int nIndex)
 {
-    HoldPiece(nIndex, [this](int nPiece) { m_pPerformance->Stop(nPiece); });
+    Hold(nIndex, false, false, [this](int nPiece) { m_pPerformance->Stop(nPiece); });
 }
 
-void C_DMusic::HoldPiece(int nIndex, const std::function<void(int nPiece)>& fnHold)
+void C_DMusic::Hold(int nIndex, bool bSound, bool bNotify, const std::function<void(int nPiece)>& fnHold)
 {
     SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return;
-    pEntry->bPending = false;
-    if (m_bDeferred)
+    if (m_bDeferred) {
+        pEntry->bPending = bSound;
+        pEntry->bNotify = bNotify;
         return;
+    }
     AudioLock lock(*m_pEngine);
     fnHold(pEntry->nPiece);
 }
 
-int C_DMusic::CurrentTick(int nIndex) const
+int C_DMusic::CurrentTick(int nIndex)
 {
-    if (m_bDeferred || !m_pPerformance || nIndex < 0 || nIndex >= static_cast<int>(m_vSegment.size()) ||
-        m_vSegment[static_cast<size_t>(nIndex)].nPiece < 0)
+    const SegmentEntry* pEntry = Playable(nIndex);
+    if (m_bDeferred || pEntry == nullptr)
         return 0;
     AudioLock lock(*m_pEngine);
-    return m_pPerformance->Tick(m_vSegment[static_cast<size_t>(nIndex)].nPiece);
+    return m_pPerformance->Tick(pEntry->nPiece);
 }
 
 void C_DMusic::ReleaseAll()

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "sound/engine/audio_engine.h"
-#include "sound/engine/end_notifier.h"
 #include "sound/music/synth_loading.h"
 
 namespace kov {
@@ -24,11 +23,10 @@ class MidiSynth;
 // The synth, with the pieces in and the SoundFont loaded, is made by
 // LoadInstruments on the sound loader; until it is handed over on the GUI
 // thread, the cues only note which pieces should sound, and those start
-// from their beginning when it comes.
+// from their beginning when it comes. The cues' calls are virtual, so that
+// tests can record them.
 class C_DMusic {
 public:
-    using Poster = EndNotifier::Poster;
-
     C_DMusic();
     virtual ~C_DMusic();
     C_DMusic(const C_DMusic&) = delete;
@@ -40,33 +38,32 @@ public:
     // system's General MIDI SoundFont. fnPost queues a task on the GUI
     // thread; strCacheFolder (when given) keeps a trimmed SoundFont for the
     // next start.
-    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont, Poster fnPost,
-                    const std::string& strCacheFolder = {});
+    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
+                    GuiPoster fnPost, const std::string& strCacheFolder = {});
     // Before LoadInstruments. Appends one entry in every case, an empty one
     // on failure, so that later pieces keep their music numbers. nRepeats
     // -1 loops for ever.
-    bool LoadMidi(const std::string& strPath, int nRepeats);
+    virtual bool LoadMidi(const std::string& strPath, int nRepeats);
     // fnDone learns on the GUI thread whether the synth came. A failure
     // releases the player as a failed Initialize does.
-    void LoadInstruments(std::function<void(bool)> fnDone);
-    // Where piece ends are reported, once the synth is in.
-    void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
+    virtual void LoadInstruments(std::function<void(bool)> fnDone);
 
-    bool PlayMusic(int nIndex);
-    bool ResumeMusic(int nIndex);
-    void MarkRestart(int nIndex);
-    void StopMusic();
+    virtual bool PlayMusic(int nIndex);
+    virtual bool ResumeMusic(int nIndex);
+    virtual void MarkRestart(int nIndex);
+    virtual void StopMusic();
 
-    void PlayPiece(int nIndex, bool bNotify);
-    void RewindPiece(int nIndex);
-    void StopPiece(int nIndex);
+    // bNotify reports the piece's natural end through the engine's fnEnded.
+    virtual void PlayPiece(int nIndex, bool bNotify);
+    virtual void RewindPiece(int nIndex);
+    virtual void StopPiece(int nIndex);
 
     void ReleaseAll();
 
     const std::string& ErrorText() const { return m_strError; }
     int Playing() const { return m_nPlaying; }
     // Where piece nIndex stands, in MIDI ticks (0 when it has none).
-    int CurrentTick(int nIndex) const;
+    int CurrentTick(int nIndex);
 
 private:
     struct SegmentEntry {
@@ -79,15 +76,20 @@ private:
     };
 
     bool Fail(const char* szText);
-    bool HasPerformance() const { return m_pPerformance || m_bDeferred; }
+    // The entry of a piece that can play (or be noted to), or null.
     SegmentEntry* Playable(int nIndex);
-    // The bookkeeping after a start: the piece is playing and forgets its
-    // restart mark, or the start failed with pszFailure.
-    bool Started(int nIndex, bool bStarted, const char* pszFailure);
-    void CancelPending();
-    // A piece asked to sound before the synth came is only forgotten; with
-    // the synth, fnHold runs under the engine's lock.
-    void HoldPiece(int nIndex, const std::function<void(int nPiece)>& fnHold);
+    // Starts the looping piece nIndex with fnStart under the engine's lock,
+    // or only notes it before the synth comes; a start that fails leaves
+    // pszFailure.
+    bool Start(int nIndex, const char* pszFailure, const std::function<bool(const SegmentEntry&)>& fnStart);
+    // fnHold runs on the piece under the engine's lock; before the synth
+    // comes, the piece is only noted to sound (bSound) or not.
+    void Hold(int nIndex, bool bSound, bool bNotify, const std::function<void(int nPiece)>& fnHold);
+    void CancelPending()
+    {
+        for (SegmentEntry& entry : m_vSegment)
+            entry.bPending = false;
+    }
     void InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth);
 
     std::unique_ptr<AudioEngine> m_pOwnEngine;
@@ -98,8 +100,7 @@ private:
     std::string m_strError;
     std::string m_strSoundFontPath;
     std::string m_strCacheFolder;
-    Poster m_fnPost;
-    EndNotifier* m_pNotifier = nullptr;
+    GuiPoster m_fnPost;
     // From Initialize until the synth is handed over.
     bool m_bDeferred = false;
     bool m_bLoadStarted = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "sound/engine/end_notifier.h"
 #include "sound/engine/sound_loader.h"
 
 namespace kov {
@@ -267,27 +266,28 @@ void MidiSynth::AdvanceSwitch()
     m_switch = Switch{};
 }
 
-void MidiSynth::NoticeEnds()
+bool MidiSynth::NoticeEnds()
 {
+    bool bEnded = false;
     for (int n = 0; n < static_cast<int>(m_vPieces.size()); ++n) {
         const Piece& piece = *m_vPieces[static_cast<size_t>(n)];
         if (piece.bRunning && piece.nPlays > 0 && Tick(n) >= fluid_player_get_total_ticks(piece.pPlayer))
-            EndPass(n);
+            bEnded = EndPass(n) || bEnded;
     }
+    return bEnded;
 }
 
-void MidiSynth::EndPass(int nPiece)
+bool MidiSynth::EndPass(int nPiece)
 {
     Piece& piece = At(nPiece);
     if (--piece.nPassesLeft > 0) {
         fluid_player_seek(piece.pPlayer, 0);
-        return;
+        return false;
     }
     Stop(nPiece);
     piece.bEnded = true;
     piece.bAtStart = true;
-    if (piece.bNotify && m_pNotifier != nullptr)
-        m_pNotifier->Signal();
+    return piece.bNotify;
 }
 
 bool MidiSynth::IsActive() const
@@ -305,17 +305,19 @@ bool MidiSynth::NeedsSubBlocks() const
 // costs system calls even on one thread, so a buffer with no beat or end to
 // watch for goes in one call; FluidSynth still plays the events at their
 // own 64-frame steps inside it.
-void MidiSynth::Render(int16_t* pOut, int nFrames)
+bool MidiSynth::Render(int16_t* pOut, int nFrames)
 {
+    bool bEnded = false;
     while (nFrames > 0) {
         const int nBlock = NeedsSubBlocks() ? std::min(nFrames, kSubBlockFrames) : nFrames;
         if (m_switch.nTo >= 0)
             AdvanceSwitch();
         fluid_synth_write_s16(m_pSynth, nBlock, pOut, 0, 2, pOut, 1, 2);
-        NoticeEnds();
+        bEnded = NoticeEnds() || bEnded;
         pOut += nBlock * AudioEngine::kChannels;
         nFrames -= nBlock;
     }
+    return bEnded;
 }
 
 } // namespace kov

@@ -15,8 +15,6 @@
 
 namespace kov {
 
-class EndNotifier;
-
 // The programs and controllers of the synth's sixteen MIDI channels. The
 // pieces take turns on the same channels, so a piece that stops keeps a
 // copy of its own and gets it back when it resumes; a piece that starts
@@ -76,7 +74,6 @@ public:
     // number of times is ended here as its last pass reaches its length,
     // because the player would only report its end two seconds later.
     int AddPiece(const MidiPiece& piece, int nPlays);
-    void SetEndNotifier(EndNotifier* pNotifier) { m_pNotifier = pNotifier; }
     // Once the SoundFont is in: every preset pinned, with the notes each
     // piece plays on a channel going to every preset that channel resolved
     // to for that piece (or starts with: a piece starts on fresh channels
@@ -85,7 +82,7 @@ public:
     PresetNotes PresetsToSound() const;
 
     // From where the piece stands; one that has played to its end starts
-    // over. bNotify reports its next natural end to the end notifier.
+    // over. bNotify has Render report its next natural end.
     bool Play(int nPiece, bool bNotify = false);
     bool Rewind(int nPiece);
     bool Restart(int nPiece);
@@ -97,7 +94,7 @@ public:
     void CancelSwitch() { m_switch = Switch{}; }
     int Tick(int nPiece) const;
 
-    void Render(int16_t* pOut, int nFrames) override;
+    bool Render(int16_t* pOut, int nFrames) override;
     bool IsActive() const override;
 
 private:
@@ -131,8 +128,9 @@ private:
     bool NeedsSubBlocks() const;
     bool BeatPassed() const;
     void AdvanceSwitch();
-    void NoticeEnds();
-    void EndPass(int nPiece);
+    // Both return whether an end asked for came.
+    bool NoticeEnds();
+    bool EndPass(int nPiece);
     void PinPresets(Piece& piece);
     void PinChannelPreset(int nChannel, ChannelPresets& resolved);
 
@@ -142,7 +140,6 @@ private:
     ChannelState m_freshChannels;
     ChannelPresets m_freshPresets;
     std::vector<std::unique_ptr<Piece>> m_vPieces;
-    EndNotifier* m_pNotifier = nullptr;
     Switch m_switch;
 };
 

@@ -64,7 +64,7 @@ TEST_F(EffectPlayer, StopKeepsThePositionAndPlayContinues)
 {
     ASSERT_TRUE(m_player.PlayEffect(0));
     Pull(1500);
-    m_player.StopAll();
+    m_player.StopEffect(0);
     EXPECT_EQ(CountSoundingFrames(Pull(2000)), 0);
     ASSERT_TRUE(m_player.PlayEffect(0));
     const std::vector<int16_t> vMix = Pull(kEffectFrames);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_back_ends.h"
+#include "recording_players.h"
 #include "sound/sound_system.h"
 #include "sound_fixtures.h"
 
@@ -13,7 +13,7 @@ namespace kov::test {
 namespace {
 
 // A program folder whose sounds folder holds the files named (empty files
-// will do: the recording back-ends only look whether they exist).
+// will do: the recording players only look whether they exist).
 struct Setting {
     const char* szIni = nullptr;
     std::vector<std::string> vFiles = {"effect00.wav", "music00.mid", "music01.mid", "music02.mid", "music03.mid"};
@@ -33,16 +33,16 @@ public:
             m_dir.Write("sounds/kov_snds.ini", std::string(setting.szIni));
         for (const std::string& strFile : setting.vFiles)
             m_dir.Write("sounds/" + strFile, Bytes{});
-        SoundBackEnds backEnds;
-        backEnds.makeDirectX = [this, setting](const std::string&, const std::string&) {
-            ++m_nBackEndsMade;
-            return std::make_unique<RecordingDirectX>(m_log, setting.bEffectPlayer, setting.bMusicPlayer);
+        const auto fnMakePlayers = [this, setting](const std::string&, const std::string&, GuiTask) {
+            ++m_nPlayersMade;
+            SoundPlayers players;
+            if (setting.bEffectPlayer)
+                players.pEffects = std::make_unique<RecordingEffects>(m_log);
+            if (setting.bMusicPlayer)
+                players.pMusic = std::make_unique<RecordingMusic>(m_log, m_vRepeats);
+            return players;
         };
-        backEnds.makeMedia = [this](const std::string&, const std::string&, EndNotifier::Task) {
-            ++m_nBackEndsMade;
-            return std::make_unique<RecordingMedia>(m_log);
-        };
-        m_pSound = std::make_unique<SoundSystem>(m_bMusic, m_bSoundEffect, std::move(backEnds));
+        m_pSound = std::make_unique<SoundSystem>(m_bMusic, m_bSoundEffect, fnMakePlayers);
         m_bSetUp = m_pSound->SetUp(m_dir.Path().string(), m_prompter);
     }
 
@@ -51,7 +51,8 @@ public:
     std::uint8_t m_bSoundEffect;
     RecordingPrompter m_prompter;
     CallLog m_log;
-    int m_nBackEndsMade = 0;
+    std::vector<int> m_vRepeats; // as each piece was loaded
+    int m_nPlayersMade = 0;
     std::unique_ptr<SoundSystem> m_pSound;
     bool m_bSetUp = false;
 };
@@ -175,6 +176,18 @@ std::vector<SetUpCase> SetUpCases()
          {1, 1, 0, 0, 0},
          false,
          true},
+        // The media players share one output: without it, none plays.
+        {"media_mode_without_an_output",
+         With({},
+              [](Setting& s) {
+                  s.szIni = "[Mode]\nSoundStyle=2\n";
+                  s.bEffectPlayer = false;
+              }),
+         2,
+         {false, false, false, false, false},
+         {0, 0, 0, 0, 0},
+         true,
+         true},
         {"media_mode_nothing_loads",
          With({},
               [](Setting& s) {
@@ -196,7 +209,12 @@ TEST_P(SoundSetUpTable, LoadsSetsTheMenuAndWarns)
     const SetUpCase& c = GetParam();
     CueHarness h(c.setting);
     EXPECT_EQ(h.m_bSetUp, c.bResult);
-    EXPECT_EQ(h.m_pSound->SoundStyle(), c.nSoundStyle);
+    // The mode shows in how the pieces are to play: looping in the synth,
+    // or once for each Play of a media player.
+    const bool bAnyMusic = std::count(c.vLoaded.begin() + 1, c.vLoaded.end(), 1) > 0;
+    if (bAnyMusic) {
+        EXPECT_EQ(h.m_vRepeats, std::vector<int>(BGM_NUM, c.nSoundStyle == kSoundDirectX ? -1 : 0));
+    }
     const SoundMenu& menu = h.m_pSound->Menu();
     EXPECT_EQ(menu.bOptionEnabled, c.menu.bOptionEnabled);
     EXPECT_EQ(menu.bBGMEnabled, c.menu.bBGMEnabled);
@@ -216,7 +234,7 @@ TEST_P(SoundSetUpTable, LoadsSetsTheMenuAndWarns)
     // Start-up reads the switch bytes but never changes them.
     EXPECT_EQ(h.m_bMusic, c.setting.bMusic);
     EXPECT_EQ(h.m_bSoundEffect, c.setting.bSoundEffect);
-    EXPECT_EQ(h.m_nBackEndsMade, c.nSoundStyle == 0 ? 0 : 1);
+    EXPECT_EQ(h.m_nPlayersMade, c.nSoundStyle == kSoundSilent ? 0 : 1);
     EXPECT_TRUE(h.m_log.empty()) << "set-up plays nothing";
     EXPECT_EQ(h.m_pSound->CurrentBGM(), 0);
 }
@@ -226,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundSetUpTable, ::testing::ValuesIn(SetUpCases(
 
 // ---- cues -----------------------------------------------------------------
 
-// One step of a cue sequence: the call, then what the back-end must have
+// One step of a cue sequence: the call, then what the players must have
 // been asked and which music is current afterwards.
 enum class Op { PlayBGM, PlayBGMResume, StopBGM, StopBGMKeep, PlaySE, StopSE, ClickBGM, ClickSE, Notify };
 
@@ -297,7 +315,7 @@ std::vector<CueCase> CueCases()
              {Op::StopBGM, 0, {"StopMusic"}, 3},                      // ResetGame
              {Op::PlayBGM, 4, {"MarkRestart(2)", "PlayMusic(3)"}, 4}, // gsResetting
              {Op::StopBGM, 0, {"StopMusic"}, 4},                      // FormClose
-             {Op::StopSE, 0, {"StopAll"}, 4},
+             {Op::StopSE, 0, {"StopEffect(0)"}, 4},
          },
          {}},
         {"directx_music_off_and_on_resumes",
@@ -342,7 +360,7 @@ std::vector<CueCase> CueCases()
         {"directx_effects_switch",
          nullptr,
          {
-             {Op::ClickSE, 0, {"StopAll"}, 0},
+             {Op::ClickSE, 0, {"StopEffect(0)"}, 0},
              {Op::PlaySE, 1, {}, 0},
              {Op::ClickSE, 0, {}, 0},
              {Op::PlaySE, 1, {"PlayEffect(0)"}, 0},
@@ -351,13 +369,13 @@ std::vector<CueCase> CueCases()
         {"media_a_won_game",
          kMode2,
          {
-             {Op::PlayBGM, 4, {"Rewind(4)", "Play(4,notify)"}, 4},
-             {Op::StopBGM, 0, {"Stop(4)"}, 0},
-             {Op::PlayBGM, 1, {"Rewind(1)", "Play(1,notify)"}, 1},
-             {Op::StopBGM, 0, {"Stop(1)"}, 0}, // winning click
-             {Op::PlayBGM, 2, {"Rewind(2)", "Play(2,notify)"}, 2},
-             {Op::Notify, 0, {"Rewind(2)", "Play(2,notify)"}, 2}, // loops
-             {Op::StopBGM, 0, {"Stop(2)"}, 0},
+             {Op::PlayBGM, 4, {"RewindPiece(3)", "PlayPiece(3,notify)"}, 4},
+             {Op::StopBGM, 0, {"StopPiece(3)"}, 0},
+             {Op::PlayBGM, 1, {"RewindPiece(0)", "PlayPiece(0,notify)"}, 1},
+             {Op::StopBGM, 0, {"StopPiece(0)"}, 0}, // winning click
+             {Op::PlayBGM, 2, {"RewindPiece(1)", "PlayPiece(1,notify)"}, 2},
+             {Op::Notify, 0, {"RewindPiece(1)", "PlayPiece(1,notify)"}, 2}, // loops
+             {Op::StopBGM, 0, {"StopPiece(1)"}, 0},
              {Op::StopBGM, 0, {}, 0},
              {Op::Notify, 0, {}, 0},
          },
@@ -365,8 +383,8 @@ std::vector<CueCase> CueCases()
         {"media_music_off_after_a_forgetting_stop_plays_nothing",
          kMode2,
          {
-             {Op::PlayBGM, 4, {"Rewind(4)", "Play(4,notify)"}, 4},
-             {Op::StopBGM, 0, {"Stop(4)"}, 0},
+             {Op::PlayBGM, 4, {"RewindPiece(3)", "PlayPiece(3,notify)"}, 4},
+             {Op::StopBGM, 0, {"StopPiece(3)"}, 0},
              {Op::ClickBGM, 0, {}, 0},
              {Op::ClickBGM, 0, {}, 0},
          },
@@ -374,20 +392,20 @@ std::vector<CueCase> CueCases()
         {"media_music_off_and_on_resumes_without_rewind",
          kMode2,
          {
-             {Op::PlayBGM, 3, {"Rewind(3)", "Play(3,notify)"}, 3},
-             {Op::ClickBGM, 0, {"Stop(3)"}, 3},
+             {Op::PlayBGM, 3, {"RewindPiece(2)", "PlayPiece(2,notify)"}, 3},
+             {Op::ClickBGM, 0, {"StopPiece(2)"}, 3},
              {Op::Notify, 0, {}, 3},
-             {Op::PlayBGM, 1, {"Rewind(1)"}, 1},
-             {Op::ClickBGM, 0, {"Play(1,notify)"}, 1},
+             {Op::PlayBGM, 1, {"RewindPiece(0)"}, 1},
+             {Op::ClickBGM, 0, {"PlayPiece(0,notify)"}, 1},
          },
          {}},
         {"media_effects",
          kMode2,
          {
-             {Op::PlaySE, 1, {"Rewind(0)", "Play(0)"}, 0},
-             {Op::StopSE, 0, {"Stop(0)"}, 0},
-             {Op::ClickSE, 0, {"Stop(0)"}, 0},
-             {Op::PlaySE, 1, {"Rewind(0)"}, 0},
+             {Op::PlaySE, 1, {"RewindEffect(0)", "PlayEffect(0)"}, 0},
+             {Op::StopSE, 0, {"StopEffect(0)"}, 0},
+             {Op::ClickSE, 0, {"StopEffect(0)"}, 0},
+             {Op::PlaySE, 1, {"RewindEffect(0)"}, 0},
          },
          {}},
         {"silent_cues_do_nothing",
@@ -406,7 +424,7 @@ std::vector<CueCase> CueCases()
 
 class SoundCueTable : public ::testing::TestWithParam<CueCase> {};
 
-TEST_P(SoundCueTable, AsksTheBackEndStepByStep)
+TEST_P(SoundCueTable, AsksThePlayersStepByStep)
 {
     const CueCase& c = GetParam();
     Setting setting;

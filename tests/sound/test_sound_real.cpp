@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player_texts.h"
-#include "recording_back_ends.h"
-#include "sound/game_players.h"
+#include "recording_prompter.h"
 #include "sound/sound_system.h"
 #include "sound_fixtures.h"
 
@@ -51,8 +50,8 @@ int ThreadsNamedAsTheProcess()
     return nThreads;
 }
 
-// The busiest moment: the media-player mode (whose end reports have a
-// thread) on a device, the music handed over and its SoundFont being
+// The busiest moment: the media-player mode (whose end reports go through
+// the engine's thread) on a device, the music handed over and its SoundFont being
 // trimmed, an effect sounding.
 TEST(SoundThreads, AtMostThreeOfItsOwnBesideSDLs)
 {
@@ -62,7 +61,7 @@ TEST(SoundThreads, AtMostThreeOfItsOwnBesideSDLs)
     TaskQueue gui;
     std::uint8_t bMusic = 1, bSoundEffect = 1;
     RecordingPrompter prompter(PromptAnswer::No);
-    SoundSystem sound(bMusic, bSoundEffect, RealSoundBackEnds(PostTo(gui), (dir.Path() / "cache").string()));
+    SoundSystem sound(bMusic, bSoundEffect, RealSoundPlayers(PostTo(gui), (dir.Path() / "cache").string()));
     ASSERT_TRUE(sound.SetUp(dir.Path().string(), prompter));
     sound.PlayBGM(1, false);
     ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20)));
@@ -89,7 +88,7 @@ TEST_P(RealDirectXSetUp, WarnsOnlyWithoutADevice)
     WriteSounds(dir, "1");
     std::uint8_t bMusic = 1, bSoundEffect = 1;
     RecordingPrompter prompter(c.answer);
-    SoundSystem sound(bMusic, bSoundEffect, RealSoundBackEnds([](EndNotifier::Task) {}));
+    SoundSystem sound(bMusic, bSoundEffect, RealSoundPlayers([](GuiTask) {}));
     EXPECT_EQ(sound.SetUp(dir.Path().string(), prompter), c.bResult);
     EXPECT_EQ(prompter.Asked().size(), c.bAsked ? 1u : 0u);
     EXPECT_EQ(sound.Menu().bOptionEnabled, c.bMenuEnabled);
@@ -113,31 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameSounds, TheShippedFilesAllLoadAndPlay)
 {
-    DirectXPlayerPair* pPlayers = nullptr;
+    AudioEngine* pEngine = nullptr;
     TaskQueue gui;
-    SoundBackEnds backEnds;
-    backEnds.makeDirectX = [&](const std::string& strFolder, const std::string&) {
-        auto p = std::make_unique<DirectXPlayerPair>(strFolder, kSmallSoundFont, AudioOutput::Pulled, PostTo(gui));
-        pPlayers = p.get();
-        return p;
+    const auto fnMakePlayers = [&](const std::string& strFolder, const std::string&, GuiTask fnEnded) {
+        SoundPlayers players =
+            OpenSoundPlayers(AudioOutput::Pulled, strFolder, kSmallSoundFont, PostTo(gui), std::move(fnEnded));
+        pEngine = players.pEffects->Engine();
+        return players;
     };
     std::uint8_t bMusic = 1, bSoundEffect = 1;
     RecordingPrompter prompter(PromptAnswer::No);
-    SoundSystem sound(bMusic, bSoundEffect, std::move(backEnds));
+    SoundSystem sound(bMusic, bSoundEffect, fnMakePlayers);
     ASSERT_TRUE(sound.SetUp(KOV_DATA_DIR, prompter));
     ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20))) << "no instruments";
-    EXPECT_EQ(sound.SoundStyle(), 1);
+    EXPECT_EQ(ReadSoundConfig(SoundConfigPath(KOV_DATA_DIR)).nSoundStyle, kSoundDirectX);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(sound.IsLoaded(i)) << "slot " << i;
     for (int nBGM = 1; nBGM <= 4; ++nBGM) {
         sound.StopBGM(false);
         sound.PlayBGM(nBGM, false);
-        EXPECT_GT(CountSoundingFrames(Pull(*pPlayers->Engine(), 22050), kDither), 2205) << "music " << nBGM;
+        EXPECT_GT(CountSoundingFrames(Pull(*pEngine, 22050), kDither), 2205) << "music " << nBGM;
     }
     sound.StopBGM(false);
-    Pull(*pPlayers->Engine(), 22050);
+    Pull(*pEngine, 22050);
     sound.PlaySE(1);
-    EXPECT_GT(CountSoundingFrames(Pull(*pPlayers->Engine(), 4096), kDither), 2048) << "the explosion";
+    EXPECT_GT(CountSoundingFrames(Pull(*pEngine, 4096), kDither), 2048) << "the explosion";
 }
 
 struct LateCase {
@@ -169,7 +168,7 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
     TaskQueue gui;
     std::uint8_t bMusic = 1, bSoundEffect = 1;
     RecordingPrompter prompter(c.answer);
-    SoundSystem sound(bMusic, bSoundEffect, RealSoundBackEnds([&gui](EndNotifier::Task task) { gui.Post(task); }));
+    SoundSystem sound(bMusic, bSoundEffect, RealSoundPlayers([&gui](GuiTask task) { gui.Post(task); }));
     std::vector<bool> vLate;
     ASSERT_TRUE(sound.SetUp(dir.Path().string(), prompter, [&vLate](bool bGoOn) { vLate.push_back(bGoOn); }));
     EXPECT_EQ(static_cast<int>(prompter.Asked().size()), c.nAskedAtSetUp);
@@ -216,29 +215,27 @@ protected:
     void SetUp() override
     {
         WriteSounds(m_dir, "2");
-        SoundBackEnds backEnds;
-        backEnds.makeMedia = [this](const std::string& strFolder, const std::string& strSoundFont,
-                                    EndNotifier::Task fnOnEnd) {
-            auto pSet = std::make_unique<MediaPlayerSet>(
-                strFolder, strSoundFont, AudioOutput::Pulled,
-                [this](EndNotifier::Task t) { m_queue.Post(std::move(t)); }, std::move(fnOnEnd));
-            m_pMedia = pSet.get();
-            return pSet;
+        const auto fnMakePlayers = [this](const std::string& strFolder, const std::string& strSoundFont,
+                                          GuiTask fnEnded) {
+            SoundPlayers players = OpenSoundPlayers(AudioOutput::Pulled, strFolder, strSoundFont, PostTo(m_queue),
+                                                    std::move(fnEnded));
+            m_pEngine = players.pEffects->Engine();
+            return players;
         };
-        m_pSound = std::make_unique<SoundSystem>(m_bMusic, m_bSoundEffect, std::move(backEnds));
+        m_pSound = std::make_unique<SoundSystem>(m_bMusic, m_bSoundEffect, fnMakePlayers);
         ASSERT_TRUE(m_pSound->SetUp(m_dir.Path().string(), m_prompter));
         ASSERT_TRUE(m_prompter.Asked().empty());
     }
     // The synth and its SoundFont are handed over through the queue.
     void WaitForInstruments() { ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(20))) << "no instruments"; }
-    std::vector<int16_t> Pull(int nFrames) { return test::Pull(m_pMedia->Engine(), nFrames); }
+    std::vector<int16_t> Pull(int nFrames) { return test::Pull(*m_pEngine, nFrames); }
 
     TempFolder m_dir;
     std::uint8_t m_bMusic = 1;
     std::uint8_t m_bSoundEffect = 1;
     RecordingPrompter m_prompter{PromptAnswer::No};
     TaskQueue m_queue;
-    MediaPlayerSet* m_pMedia = nullptr;
+    AudioEngine* m_pEngine = nullptr;
     std::unique_ptr<SoundSystem> m_pSound;
 };
 
