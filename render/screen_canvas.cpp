@@ -1,5 +1,6 @@
 #include "render/screen_canvas.h"
 
+#include <cstring>
 #include <utility>
 
 #include "game/level_table.h"
@@ -39,6 +40,13 @@ QRect ClipCopy(const QRect& rectTarget, const QImage& source, const QRect& rectS
     return rectFrom;
 }
 
+// At 2x and 3x a screen is larger than the cache and each row of a sprite
+// lies on another page of it, where the processor does not fetch ahead by
+// itself: the rows a few lines further down are asked for while this one
+// is drawn. A cache line holds sixteen pixels.
+constexpr int kRowsAhead = 4;
+constexpr int kPixelsPerLine = 16;
+
 // SRCPAINT and then SRCAND straight on the 32-bit pixels of RGB32 images,
 // which is exactly what the two raster operations do, without a painter per
 // call: a new board draws two thousand cells and a big click nine hundred.
@@ -61,11 +69,19 @@ void OrThenAnd(QImage& dest, const QImage& source, const QRect& rectMask, const 
         return reinterpret_cast<const QRgb*>(pBits + y * nStride) + x;
     };
     if (rectMaskFrom.size() == rectPictureFrom.size() && ptMaskDest == ptPictureDest) {
-        for (int y = 0; y < rectMaskFrom.height(); ++y) {
+        const int nHeight = rectMaskFrom.height();
+        const int nWidth = rectMaskFrom.width();
+        for (int y = 0; y < nHeight; ++y) {
             const QRgb* pMask = fromRow(rectMaskFrom.left(), rectMaskFrom.top() + y);
             const QRgb* pPicture = fromRow(rectPictureFrom.left(), rectPictureFrom.top() + y);
             QRgb* pTo = toRow(ptMaskDest.x(), ptMaskDest.y() + y);
-            for (int x = 0; x < rectMaskFrom.width(); ++x)
+            if (y + kRowsAhead < nHeight) {
+                QRgb* pAhead = toRow(ptMaskDest.x(), ptMaskDest.y() + y + kRowsAhead);
+                for (int x = 0; x < nWidth; x += kPixelsPerLine)
+                    __builtin_prefetch(pAhead + x, 1);
+                __builtin_prefetch(pAhead + nWidth - 1, 1);
+            }
+            for (int x = 0; x < nWidth; ++x)
                 pTo[x] = (pTo[x] | pMask[x]) & pPicture[x];
         }
         return;
@@ -110,8 +126,8 @@ void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const
 
 ScreenCanvas::ScreenCanvas(int nScale)
     : m_nScale(nScale), imgMainScreen(kClientWidth * nScale, kClientHeight * nScale, QImage::Format_RGB32),
-      m_imgView(imgMainScreen.size(), QImage::Format_RGB32), m_fontFixed(ScreenFont(false, nScale)),
-      m_fontProportional(ScreenFont(true, nScale)), m_fixedText(m_fontFixed)
+      m_changed(kClientWidth, kClientHeight), m_imgView(imgMainScreen.size(), QImage::Format_RGB32),
+      m_fontFixed(ScreenFont(false, nScale)), m_fontProportional(ScreenFont(true, nScale)), m_fixedText(m_fontFixed)
 {
     imgMainScreen.fill(Qt::black);
     m_imgView.fill(Qt::black);
@@ -122,8 +138,6 @@ QRect ScreenCanvas::ToDevice(const QRect& rect) const
     return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
 }
 
-void ScreenCanvas::Touch(const QRect& rect) { m_rectChanged |= rect & QRect(0, 0, kClientWidth, kClientHeight); }
-
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 {
     m_onViewChanged = std::move(onViewChanged);
@@ -131,7 +145,7 @@ void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 
 void ScreenCanvas::FillRect(const QRect& rect, QRgb colour)
 {
-    Touch(rect);
+    m_changed.Add(rect);
     QPainter painter(&imgMainScreen);
     painter.fillRect(ToDevice(rect), QColor(colour));
 }
@@ -142,7 +156,7 @@ void ScreenCanvas::DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2)
     // includes differs between platforms, and the corners must be exact.
     const int nRight = x + w - 1;
     const int nBottom = y + h - 1;
-    Touch(QRect(x, y, w, h));
+    m_changed.Add(QRect(x, y, w, h));
     QPainter painter(&imgMainScreen);
     painter.fillRect(ToDevice(QRect(x, y, 1, h)), QColor(c1));
     painter.fillRect(ToDevice(QRect(x, y, w - 1, 1)), QColor(c1));
@@ -154,7 +168,7 @@ void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bPr
 {
     // Italic glyphs and the shadow reach past the advance and the line; the
     // whole band of the line is safe for any text the screen draws.
-    Touch(QRect(0, y - kTextPixelSize, kClientWidth, 3 * kTextPixelSize));
+    m_changed.Add(QRect(0, y - kTextPixelSize, kClientWidth, 3 * kTextPixelSize));
     QPainter painter(&imgMainScreen);
     painter.setFont(bProportional ? m_fontProportional : m_fontFixed);
     // QPainter places text on its baseline; the layout gives top-left corners.
@@ -174,30 +188,31 @@ void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bPr
 
 void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode)
 {
-    Touch(QRect(ptDest, rectSource.size()));
+    m_changed.Add(QRect(ptDest, rectSource.size()));
     QPainter painter(&imgMainScreen);
     BlitClipped(painter, source, ToDevice(rectSource), ToDevice(ptDest), mode);
 }
 
 void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
 {
-    Touch(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
+    m_changed.Add(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
     kov::BlitMasked(imgMainScreen, source, ToDevice(rectMask), ToDevice(rectPicture), ToDevice(ptDest));
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)
 {
-    const QRect rectOnScreen = rect & QRect(0, 0, kClientWidth, kClientHeight);
-    if (rectOnScreen.isEmpty())
-        return;
-    const QRect rectCopied = rectOnScreen & m_rectChanged;
-    if (!rectCopied.isEmpty()) {
-        const QRect rectDevice = ToDevice(rectCopied);
-        QPainter painter(&m_imgView);
-        BlitClipped(painter, imgMainScreen, rectDevice, rectDevice.topLeft(), QPainter::CompositionMode_Source);
-    }
-    if (rectOnScreen.contains(m_rectChanged))
-        m_rectChanged = QRect();
+    // Same size and format, so a row sits at the same offset in both.
+    const uchar* const pFrom = std::as_const(imgMainScreen).constBits();
+    uchar* const pTo = m_imgView.bits();
+    const qsizetype nStride = imgMainScreen.bytesPerLine();
+    const int nScale = m_nScale;
+    const QRect rectCopied = m_changed.Take(rect, [=](int y, int nLeft, int nRight) {
+        const auto nBytes = static_cast<std::size_t>((nRight - nLeft) * nScale) * sizeof(QRgb);
+        for (int nRow = y * nScale; nRow < (y + 1) * nScale; ++nRow) {
+            const qsizetype nOffset = nRow * nStride + static_cast<qsizetype>(nLeft * nScale) * sizeof(QRgb);
+            std::memcpy(pTo + nOffset, pFrom + nOffset, nBytes);
+        }
+    });
     // Only what changed is repainted: at 3x the whole screen is ten
     // megabytes for the window system to take in.
     if (m_onViewChanged && !rectCopied.isEmpty())

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "game/screen_buttons.h"
+#include "render/changed_rows.h"
 #include "render/fixed_pitch_text.h"
 #include "render/typefaces.h"
 
@@ -82,17 +83,12 @@ public:
 private:
     QRect ToDevice(const QRect& rect) const;
     QPoint ToDevice(QPoint pt) const { return pt * m_nScale; }
-    // Drawing past the edges changes nothing there, and a rectangle reaching
-    // past them could never be covered by a copy and cleared: every present
-    // would copy the whole screen again.
-    void Touch(const QRect& rect);
 
     int m_nScale;
     QImage imgMainScreen;
     // Where the off-screen image may differ from the visible copy: outside
-    // it the two are equal, so a copy leaves it out (at 2x a full copy
-    // moves four megabytes).
-    QRect m_rectChanged;
+    // it the two are equal, so a copy leaves it out.
+    ChangedRows m_changed;
     QImage m_imgView;
     QFont m_fontFixed;
     QFont m_fontProportional;

@@ -63,7 +63,10 @@ void BM_ClickLargestFloodInTheWindow(benchmark::State& state)
         main.Field().LayBoard(pool);
         flow.StartGame();
         flow.Tick(); // into play
-        // The new board is on screen before the player can click it.
+        // The new board is on screen before the player can click it. Laid
+        // here rather than dealt, it is drawn but not presented yet, and the
+        // click would pay for showing the whole of it.
+        main.Canvas().PresentScreen();
         QApplication::processEvents();
         const int nClosedBefore = main.Field().ClosedNum();
         state.ResumeTiming();

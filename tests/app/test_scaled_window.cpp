@@ -15,6 +15,7 @@
 
 #include "app/kov_forms.h"
 #include "app/view_screen_widget.h"
+#include "end_of_game_player.h"
 #include "game/level_table.h"
 #include "picture_fixture.h"
 #include "program_folder.h"
@@ -96,6 +97,30 @@ TEST_F(ScaledWindow, AClickAtACellsCentreOpensThatCell)
                 test::ColumnOfSpriteColour(view.pixel(ptCentre.x() * Scale() + dx, ptCentre.y() * Scale() + dy));
             EXPECT_LE(nColumn, 6) << dx << "," << dy;
         }
+    }
+}
+
+TEST_F(ScaledWindow, TheBiggestFloodShowsAllItChanged)
+{
+    Main().SetLevelNum(kLevelCount);
+    Main().Flow().ChangeLevel(kLevelCount - 1);
+    // One mine, first in walking order: the start opens the centre, and
+    // its flood nearly the whole board.
+    std::vector<int> pool(static_cast<std::size_t>(Main().Field().PoolSize()), 0);
+    pool.front() = cvMine;
+    Main().Field().LayBoard(pool);
+    const int nClosedBefore = Main().Field().ClosedNum();
+
+    Press(Qt::LeftButton, QPoint(220, 217));
+    ASSERT_TRUE(test::WaitUntil([this] { return Main().Flow().State() == gsPlaying; }));
+
+    ASSERT_GT(nClosedBefore - Main().Field().ClosedNum(), 800);
+    // Every changed row reached the visible copy, to the last device pixel.
+    EXPECT_EQ(Main().Canvas().ViewScreen(), Main().Canvas().MainScreen());
+    QApplication::processEvents();
+    if (Main().devicePixelRatio() == Scale()) {
+        const QImage shown = Main().ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, Main().Canvas().ViewScreen().convertToFormat(QImage::Format_RGB32));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "render/colours.h"
+#include "render/compose_scale.h"
 #include "screen_rig.h"
 
 namespace kov {
@@ -228,34 +230,42 @@ struct CanvasStep {
     QRect rect; // a sprite's place is its top-left corner
 };
 
-class SpritesPresented : public testing::TestWithParam<std::vector<CanvasStep>> {};
+using CanvasSteps = std::vector<CanvasStep>;
 
-// Whatever the order of sprites, fills and copies, and however much of the
-// screen a copy covers, both images come out as if each step had been done
-// on the spot on plain images.
+class SpritesPresented : public testing::TestWithParam<std::tuple<CanvasSteps, int>> {};
+
+// Whatever the order of sprites, fills and copies, however much of the
+// screen a copy covers, and at every scale the screen is composed at, both
+// images come out as if each step had been done on the spot on plain
+// images.
 TEST_P(SpritesPresented, LeaveBothImagesAsIfDrawnAtOnce)
 {
-    const QImage sheet = DiamondSheet();
+    const auto& [steps, nScale] = GetParam();
+    const QImage sheet = DiamondSheet().scaled(DiamondSheet().size() * nScale);
     const QRect rectMask(10, 0, 10, 12);
     const QRect rectPicture(0, 0, 10, 12);
-    ScreenCanvas canvas;
-    FillWithNoise(canvas);
+    const auto toDevice = [nScale](const QRect& rect) { return QRect(rect.topLeft() * nScale, rect.size() * nScale); };
+    ScreenCanvas canvas(nScale);
+    // Noise in every device pixel, so that a copy off by a device pixel shows.
+    const QImage noise = Noise(canvas.MainScreen().width(), canvas.MainScreen().height(), 7);
+    canvas.Blit(noise, QRect(0, 0, 632, 434), QPoint(0, 0), QPainter::CompositionMode_Source);
     canvas.PresentScreen();
     QImage main = canvas.MainScreen();
     QImage view = main;
-    for (const CanvasStep& step : GetParam()) {
+    for (const CanvasStep& step : steps) {
+        const QRect rectDevice = toDevice(step.rect);
         switch (step.kind) {
         case CanvasStep::Sprite:
             canvas.BlitMasked(sheet, rectMask, rectPicture, step.rect.topLeft());
-            BlitMasked(main, sheet, rectMask, rectPicture, step.rect.topLeft());
+            BlitMasked(main, sheet, toDevice(rectMask), toDevice(rectPicture), rectDevice.topLeft());
             break;
         case CanvasStep::Fill:
             canvas.FillRect(step.rect, clPanel);
-            QPainter(&main).fillRect(step.rect, QColor(clPanel));
+            QPainter(&main).fillRect(rectDevice, QColor(clPanel));
             break;
         case CanvasStep::Copy:
             canvas.CopyToView(step.rect);
-            QPainter(&view).drawImage(step.rect.topLeft(), main, step.rect);
+            QPainter(&view).drawImage(rectDevice.topLeft(), main, rectDevice);
             break;
         }
     }
@@ -265,29 +275,45 @@ TEST_P(SpritesPresented, LeaveBothImagesAsIfDrawnAtOnce)
 
 const QRect kWhole(0, 0, 632, 434);
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, SpritesPresented,
-    testing::Values(
-        // Overlapping, one past the screen's corner, all shown.
-        std::vector<CanvasStep>{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
-                                {CanvasStep::Sprite, QRect(106, 104, 0, 0)},
-                                {CanvasStep::Sprite, QRect(-4, -5, 0, 0)},
-                                {CanvasStep::Copy, kWhole}},
-        // Over a change not shown yet.
-        std::vector<CanvasStep>{{CanvasStep::Fill, QRect(95, 95, 12, 12)},
-                                {CanvasStep::Sprite, QRect(100, 100, 0, 0)},
-                                {CanvasStep::Copy, kWhole}},
-        // Beside a change not shown yet, then a fill over a sprite.
-        std::vector<CanvasStep>{{CanvasStep::Fill, QRect(300, 300, 20, 20)},
-                                {CanvasStep::Sprite, QRect(100, 100, 0, 0)},
-                                {CanvasStep::Sprite, QRect(200, 100, 0, 0)},
-                                {CanvasStep::Fill, QRect(203, 103, 4, 4)},
-                                {CanvasStep::Copy, kWhole}},
-        // Shown in part, and not at all.
-        std::vector<CanvasStep>{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
-                                {CanvasStep::Sprite, QRect(200, 100, 0, 0)},
-                                {CanvasStep::Copy, QRect(95, 95, 20, 20)}},
-        std::vector<CanvasStep>{{CanvasStep::Sprite, QRect(100, 100, 0, 0)}}));
+INSTANTIATE_TEST_SUITE_P(Orders, SpritesPresented,
+                         testing::Combine(testing::Values(
+                                              // Overlapping, one past the screen's corner, all shown.
+                                              CanvasSteps{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Sprite, QRect(106, 104, 0, 0)},
+                                                          {CanvasStep::Sprite, QRect(-4, -5, 0, 0)},
+                                                          {CanvasStep::Copy, kWhole}},
+                                              // Over a change not shown yet.
+                                              CanvasSteps{{CanvasStep::Fill, QRect(95, 95, 12, 12)},
+                                                          {CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Copy, kWhole}},
+                                              // Beside a change not shown yet, then a fill over a sprite.
+                                              CanvasSteps{{CanvasStep::Fill, QRect(300, 300, 20, 20)},
+                                                          {CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Sprite, QRect(200, 100, 0, 0)},
+                                                          {CanvasStep::Fill, QRect(203, 103, 4, 4)},
+                                                          {CanvasStep::Copy, kWhole}},
+                                              // Shown in part, and not at all.
+                                              CanvasSteps{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Sprite, QRect(200, 100, 0, 0)},
+                                                          {CanvasStep::Copy, QRect(95, 95, 20, 20)}},
+                                              CanvasSteps{{CanvasStep::Sprite, QRect(100, 100, 0, 0)}},
+                                              // Rows changed on both sides of a copy, which then shows the
+                                              // rest in two more copies, left and right, and a fill within
+                                              // a copied row shown by the last.
+                                              CanvasSteps{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Sprite, QRect(300, 104, 0, 0)},
+                                                          {CanvasStep::Copy, QRect(150, 0, 100, 434)},
+                                                          {CanvasStep::Copy, QRect(0, 0, 150, 434)},
+                                                          {CanvasStep::Fill, QRect(302, 106, 3, 3)},
+                                                          {CanvasStep::Copy, QRect(250, 100, 382, 5)},
+                                                          {CanvasStep::Copy, QRect(250, 105, 382, 20)}},
+                                              // A copy through the middle of changed rows, then a copy of
+                                              // their left part only: the right part is still not shown.
+                                              CanvasSteps{{CanvasStep::Fill, QRect(20, 50, 400, 30)},
+                                                          {CanvasStep::Copy, QRect(100, 40, 50, 60)},
+                                                          {CanvasStep::Copy, QRect(0, 40, 200, 60)},
+                                                          {CanvasStep::Sprite, QRect(410, 60, 0, 0)}}),
+                                          testing::Range(1, kMaxArtScale + 1)));
 
 class ShadowText : public testing::TestWithParam<bool> {};
 
