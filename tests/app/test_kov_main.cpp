@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +62,8 @@ TEST_F(MainWindow, MenuBarCarriesEveryCaption)
 {
     const std::vector<MenuEntry> expected = {
         {"ゲーム(&G)",
-         {"スタート(&S)", "同じ盤面でやり直し", "前回のゲームを再生(&L)", "-", "数字クリックで周りを開く", "非アクティブ時は一時停止",
-          "運に頼らない盤面", "統計(&T)...", "-", "終了(&X)"}},
+         {"スタート(&S)", "同じ盤面でやり直し", "前回のゲームを再生(&L)", "-", "数字クリックで周りを開く",
+          "非アクティブ時は一時停止", "運に頼らない盤面", "統計(&T)...", "-", "終了(&X)"}},
         {"レベル(&L)", {"Very Easy(&0)", "Easy(&1)", "Normal(&2)", "Hard(&3)", "VeryHeard(&4)", "Final Hard(&5)"}},
         {"記録(&R)...", {}},
         {"サウンド(&S)", {"BGM(&M)", "効果音(&S)"}},
@@ -154,6 +156,24 @@ TEST_F(MainWindow, ViewShowsOnlyWhatWasCopiedToIt)
     const QImage shown = m_window.ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, m_window.Canvas().MainScreen());
     EXPECT_NE(shown, firstView);
+}
+
+TEST_F(MainWindow, APresentThatSwapsHasTheOffScreenImageCatchUpOnceIdle)
+{
+    m_window.show();
+    QApplication::processEvents();
+    auto* pCatchUp = m_window.findChild<QTimer*>(QStringLiteral("tmrCatchUp"));
+    ASSERT_NE(pCatchUp, nullptr);
+    QSignalSpy fired(pCatchUp, &QTimer::timeout);
+
+    m_window.Painter().DrawGiveUpFace();
+    EXPECT_FALSE(pCatchUp->isActive());
+    m_window.Canvas().PresentScreen();
+    EXPECT_TRUE(pCatchUp->isActive());
+    QApplication::processEvents();
+    EXPECT_EQ(fired.count(), 1);
+    const QImage shown = m_window.ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, m_window.Canvas().MainScreen());
 }
 
 struct MouseCase {
