@@ -153,7 +153,10 @@ ScreenCanvas::ScreenCanvas(int nScale)
     m_imgView.fill(Qt::black);
 }
 
-QRect ScreenCanvas::ToDevice(const QRect& rect) const { return {rect.topLeft() * m_nScale, rect.size() * m_nScale}; }
+QRect ScreenCanvas::ToDevice(const QRect& rect) const
+{
+    return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
+}
 
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 {
