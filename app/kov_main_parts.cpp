@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QLayout>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "app/replay_watch.h"
 #include "app/view_screen_widget.h"
@@ -105,6 +106,15 @@ void TfrmKovMain::CreateViewScreen()
         else
             imgViewScreen->UpdateChanged(rect);
     });
+    // A timer of no interval fires once the events already waiting are
+    // through, the repaint of the present among them: the off-screen image
+    // catches up after the player sees the change, and before the next
+    // hover or tick has to.
+    auto* pCatchUp = Named(new QTimer(this), "tmrCatchUp");
+    pCatchUp->setSingleShot(true);
+    pCatchUp->setInterval(0);
+    connect(pCatchUp, &QTimer::timeout, this, [this] { m_screen.CatchUp(); });
+    m_screen.SetCatchUpWantedHandler([pCatchUp] { pCatchUp->start(); });
 }
 
 void TfrmKovMain::ConnectHandlers()

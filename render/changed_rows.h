@@ -18,6 +18,10 @@ public:
 
     // Whatever lies outside the area is left out.
     void Add(const QRect& rect);
+    // Asked before every drawing call, so it must not walk the rows.
+    bool IsEmpty() const { return m_nRowsChanged == 0; }
+    // The rectangle around every changed part; empty when nothing changed.
+    QRect Bounds() const;
     // Hands each row's changed part inside rect to fnCopy(y, nLeft, nRight)
     // (right exclusive), forgets what rect covered, and returns the bounding
     // rectangle of what it handed on.
@@ -32,6 +36,7 @@ private:
 
     QRect m_rectArea;
     std::vector<Span> m_spans;
+    int m_nRowsChanged = 0;
 };
 
 template <typename CopyRow>
@@ -54,8 +59,10 @@ QRect ChangedRows::Take(const QRect& rect, CopyRow fnCopy)
             span.nLeft = nTo;
         else if (nTo == span.nRight)
             span.nRight = nFrom;
-        if (span.nLeft >= span.nRight)
+        if (span.nLeft >= span.nRight) {
             span = Span();
+            --m_nRowsChanged;
+        }
     }
     return rectTaken;
 }

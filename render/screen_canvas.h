@@ -54,13 +54,24 @@ public:
     explicit ScreenCanvas(int nScale = 1);
 
     int Scale() const { return m_nScale; }
-    const QImage& MainScreen() const { return imgMainScreen; }
+    // Caught up first, so that it always shows everything drawn.
+    const QImage& MainScreen()
+    {
+        CatchUp();
+        return imgMainScreen;
+    }
     const QImage& ViewScreen() const { return m_imgView; }
     // Told which rectangle of the visible copy changed, so that whatever
     // shows it can repaint it; bAtOnce asks for the repaint before the
     // caller goes on rather than at the next turn of the event loop.
     using ViewChangedHandler = std::function<void(const QRect& rect, bool bAtOnce)>;
     void SetViewChangedHandler(ViewChangedHandler onViewChanged);
+    // A present that shows everything changed swaps the two images rather
+    // than copying: the off-screen image then lacks what changed before it.
+    // The next drawing copies that back first, unless CatchUp did so while
+    // the game was idle; onCatchUpWanted is told after each such swap.
+    void SetCatchUpWantedHandler(std::function<void()> onCatchUpWanted);
+    void CatchUp();
 
     void FillRect(const QRect& rect, QRgb colour);
     // One-pixel frame: c1 on the whole left edge and the top edge without
@@ -89,11 +100,16 @@ private:
     // Where the off-screen image may differ from the visible copy: outside
     // it the two are equal, so a copy leaves it out.
     ChangedRows m_changed;
+    // Where the off-screen image lags behind the visible copy since the
+    // last swap. Only ever one of the two holds anything: a drawing
+    // catches up before it adds to m_changed.
+    ChangedRows m_behind;
     QImage m_imgView;
     QFont m_fontFixed;
     QFont m_fontProportional;
     FixedPitchText m_fixedText; // the clock's and the counts' face
     ViewChangedHandler m_onViewChanged;
+    std::function<void()> m_onCatchUpWanted;
 };
 
 } // namespace kov

@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,24 @@ TEST_F(MainWindow, ViewShowsOnlyWhatWasCopiedToIt)
     const QImage shown = m_window.ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, m_window.Canvas().MainScreen());
     EXPECT_NE(shown, firstView);
+}
+
+TEST_F(MainWindow, APresentThatSwapsHasTheOffScreenImageCatchUpOnceIdle)
+{
+    m_window.show();
+    QApplication::processEvents();
+    auto* pCatchUp = m_window.findChild<QTimer*>(QStringLiteral("tmrCatchUp"));
+    ASSERT_NE(pCatchUp, nullptr);
+    QSignalSpy fired(pCatchUp, &QTimer::timeout);
+
+    m_window.Painter().DrawGiveUpFace();
+    EXPECT_FALSE(pCatchUp->isActive());
+    m_window.Canvas().PresentScreen();
+    EXPECT_TRUE(pCatchUp->isActive());
+    QApplication::processEvents();
+    EXPECT_EQ(fired.count(), 1);
+    const QImage shown = m_window.ViewScreen().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, m_window.Canvas().MainScreen());
 }
 
 struct MouseCase {

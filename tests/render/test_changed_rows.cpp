@@ -79,6 +79,46 @@ INSTANTIATE_TEST_SUITE_P(
                  QRect(),
                  {{0, 1, 3}, {1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 3}, {5, 1, 3}}}));
 
+struct BoundsCase {
+    std::vector<QRect> added;
+    QRect rectTaken; // then taken
+    QRect rectBoundsAfterAdds;
+    QRect rectBoundsAfterTake;
+};
+
+class ChangedRowsBounds : public testing::TestWithParam<BoundsCase> {};
+
+// The bounds are those of the spans still held; empty exactly when nothing
+// is, which is asked without walking the rows.
+TEST_P(ChangedRowsBounds, SurroundWhatIsStillChanged)
+{
+    const BoundsCase& test = GetParam();
+    ChangedRows rows(20, 6);
+    EXPECT_TRUE(rows.IsEmpty());
+    for (const QRect& rect : test.added)
+        rows.Add(rect);
+    EXPECT_EQ(rows.Bounds(), test.rectBoundsAfterAdds);
+    EXPECT_EQ(rows.IsEmpty(), test.rectBoundsAfterAdds.isEmpty());
+    TakeParts(rows, test.rectTaken);
+    EXPECT_EQ(rows.Bounds(), test.rectBoundsAfterTake);
+    EXPECT_EQ(rows.IsEmpty(), test.rectBoundsAfterTake.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedRowsBounds,
+    testing::Values(
+        // Nothing, or only rectangles without area or outside.
+        BoundsCase{{}, QRect(0, 0, 20, 6), QRect(), QRect()},
+        BoundsCase{{QRect(3, 1, 0, 4), QRect(5, 2, 4, 0), QRect(25, 0, 3, 3)}, QRect(0, 0, 20, 6), QRect(), QRect()},
+        // Two rectangles far apart, and a take of one of them.
+        BoundsCase{{QRect(2, 1, 3, 1), QRect(10, 4, 2, 2)}, QRect(0, 0, 20, 3), QRect(2, 1, 10, 5), QRect(10, 4, 2, 2)},
+        // Taken whole, and added to the same rows twice.
+        BoundsCase{{QRect(2, 1, 3, 2), QRect(4, 1, 6, 1)}, QRect(0, 0, 20, 6), QRect(2, 1, 8, 2), QRect()},
+        // Taken through the middle: the whole span stays.
+        BoundsCase{{QRect(4, 2, 10, 1)}, QRect(6, 0, 2, 6), QRect(4, 2, 10, 1), QRect(4, 2, 10, 1)},
+        // Taken on the right: the left part stays.
+        BoundsCase{{QRect(4, 2, 10, 2)}, QRect(9, 0, 11, 6), QRect(4, 2, 10, 2), QRect(4, 2, 5, 2)}));
+
 TEST(ChangedRows, ARowTakenWholeIsFoundAgainOnlyWhenChangedAgain)
 {
     ChangedRows rows(20, 6);

@@ -205,6 +205,44 @@ TEST(CopyToView, OnlyTheImmediateRepaintAsksForOneAtOnceAndItCopiesNothing)
     EXPECT_EQ(reported, expected);
 }
 
+TEST(CopyToView, APresentOfAllThatChangedSwapsTheImagesWithoutCopyingThem)
+{
+    ScreenCanvas canvas(kMaxArtScale);
+    std::vector<QRect> reported;
+    int nCatchUpsWanted = 0;
+    canvas.SetViewChangedHandler([&](const QRect& rect, bool) { reported.push_back(rect); });
+    canvas.SetCatchUpWantedHandler([&] { ++nCatchUpsWanted; });
+    canvas.FillRect(QRect(10, 20, 30, 40), clPanel);
+    canvas.FillRect(QRect(200, 5, 10, 10), clFrame);
+    const uchar* const pDrawn = canvas.MainScreen().constBits();
+    const uchar* const pShown = canvas.ViewScreen().constBits();
+
+    canvas.PresentScreen();
+    EXPECT_EQ(canvas.ViewScreen().constBits(), pDrawn);
+    EXPECT_EQ(reported, std::vector<QRect>{RectLTRB(10, 5, 210, 60)});
+    EXPECT_EQ(nCatchUpsWanted, 1);
+    // The catch-up writes into the other image where it lies, unshared.
+    canvas.CatchUp();
+    EXPECT_EQ(canvas.MainScreen().constBits(), pShown);
+    EXPECT_EQ(canvas.MainScreen(), canvas.ViewScreen());
+
+    // A copy that leaves a change out copies, and wants no catch-up.
+    canvas.FillRect(QRect(300, 300, 5, 5), clPanel);
+    canvas.FillRect(QRect(400, 320, 5, 5), clPanel);
+    canvas.CopyToView(QRect(300, 300, 5, 5));
+    EXPECT_EQ(canvas.ViewScreen().constBits(), pDrawn);
+    EXPECT_EQ(nCatchUpsWanted, 1);
+    // A copy of the rest swaps again; with nothing changed, a present
+    // neither swaps nor reports.
+    canvas.CopyToView(QRect(400, 320, 5, 5));
+    EXPECT_EQ(canvas.ViewScreen().constBits(), pShown);
+    EXPECT_EQ(nCatchUpsWanted, 2);
+    canvas.PresentScreen();
+    EXPECT_EQ(canvas.ViewScreen().constBits(), pShown);
+    EXPECT_EQ(reported, (std::vector<QRect>{RectLTRB(10, 5, 210, 60), QRect(300, 300, 5, 5), QRect(400, 320, 5, 5)}));
+    EXPECT_EQ(nCatchUpsWanted, 2);
+}
+
 // A sheet of one 10 x 12 sprite, picture beside mask, as the cell sheets
 // are drawn: a white diamond on a black mask, the picture white outside
 // it; a grey mask pixel and a picture pixel that is not white outside the
@@ -226,7 +264,8 @@ QImage DiamondSheet()
 }
 
 struct CanvasStep {
-    enum Kind { Sprite, Fill, Copy } kind;
+    // CatchUp is what the window does when the game is idle.
+    enum Kind { Sprite, Fill, Copy, CatchUp } kind;
     QRect rect; // a sprite's place is its top-left corner
 };
 
@@ -234,10 +273,12 @@ using CanvasSteps = std::vector<CanvasStep>;
 
 class SpritesPresented : public testing::TestWithParam<std::tuple<CanvasSteps, int>> {};
 
-// Whatever the order of sprites, fills and copies, however much of the
-// screen a copy covers, and at every scale the screen is composed at, both
+// Whatever the order of sprites, fills, copies and idle catch-ups, however
+// much of the screen a copy covers (all that changed, and the images are
+// swapped, or less), and at every scale the screen is composed at, both
 // images come out as if each step had been done on the spot on plain
-// images.
+// images. The visible copy is compared after every step; the off-screen
+// image only at the end, since reading it catches it up.
 TEST_P(SpritesPresented, LeaveBothImagesAsIfDrawnAtOnce)
 {
     const auto& [steps, nScale] = GetParam();
@@ -252,7 +293,8 @@ TEST_P(SpritesPresented, LeaveBothImagesAsIfDrawnAtOnce)
     canvas.PresentScreen();
     QImage main = canvas.MainScreen();
     QImage view = main;
-    for (const CanvasStep& step : steps) {
+    for (std::size_t nStep = 0; nStep < steps.size(); ++nStep) {
+        const CanvasStep& step = steps[nStep];
         const QRect rectDevice = toDevice(step.rect);
         switch (step.kind) {
         case CanvasStep::Sprite:
@@ -267,7 +309,11 @@ TEST_P(SpritesPresented, LeaveBothImagesAsIfDrawnAtOnce)
             canvas.CopyToView(step.rect);
             QPainter(&view).drawImage(rectDevice.topLeft(), main, rectDevice);
             break;
+        case CanvasStep::CatchUp:
+            canvas.CatchUp();
+            break;
         }
+        ASSERT_EQ(canvas.ViewScreen(), view) << "after step " << nStep;
     }
     EXPECT_EQ(canvas.ViewScreen(), view);
     EXPECT_EQ(canvas.MainScreen(), main);
@@ -312,7 +358,34 @@ INSTANTIATE_TEST_SUITE_P(Orders, SpritesPresented,
                                               CanvasSteps{{CanvasStep::Fill, QRect(20, 50, 400, 30)},
                                                           {CanvasStep::Copy, QRect(100, 40, 50, 60)},
                                                           {CanvasStep::Copy, QRect(0, 40, 200, 60)},
-                                                          {CanvasStep::Sprite, QRect(410, 60, 0, 0)}}),
+                                                          {CanvasStep::Sprite, QRect(410, 60, 0, 0)}},
+                                              // A sprite over one just shown by a swap, before any
+                                              // catch-up, shown by a copy that covers only what changed.
+                                              CanvasSteps{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Copy, kWhole},
+                                                          {CanvasStep::Sprite, QRect(104, 102, 0, 0)},
+                                                          {CanvasStep::Copy, QRect(95, 95, 30, 30)}},
+                                              // A swap, a partial copy, a swap.
+                                              CanvasSteps{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Copy, kWhole},
+                                                          {CanvasStep::Sprite, QRect(104, 102, 0, 0)},
+                                                          {CanvasStep::Sprite, QRect(300, 200, 0, 0)},
+                                                          {CanvasStep::Copy, QRect(95, 95, 30, 30)},
+                                                          {CanvasStep::Sprite, QRect(302, 203, 0, 0)},
+                                                          {CanvasStep::Copy, kWhole}},
+                                              // Idle catch-ups after a swap, with nothing to catch up,
+                                              // and a present with nothing changed in between.
+                                              CanvasSteps{{CanvasStep::Sprite, QRect(100, 100, 0, 0)},
+                                                          {CanvasStep::Fill, QRect(0, 300, 632, 10)},
+                                                          {CanvasStep::Copy, kWhole},
+                                                          {CanvasStep::CatchUp, QRect()},
+                                                          {CanvasStep::CatchUp, QRect()},
+                                                          {CanvasStep::Copy, kWhole},
+                                                          {CanvasStep::Sprite, QRect(103, 97, 0, 0)},
+                                                          {CanvasStep::Copy, kWhole},
+                                                          {CanvasStep::Sprite, QRect(96, 106, 0, 0)},
+                                                          {CanvasStep::CatchUp, QRect()},
+                                                          {CanvasStep::Copy, QRect(0, 0, 100, 434)}}),
                                           testing::Range(1, kMaxArtScale + 1)));
 
 class ShadowText : public testing::TestWithParam<bool> {};
