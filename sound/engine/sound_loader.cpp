@@ -14,8 +14,10 @@ namespace kov {
 
 namespace {
 
-// Where cores are few and busy, the loader's share would come out of the
-// GUI thread's; a nicer thread gives the window the first turn.
+// Where cores are few and busy, the loader's share of the slow steps would
+// come out of the GUI thread's; a nicer thread gives the window the first
+// turn. The warm-up runs before it turns nicer: the window's set-up waits
+// for it, and on a busy machine a nicer warm-up only made that wait longer.
 constexpr int kLoaderNice = 10;
 
 // Nothing here is held while a step runs.
@@ -24,6 +26,7 @@ struct Loader {
     std::condition_variable ready;
     std::deque<std::packaged_task<void()>> steps;
     std::thread::id id; // the thread's, once started
+    bool bNicerQueued = false;
     std::shared_future<void> audioReady;
     std::shared_future<void> synthReady;
 };
@@ -37,8 +40,6 @@ Loader& TheLoader()
 
 void Serve(Loader& loader)
 {
-    // Linux takes a thread id here and leaves the other threads alone.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
     for (;;) {
         std::unique_lock lock(loader.mutex);
         loader.ready.wait(lock, [&loader] { return !loader.steps.empty(); });
@@ -97,8 +98,14 @@ void MakeFirstSynth()
 
 std::shared_future<void> RunOnSoundLoader(std::function<void()> fnStep)
 {
-    std::lock_guard lock(TheLoader().mutex);
-    return Queue(TheLoader(), std::move(fnStep));
+    Loader& loader = TheLoader();
+    std::lock_guard lock(loader.mutex);
+    if (!loader.bNicerQueued) {
+        // Linux takes a thread id here and leaves the other threads alone.
+        Queue(loader, [] { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice); });
+        loader.bNicerQueued = true;
+    }
+    return Queue(loader, std::move(fnStep));
 }
 
 bool StartAudioSubsystem()

@@ -5,9 +5,9 @@
 
 namespace kov {
 
-// The sound's slow steps run on one thread of its own, niced so that the
-// window gets the first turn where cores are few, one after another in the
-// order they are asked for: the warm-up, then the music's load, whose end
+// The sound's slow steps run on one thread of its own, one after another in
+// the order they are asked for, niced past the warm-up so that the window
+// gets the first turn where cores are few: the warm-up, then the music's load, whose end
 // it hands to the GUI thread, then the trimming of the SoundFont for the
 // next start. The thread starts with the first step, and between steps it
 // sleeps on its queue for the rest of the run.

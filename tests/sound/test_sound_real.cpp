@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -6,11 +7,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "game/player_texts.h"
 #include "recording_prompter.h"
+#include "sound/engine/sound_loader.h"
 #include "sound/sound_system.h"
 #include "sound_fixtures.h"
 
@@ -48,6 +53,45 @@ int ThreadsNamedAsTheProcess()
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         nThreads += Name(task.path() / "comm") == strProcess ? 1 : 0;
     return nThreads;
+}
+
+// The nice values of the threads other than the main one that carry the
+// process's name: the loader among them.
+std::vector<int> NiceOfTheOtherNamedThreads()
+{
+    const auto Line = [](const std::filesystem::path& path) {
+        std::string strLine;
+        std::getline(std::ifstream(path), strLine);
+        return strLine;
+    };
+    const std::string strProcess = Line("/proc/self/comm");
+    std::vector<int> vNice;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const auto tid = static_cast<id_t>(std::stoi(task.path().filename().string()));
+        if (tid != static_cast<id_t>(getpid()) && Line(task.path() / "comm") == strProcess)
+            vNice.push_back(getpriority(PRIO_PROCESS, tid));
+    }
+    return vNice;
+}
+
+// The window's set-up waits for the warm-up, so it runs at the game's own
+// priority; the steps asked for after it give way to the window.
+TEST(SoundLoader, WarmsUpAtTheGamesPriorityAndRunsLaterStepsNicer)
+{
+    ScopedAudioDriver driver("dummy");
+    const int nGame = getpriority(PRIO_PROCESS, 0);
+    const int nNicer = std::min(nGame + 10, 19);
+    StartSoundWarmUp();
+    AwaitAudioWarmUp();
+    AwaitSynthWarmUp();
+    const std::vector<int> vAfterWarmUp = NiceOfTheOtherNamedThreads();
+    ASSERT_FALSE(vAfterWarmUp.empty());
+    for (const int nNice : vAfterWarmUp)
+        EXPECT_EQ(nNice, nGame);
+
+    int nStepNice = nGame;
+    RunOnSoundLoader([&nStepNice] { nStepNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }).wait();
+    EXPECT_EQ(nStepNice, nNicer);
 }
 
 // The busiest moment: the media-player mode (whose end reports go through
