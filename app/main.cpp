@@ -24,13 +24,14 @@ int main(int argc, char** argv)
     const QString strReplayFile = kov::AnswerConsoleOptions(argc, argv);
     // Native Wayland or XWayland, before Qt reads the choice.
     kov::ChoosePlatformBeforeStart(argc, argv);
-    // The play screen reaches the X server through shared memory, Qt's own
-    // choice (QT_XCB_NO_MITSHM unset). bench/app/run_x_server_bench.sh, at
-    // 2x: a clock tick costs the server no more than through the socket
-    // (0.13-0.16 ms against 0.15-0.17 ms) and the game the same, while a
-    // whole new board costs the server 1.5-1.9 ms against 3.4-3.9 ms. Qt's
-    // round trip before painting over a region the server may still read
-    // is cheaper than sending the pixels down the socket.
+    // The play screen reaches the X server through the socket, not shared
+    // memory. bench/app/run_x_server_bench.sh at 2x: a clock tick costs the
+    // server 0.23 ms against 0.30 ms and the game 1.0 ms against 1.3 ms
+    // (with shared memory Qt waits for the server's completion before it
+    // paints again: three wakeups a tick instead of one); only a whole new
+    // board costs less with it (server 2.3 ms against 4.9 ms). The clock
+    // runs twenty times a second, a new board comes once a game.
+    kov::ChooseXSharedMemoryBeforeStart();
     // No window can say yet what is wrong with the options' file; the main
     // window reads it again and says it then.
     kov::ApplyZoomBeforeStart(kov::PlayOptions().Get(kov::PlayOption::Zoom));

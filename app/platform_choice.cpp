@@ -63,6 +63,15 @@ void ChoosePlatformBeforeStart(int argc, char** argv)
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
 }
 
+void ChooseXSharedMemoryBeforeStart()
+{
+    const char* const pszName = "QT_XCB_NO_MITSHM";
+    if (!qEnvironmentVariableIsSet(pszName))
+        qputenv(pszName, "1");
+    else if (qgetenv(pszName) == "0")
+        qunsetenv(pszName);
+}
+
 void EndBeforeWaylandTeardown(int nStatus)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))

@@ -27,6 +27,12 @@ PlatformChoice ChoosePlatform(const SessionFacts& facts);
 // for the choice. Must run before the application object exists.
 void ChoosePlatformBeforeStart(int argc, char** argv);
 
+// Turns X shared memory off for the play screen unless the player set
+// QT_XCB_NO_MITSHM: Qt reads any value as "off", so "0" from the player
+// means on and is taken away before Qt looks. Must run before the
+// application object exists.
+void ChooseXSharedMemoryBeforeStart();
+
 // Ends the process with nStatus once every window is gone, before the
 // application object is destroyed, when Qt runs on Wayland: Qt 6.4's
 // Wayland plugin can hang for good in its teardown, its event thread

@@ -66,7 +66,8 @@ point_at() {
 printf '%-8s %14s %14s %16s %16s\n' "X shm" "server/tick" "game/tick" "server/repaint" "game/repaint"
 for shm in on off; do
   if [[ $shm == on ]]; then
-    QT_SCALE_FACTOR=$scale "$game/kovarine" &
+    # The game turns shared memory off unless told "0".
+    QT_SCALE_FACTOR=$scale QT_XCB_NO_MITSHM=0 "$game/kovarine" &
   else
     QT_SCALE_FACTOR=$scale QT_XCB_NO_MITSHM=1 "$game/kovarine" &
   fi

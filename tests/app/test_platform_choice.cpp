@@ -41,6 +41,36 @@ TEST(PlatformChoice, FollowsThePlayerThenTheCompositor)
     }
 }
 
+// The game's own choice is off; the player's value is kept, and "0" is
+// the player asking for shared memory, which Qt knows only as unset.
+TEST(XSharedMemory, OffUnlessThePlayerSaysOtherwise)
+{
+    const char* const pszName = "QT_XCB_NO_MITSHM";
+    const QByteArray before = qgetenv(pszName);
+    const bool bWasSet = qEnvironmentVariableIsSet(pszName);
+    struct Case {
+        const char* pszSet; // null: unset
+        const char* pszAfter; // null: unset
+    };
+    const Case cases[] = {{nullptr, "1"}, {"0", nullptr}, {"1", "1"}, {"yes", "yes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszSet ? c.pszSet : "unset");
+        if (c.pszSet)
+            qputenv(pszName, c.pszSet);
+        else
+            qunsetenv(pszName);
+        ChooseXSharedMemoryBeforeStart();
+        EXPECT_EQ(qEnvironmentVariableIsSet(pszName), c.pszAfter != nullptr);
+        if (c.pszAfter) {
+            EXPECT_EQ(qgetenv(pszName), QByteArray(c.pszAfter));
+        }
+    }
+    if (bWasSet)
+        qputenv(pszName, before);
+    else
+        qunsetenv(pszName);
+}
+
 // A compositor that places windows itself puts these over the main window
 // only when they say whose they are.
 TEST(PlatformChoice, TheRecordsAndNameEntryWindowsBelongToTheMainWindow)
