@@ -31,3 +31,13 @@ game=$tmp/game
 mkdir -p "$game"
 cp "$bin/kovarine" "$game/"
 cp -r "$bin/pics" "$bin/sounds" "$game/"
+
+# The first visible window of process $1, waited for up to 5 s; empty if none.
+window_of() {
+  local wid=
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1) && [[ -n "$wid" ]] && break
+    sleep 0.05
+  done
+  echo "$wid"
+}

@@ -46,15 +46,6 @@ cpu_during() {
   echo "$(($(cpu_ns "$xserver") - x0)) $(($(cpu_ns "$pid") - g0))"
 }
 
-window_of() {
-  local wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1) && [[ -n "$wid" ]] && break
-    sleep 0.05
-  done
-  echo "$wid"
-}
-
 # Moves the pointer to (x, y) of the play screen's layout in window $1: the
 # screen fills the window below its menu bar.
 point_at() {

@@ -58,15 +58,6 @@ launch() {
   pids+=("$pid")
 }
 
-window_of() {
-  local wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1) && [[ -n "$wid" ]] && break
-    sleep 0.05
-  done
-  echo "$wid"
-}
-
 echo "SoundFont: $font, ${secs} s each"
 launch "$game/kovarine"
 wid=$(window_of "$pid")
