@@ -73,7 +73,9 @@ QStyleOptionTitleBar TitleStrip::Option() const
 QStyle::SubControl TitleStrip::PartAt(QPoint pt) const
 {
     const QStyleOptionTitleBar option = Option();
-    return style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, pt, this);
+    // The style finds a context help button where there is none to draw.
+    const QStyle::SubControl part = style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, pt, this);
+    return (option.subControls & part) ? part : QStyle::SC_None;
 }
 
 bool TitleStrip::eventFilter(QObject* pWatched, QEvent* pEvent)
