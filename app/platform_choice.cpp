@@ -64,7 +64,8 @@ PlatformChoice ChoosePlatformBeforeStart(int argc, char** argv)
 {
     SessionFacts facts;
     const char* pszOnCommandLine = PlatformOnCommandLine(argc, argv);
-    const QByteArray platforms = pszOnCommandLine != nullptr ? QByteArray(pszOnCommandLine) : qgetenv("QT_QPA_PLATFORM");
+    const QByteArray platforms =
+        pszOnCommandLine != nullptr ? QByteArray(pszOnCommandLine) : qgetenv("QT_QPA_PLATFORM");
     facts.bPlayerChose = pszOnCommandLine != nullptr || !platforms.isEmpty();
     facts.bPlayerChoseWayland = platforms.contains("wayland");
     facts.bWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");

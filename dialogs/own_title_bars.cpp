@@ -29,7 +29,8 @@ bool OwnTitleBars::eventFilter(QObject* pWatched, QEvent* pEvent)
     // from the one first polished; it keeps the strip it has.
     if (pEvent->type() == QEvent::Polish && pWatched->isWidgetType()) {
         auto* pWidget = static_cast<QWidget*>(pWatched);
-        if (WantsTitleBar(*pWidget) && pWidget->findChild<TitleStrip*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        if (WantsTitleBar(*pWidget) &&
+            pWidget->findChild<TitleStrip*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
             TitleStrip::AddTo(*pWidget);
     }
     return QObject::eventFilter(pWatched, pEvent);

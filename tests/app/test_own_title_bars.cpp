@@ -116,8 +116,9 @@ const std::vector<WindowCase>& WindowCases()
         {"the name entry",
          [](KovForms& forms, test::QueuedAnswers&, const auto& look) { ShowAndLook(forms.InputName(), look); }, false,
          false},
-        {"the records", [](KovForms& forms, test::QueuedAnswers&, const auto& look) { ShowAndLook(forms.Records(), look); },
-         true, true},
+        {"the records",
+         [](KovForms& forms, test::QueuedAnswers&, const auto& look) { ShowAndLook(forms.Records(), look); }, true,
+         true},
         {"the statistics",
          [](KovForms& forms, test::QueuedAnswers& prompter, const auto& look) {
              TfrmStatistics statistics(forms.frmKovMain.History(), prompter, forms.m_icon, &forms.frmKovMain);

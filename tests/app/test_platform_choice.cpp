@@ -15,7 +15,7 @@ namespace {
 
 struct ChoiceCase {
     const char* pszWhat;
-    SessionFacts facts; // player chose, chose Wayland, compositor, its title bars, X server
+    SessionFacts facts;      // player chose, chose Wayland, compositor, its title bars, X server
     const char* pszPlatform; // null: Qt's own choice
     bool bQtDecorationsOff;
     bool bOwnTitleBars;

@@ -345,9 +345,9 @@ TEST_F(WindowManagerTest, TheGamesOwnTitleStripMovesItsWindowAndClosesIt)
     ASSERT_FALSE(rectBefore.isEmpty());
 
     const QString strWindow = QString::number(wid);
-    s_pSession->Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), strWindow,
-                                                 QStringLiteral("60"), QStringLiteral("12"), QStringLiteral("mousedown"),
-                                                 QStringLiteral("1")});
+    s_pSession->Tool(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("--window"), strWindow, QStringLiteral("60"),
+                      QStringLiteral("12"), QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int nStep = 0; nStep < 5; ++nStep) {
         s_pSession->Tool(QStringLiteral("xdotool"),
                          {QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("12")});
