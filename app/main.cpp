@@ -12,6 +12,7 @@
 #include "app/translations.h"
 #include "app/zoom_scale.h"
 #include "dialogs/history_replays.h"
+#include "dialogs/own_title_bars.h"
 #include "program_identity.h"
 #include "sound/engine/sound_loader.h"
 #include "sound/sound_config.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     kov::AnswerStatsCommand(argc, argv);
     const QString strReplayFile = kov::AnswerConsoleOptions(argc, argv);
     // Native Wayland or XWayland, before Qt reads the choice.
-    kov::ChoosePlatformBeforeStart(argc, argv);
+    const kov::PlatformChoice platform = kov::ChoosePlatformBeforeStart(argc, argv);
     // The play screen reaches the X server through the socket, not shared
     // memory. bench/app/run_x_server_bench.sh at 2x: a clock tick costs the
     // server 0.23 ms against 0.30 ms and the game 1.0 ms against 1.3 ms
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
     kov::ApplyZoomBeforeStart(kov::PlayOptions().Get(kov::PlayOption::Zoom));
 
     QApplication app(argc, argv);
+    // Where nobody else draws the windows' title bars, the game does.
+    std::optional<kov::OwnTitleBars> titleBars;
+    if (kov::GameDrawsTitleBars(platform))
+        titleBars.emplace(app);
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QLatin1String(kov::kAppId));
     kov::InstallTranslations(QLocale::system());

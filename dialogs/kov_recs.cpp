@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -131,8 +132,11 @@ void TfrmRecords::SetReplays(kov::GameHistory& history, std::function<void(const
 
 int TfrmRecords::RankAt(const QPoint& pt) const
 {
+    // From the row's labels, which a title strip drawn by the game moves
+    // down with everything else.
     for (int nRank = 0; nRank < kov::kRankCount; ++nRank) {
-        if (QRect(16, kFirstRowTop + kRowPitch * nRank, 372, kRowHeight).contains(pt))
+        const int nTop = m_rowLabels[static_cast<std::size_t>(nRank)].lblRecName.Front()->y();
+        if (QRect(16, nTop, 372, kRowHeight).contains(pt))
             return nRank;
     }
     return -1;

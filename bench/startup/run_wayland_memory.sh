@@ -4,7 +4,9 @@
 #   sway  headless, which draws title bars: the game's own choice, native
 #         Wayland without Qt's title bar;
 #   weston headless, which draws none, and no X server: native Wayland with
-#         Qt's title bar, the only one to be had (EGL loaded).
+#         the game's own title bars, and again with Qt's instead
+#         (QT_WAYLAND_DISABLE_WINDOWDECORATION=0, EGL loaded), for the
+#         difference.
 #
 #   bench/startup/run_wayland_memory.sh [-n RUNS] [SOUNDFONT]
 #
@@ -57,10 +59,11 @@ start_compositor() {
   sleep 1
 }
 
-# The game's resident kB 2 s after its first buffer reaches the compositor.
+# The game's resident kB 2 s after its first buffer reaches the compositor,
+# with the environment's assignments given ($@).
 wayland_run() {
   local log=$tmp/wayland.log
-  env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 "$game/kovarine" 2>"$log" &
+  env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 "$@" "$game/kovarine" 2>"$log" &
   local pid=$!
   for _ in $(seq 400); do
     grep -q 'wl_surface@[0-9]*\.commit' "$log" 2>/dev/null && break
@@ -84,6 +87,10 @@ for ((i = 0; i < runs; i++)); do "$bench_x" 2000 "$game/kovarine" | cut -d' ' -f
 for compositor in sway weston; do
   start_compositor "$compositor"
   for ((i = 0; i < runs; i++)); do wayland_run; done | report "native Wayland under $compositor"
+  if [[ $compositor == weston ]]; then
+    for ((i = 0; i < runs; i++)); do wayland_run QT_WAYLAND_DISABLE_WINDOWDECORATION=0; done |
+      report "the same with Qt's title bar"
+  fi
   kill "${pids[-1]}" && wait "${pids[-1]}" 2>/dev/null || true
   unset 'pids[-1]'
   rm -f "$wl/run/"*

@@ -15,20 +15,24 @@ namespace {
 
 struct ChoiceCase {
     const char* pszWhat;
-    SessionFacts facts;
+    SessionFacts facts;      // player chose, chose Wayland, compositor, its title bars, X server
     const char* pszPlatform; // null: Qt's own choice
     bool bQtDecorationsOff;
+    bool bOwnTitleBars;
 };
 
 TEST(PlatformChoice, FollowsThePlayerThenTheCompositor)
 {
     const ChoiceCase cases[] = {
-        {"an X11 session", {false, false, false, true}, nullptr, false},
-        {"the player's platform", {true, true, true, true}, nullptr, false},
-        {"a compositor that draws title bars", {false, true, true, true}, "wayland;xcb", true},
-        {"the same without XWayland", {false, true, true, false}, "wayland;xcb", true},
-        {"no title bars, XWayland there", {false, true, false, true}, "xcb", false},
-        {"no title bars and no XWayland", {false, true, false, false}, "wayland", false},
+        {"an X11 session", {false, false, false, false, true}, nullptr, false, false},
+        {"the player's X11", {true, false, true, false, true}, nullptr, false, false},
+        {"the player's Wayland, title bars drawn", {true, true, true, true, true}, nullptr, false, false},
+        {"the player's Wayland, no title bars", {true, true, true, false, true}, nullptr, true, true},
+        {"the player's Wayland in an X11 session", {true, true, false, false, true}, nullptr, false, false},
+        {"a compositor that draws title bars", {false, false, true, true, true}, "wayland;xcb", true, false},
+        {"the same without XWayland", {false, false, true, true, false}, "wayland;xcb", true, false},
+        {"no title bars, XWayland there", {false, false, true, false, true}, "xcb", false, false},
+        {"no title bars and no XWayland", {false, false, true, false, false}, "wayland", true, true},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -38,6 +42,7 @@ TEST(PlatformChoice, FollowsThePlayerThenTheCompositor)
         else
             EXPECT_STREQ(choice.pszPlatform, c.pszPlatform);
         EXPECT_EQ(choice.bQtDecorationsOff, c.bQtDecorationsOff);
+        EXPECT_EQ(choice.bOwnTitleBars, c.bOwnTitleBars);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -88,8 +89,8 @@ QImage PlayScreen(const QImage& image, const QRect& rectContents, int nScale)
     return image.copy(rect).convertToFormat(QImage::Format_RGB32);
 }
 
-// The play screen of the same build under X11, at Qt's scale nScale.
-QImage PlayScreenUnderX11(const QString& strFolder, const QString& strHome, int nScale)
+// The contents of the same build's window under X11, at Qt's scale nScale.
+QImage WindowUnderX11(const QString& strFolder, const QString& strHome, int nScale)
 {
     XSession session;
     if (!session.Running())
@@ -105,8 +106,14 @@ QImage PlayScreenUnderX11(const QString& strFolder, const QString& strHome, int 
     grab.setProcessEnvironment(env);
     grab.start(QStringLiteral("import"), {QStringLiteral("-window"), QString::number(wid), QStringLiteral("png:-")});
     grab.waitForFinished(20000);
-    const QImage image = QImage::fromData(grab.readAllStandardOutput(), "PNG");
-    return PlayScreen(image, image.rect(), nScale);
+    return QImage::fromData(grab.readAllStandardOutput(), "PNG");
+}
+
+// The play screen of the same build under X11, at Qt's scale nScale.
+QImage PlayScreenUnderX11(const QString& strFolder, const QString& strHome, int nScale)
+{
+    const QImage image = WindowUnderX11(strFolder, strHome, nScale);
+    return image.isNull() ? image : PlayScreen(image, image.rect(), nScale);
 }
 
 // Whether both show the same colours at every pixel, whatever else either
@@ -126,6 +133,29 @@ bool SamePixels(const QImage& image1, const QImage& image2)
         }
     }
     return true;
+}
+
+// Where part shows whole in image, for a compositor that tells no one
+// where it put a window.
+std::optional<QPoint> Find(const QImage& image, const QImage& part)
+{
+    const QImage a = image.convertToFormat(QImage::Format_RGB32);
+    const QImage b = part.convertToFormat(QImage::Format_RGB32);
+    const auto sameRow = [&a, &b](int x, int y, int yPart) {
+        return std::equal(reinterpret_cast<const QRgb*>(b.constScanLine(yPart)),
+                          reinterpret_cast<const QRgb*>(b.constScanLine(yPart)) + b.width(),
+                          reinterpret_cast<const QRgb*>(a.constScanLine(y)) + x);
+    };
+    for (int y = 0; y + b.height() <= a.height(); ++y) {
+        for (int x = 0; x + b.width() <= a.width(); ++x) {
+            int yPart = 0;
+            while (yPart < b.height() && sameRow(x, y + yPart, yPart))
+                ++yPart;
+            if (yPart == b.height())
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
 }
 
 struct MinMax {
@@ -369,12 +399,30 @@ TEST_F(WaylandTest, AtOutputScale2TheBoardIsDrawnWithThe2xArt)
     EXPECT_FALSE(SamePixels(imageWayland.copy(rectBoard), imageOneX.scaled(imageOneX.size() * 2).copy(rectBoard)));
 }
 
-TEST_F(WaylandTest, WhereTheCompositorDrawsNoTitleBarQtDrawsOneOrXWaylandIsUsed)
+// The title bar the game draws, in a screenshot: the title in the middle,
+// the buttons at the right end and nothing else on the plain band.
+void ExpectTitleStrip(const QImage& strip)
+{
+    const int y = strip.height() / 2;
+    const int nWidth = strip.width();
+    const auto differing = [&strip, y](int xFrom, int xTo, QRgb background) {
+        int nCount = 0;
+        for (int x = xFrom; x < xTo; ++x)
+            nCount += strip.pixel(x, y) != background ? 1 : 0;
+        return nCount;
+    };
+    const QRgb background = strip.pixel(nWidth / 8, y);
+    EXPECT_EQ(differing(8, nWidth / 4, background), 0) << "something left of the title";
+    EXPECT_GT(differing(nWidth / 3, nWidth * 2 / 3, background), 10) << "no title";
+    EXPECT_GT(differing(nWidth - 2 * strip.height(), nWidth - 4, background), 10) << "no buttons";
+}
+
+TEST_F(WaylandTest, WhereTheCompositorDrawsNoTitleBarTheGameDrawsItsOwnOrXWaylandIsUsed)
 {
     WaylandSession weston(WaylandSession::Compositor::Weston);
     RequireRunning(weston);
     {
-        // No X server: native, with Qt's own frame around the contents.
+        // No X server: native, with no frame of Qt's around the contents.
         Game game(weston.Environment(Home()), Folder(), true);
         std::optional<QSize> sizeWindow;
         for (int nLook = 0; nLook < 200 && !sizeWindow; ++nLook)
@@ -382,9 +430,32 @@ TEST_F(WaylandTest, WhereTheCompositorDrawsNoTitleBarQtDrawsOneOrXWaylandIsUsed)
         ASSERT_TRUE(sizeWindow.has_value()) << game.Log().right(3000).toStdString();
         const std::optional<MinMax> limits = SizeLimits(game.Log());
         ASSERT_TRUE(limits.has_value());
-        EXPECT_EQ(limits->sizeMin, limits->sizeMax);
-        EXPECT_GT(sizeWindow->width(), limits->sizeMin.width());
-        EXPECT_GT(sizeWindow->height(), limits->sizeMin.height());
+        EXPECT_EQ(limits->sizeMin, *sizeWindow);
+        EXPECT_EQ(limits->sizeMax, *sizeWindow);
+        EXPECT_FALSE(game.Log().contains(QStringLiteral("set_maximized")));
+        // Without Qt's title bar, Qt has no reason to start the EGL stack.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(game.Process().processId()));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        EXPECT_FALSE(mapped.contains("libEGL_mesa")) << "EGL started";
+        EXPECT_FALSE(mapped.contains("libLLVM")) << "EGL started";
+
+        // The game's own title strip above the menu bar, and the board as
+        // under X11 below them.
+        QThread::msleep(1000);
+        const QImage screen = weston.Screenshot();
+        ASSERT_FALSE(screen.isNull()) << "no screenshot";
+        const QImage windowX11 =
+            WindowUnderX11(m_dir.path() + QStringLiteral("/x11"), m_dir.path() + QStringLiteral("/x11-home"), 1);
+        ASSERT_FALSE(windowX11.isNull()) << "the X11 reference did not come";
+        EXPECT_EQ(sizeWindow->width(), windowX11.width());
+        const int nStripHeight = sizeWindow->height() - windowX11.height();
+        EXPECT_GE(nStripHeight, 16);
+        EXPECT_LE(nStripHeight, 40);
+        const std::optional<QPoint> ptBoard = Find(screen, PlayScreen(windowX11, windowX11.rect(), 1));
+        ASSERT_TRUE(ptBoard.has_value()) << "the board is drawn otherwise than under X11";
+        const QPoint ptWindow(ptBoard->x(), ptBoard->y() + kScreenHeight - sizeWindow->height());
+        ExpectTitleStrip(screen.copy(QRect(ptWindow, QSize(sizeWindow->width(), nStripHeight))));
     }
     // An X server beside it: the game goes there, to the desktop's frame.
     XSession session;

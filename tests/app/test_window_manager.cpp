@@ -327,5 +327,51 @@ TEST_F(WindowManagerTest, AStoredZoomDoublesEveryPixelOfTheWindowFromTheStart)
     EXPECT_TRUE(pRun->Close());
 }
 
+// The title strip the game draws where a Wayland compositor draws none, on
+// a window manager that answers Qt's system move as a compositor does: a
+// drag on the strip moves the window, its close button closes it.
+TEST_F(WindowManagerTest, TheGamesOwnTitleStripMovesItsWindowAndClosesIt)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(s_pSession->Environment(Home()));
+    probe.start(QStringLiteral(KOV_TITLE_STRIP_PROBE), {});
+    ASSERT_TRUE(probe.waitForReadyRead(20000)) << "the probe said nothing";
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("close=(\\d+),(\\d+)")).match(QString::fromLatin1(probe.readLine()));
+    ASSERT_TRUE(match.hasMatch());
+    const unsigned long wid = s_pSession->WaitForWindow(QStringLiteral("kov_title_strip_probe"));
+    ASSERT_NE(wid, 0u);
+    const QRect rectBefore = s_pSession->SettledFrame(wid);
+    ASSERT_FALSE(rectBefore.isEmpty());
+
+    const QString strWindow = QString::number(wid);
+    s_pSession->Tool(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("--window"), strWindow, QStringLiteral("60"),
+                      QStringLiteral("12"), QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int nStep = 0; nStep < 5; ++nStep) {
+        s_pSession->Tool(QStringLiteral("xdotool"),
+                         {QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("12")});
+        QThread::msleep(100);
+    }
+    s_pSession->Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    // The window manager follows the pointer from the first step or the
+    // second, however soon the move reaches it: 80 x 48 or 100 x 60.
+    const auto moved = [&rectBefore](const QRect& rect) {
+        const QPoint ptBy = rect.topLeft() - rectBefore.topLeft();
+        return ptBy.x() >= 80 && ptBy.x() <= 100 && ptBy.y() * 5 == ptBy.x() * 3;
+    };
+    const QRect rectAfter = s_pSession->WaitForFrame(wid, moved);
+    EXPECT_TRUE(moved(rectAfter)) << "moved by " << (rectAfter.left() - rectBefore.left()) << ", "
+                                  << (rectAfter.top() - rectBefore.top());
+    EXPECT_EQ(rectAfter.size(), rectBefore.size());
+
+    s_pSession->Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), strWindow,
+                                                 match.captured(1), match.captured(2)});
+    QThread::msleep(100);
+    s_pSession->Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(probe.waitForFinished(10000)) << "the close button did not close the window";
+    EXPECT_EQ(probe.exitCode(), 0);
+}
+
 } // namespace
 } // namespace kov

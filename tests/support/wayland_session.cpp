@@ -55,7 +55,7 @@ QRect RectOf(const QJsonObject& rect)
 
 } // namespace
 
-WaylandSession::WaylandSession(Compositor compositor, int nScale)
+WaylandSession::WaylandSession(Compositor compositor, int nScale) : m_compositor(compositor)
 {
     if (!Start(compositor, nScale))
         return;
@@ -122,9 +122,17 @@ bool WaylandSession::Start(Compositor compositor, int nScale)
         strProgram = QStringLiteral("sway");
         args = {QStringLiteral("-c"), strConfig};
     } else {
+        // Pixman draws the output, which the headless backend otherwise
+        // leaves undrawn, and --debug lets the screenshooter have it.
         strProgram = QStringLiteral("weston");
-        args = {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + strSocketName,
-                QStringLiteral("--width=1280"), QStringLiteral("--height=1024"), QStringLiteral("--idle-time=0")};
+        args = {QStringLiteral("--backend=headless-backend.so"),
+                QStringLiteral("--socket=") + strSocketName,
+                QStringLiteral("--width=1280"),
+                QStringLiteral("--height=1024"),
+                QStringLiteral("--scale=%1").arg(nScale),
+                QStringLiteral("--use-pixman"),
+                QStringLiteral("--debug"),
+                QStringLiteral("--idle-time=0")};
     }
     m_pCompositor = std::make_unique<QProcess>();
     m_pCompositor->setProcessEnvironment(env);
@@ -186,10 +194,11 @@ QProcessEnvironment WaylandSession::ToolEnvironment() const
     return env;
 }
 
-QByteArray WaylandSession::Tool(const QString& strProgram, const QStringList& args) const
+QByteArray WaylandSession::Tool(const QString& strProgram, const QStringList& args, const QString& strFolder) const
 {
     QProcess tool;
     tool.setProcessEnvironment(ToolEnvironment());
+    tool.setWorkingDirectory(strFolder);
     tool.start(strProgram, args);
     if (!tool.waitForFinished(kStartMs)) {
         tool.kill();
@@ -230,8 +239,14 @@ QRect WaylandSession::ContentRect(const QJsonObject& node)
 
 QImage WaylandSession::Screenshot() const
 {
-    return QImage::fromData(
-        Tool(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")}), "PNG");
+    if (m_compositor == Compositor::Sway)
+        return QImage::fromData(
+            Tool(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-")}), "PNG");
+    // Weston's writes a file named by the time into the folder it runs in.
+    QTemporaryDir folder;
+    Tool(QStringLiteral("weston-screenshooter"), {}, folder.path());
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    return files.isEmpty() ? QImage() : QImage(folder.filePath(files.first()));
 }
 
 void WaylandSession::Key(const QString& strKey) const { Tool(QStringLiteral("wtype"), {QStringLiteral("-k"), strKey}); }

@@ -22,7 +22,7 @@ public:
         Weston, // draws none
     };
 
-    // nScale: the output's scale (sway only).
+    // nScale: the output's scale.
     explicit WaylandSession(Compositor compositor, int nScale = 1);
     ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
@@ -36,9 +36,10 @@ public:
     // chosen for it.
     QProcessEnvironment Environment(const QString& strHome) const;
 
-    // Runs a Wayland tool (grim, swaymsg, wtype) on this compositor and
-    // returns its standard output.
-    QByteArray Tool(const QString& strProgram, const QStringList& args) const;
+    // Runs a Wayland tool (grim, swaymsg, wtype, weston-screenshooter) on
+    // this compositor, in folder strFolder when one is given, and returns
+    // its standard output.
+    QByteArray Tool(const QString& strProgram, const QStringList& args, const QString& strFolder = {}) const;
 
     // Sway only: the node of the first window with app_id (and title, when
     // one is given), once it has kept its place and size for half a second,
@@ -46,7 +47,8 @@ public:
     QJsonObject WaitForWindow(const QString& strAppId, const QString& strTitle = {}, int nTimeoutMs = 20000) const;
     // The window's contents on the output, in output pixels.
     static QRect ContentRect(const QJsonObject& node);
-    // The whole output as grim takes it, in output pixels.
+    // The whole output in output pixels, as grim takes it from sway or
+    // weston's own screenshooter from weston.
     QImage Screenshot() const;
     // Presses a key as a player would (wtype names: Down, F2, space).
     void Key(const QString& strKey) const;
@@ -55,6 +57,7 @@ private:
     bool Start(Compositor compositor, int nScale);
     QProcessEnvironment ToolEnvironment() const;
 
+    Compositor m_compositor;
     QTemporaryDir m_dir;
     QString m_strRuntime;
     QString m_strSocket;
