@@ -6,14 +6,11 @@
 #include "sound/engine/c_dsound.h"
 #include "sound/engine/sound_loader.h"
 #include "sound/music/midi_synth.h"
+#include "sound/soundfont/sound_font_cache.h"
 
 namespace kov {
 
 namespace {
-
-constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
-constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
-constexpr const char* kTextResumeFailed = "演奏再開に失敗しました。";
 
 // The SoundFont to load: strSoundFont as given when absolute, from the
 // sounds folder (with its trailing slash) when relative, and the system's
@@ -28,35 +25,48 @@ std::string SoundFontPath(const std::string& strSoundsFolder, const std::string&
 
 } // namespace
 
+LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath,
+                      const std::string& strCacheFolder)
+{
+    auto pSynth = std::make_unique<MidiSynth>();
+    if (!pSynth->Create())
+        return {};
+    std::vector<std::vector<uint8_t>> vBytes;
+    for (const PendingPiece& pending : vPieces) {
+        if (pSynth->AddPiece(pending.piece, pending.bLoop) < 0)
+            return {};
+        vBytes.push_back(pending.piece.vBytes);
+    }
+    const SoundFontCache cache(strCacheFolder, strSoundFontPath, vBytes);
+    const std::string strCached = cache.FindIntact();
+    if (!strCached.empty()) {
+        if (pSynth->LoadSoundFont(strCached))
+            return {std::move(pSynth), {}};
+        cache.Discard(strCached);
+    }
+    if (!pSynth->LoadSoundFont(strSoundFontPath))
+        return {};
+    std::function<bool()> fnMakeCache;
+    if (cache.Enabled())
+        fnMakeCache = [cache, needs = pSynth->PresetsToSound()] { return cache.Make(needs); };
+    return {std::move(pSynth), std::move(fnMakeCache)};
+}
+
 C_DMusic::C_DMusic() = default;
 
 C_DMusic::~C_DMusic() { ReleaseAll(); }
 
-bool C_DMusic::Fail(const char* szText)
-{
-    m_strError = szText;
-    ReleaseAll();
-    return false;
-}
-
 bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
                           GuiPoster fnPost, const std::string& strCacheFolder)
 {
+    m_pEngine = pDSound == nullptr ? nullptr : pDSound->Engine();
+    if (m_pEngine == nullptr)
+        return false;
     // The SoundFont is the instrument collection every piece plays with.
     m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
     m_fnPost = std::move(fnPost);
     m_strCacheFolder = strCacheFolder;
     m_bDeferred = true;
-    if (pDSound != nullptr) {
-        m_pEngine = pDSound->Engine();
-        if (m_pEngine == nullptr)
-            return Fail("DirectMusicPerformance オブジェクトの初期化に失敗しました。");
-    } else {
-        m_pOwnEngine = std::make_unique<AudioEngine>();
-        if (m_pOwnEngine->OpenDevice() != AudioOpen::Ok)
-            return Fail("デフォルト・ポートの選択に失敗しました。");
-        m_pEngine = m_pOwnEngine.get();
-    }
     return true;
 }
 
@@ -65,13 +75,12 @@ bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
     MidiPiece piece;
     if (!m_bDeferred || m_bLoadStarted || !ReadMidiFile(strPath, piece)) {
         m_vSegment.emplace_back();
-        m_strError = "セグメントのロードに失敗しました。";
         return false;
     }
     // Numbered as the loader will add them.
     SegmentEntry entry;
     entry.nPiece = static_cast<int>(m_vPending.size());
-    m_vPending.push_back({std::move(piece), nRepeats < 0 ? -1 : nRepeats + 1});
+    m_vPending.push_back({std::move(piece), nRepeats < 0});
     m_vSegment.push_back(entry);
     return true;
 }
@@ -110,15 +119,13 @@ void C_DMusic::InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth)
 {
     m_bDeferred = false;
     if (!pSynth) {
-        Fail(kTextSoundFontFailed);
+        ReleaseAll();
         return;
     }
     m_pPerformance = std::move(pSynth);
     for (SegmentEntry& entry : m_vSegment) {
-        if (entry.bPending && !m_pPerformance->Play(entry.nPiece, entry.bNotify)) {
-            m_strError = kTextPlayFailed;
+        if (entry.bPending && !m_pPerformance->Play(entry.nPiece, entry.bNotify))
             m_nPlaying = 0;
-        }
         entry.bPending = false;
     }
     m_pEngine->SetMusicSource(m_pPerformance.get());
@@ -134,7 +141,7 @@ C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex)
 
 bool C_DMusic::PlayMusic(int nIndex)
 {
-    return Start(nIndex, kTextPlayFailed, [this](const SegmentEntry& entry) {
+    return Start(nIndex, [this](const SegmentEntry& entry) {
         if (m_nPlaying > 0) {
             // The sounding piece (if any: after two stops nothing sounds)
             // ends on its next beat and this one follows.
@@ -149,7 +156,7 @@ bool C_DMusic::PlayMusic(int nIndex)
 
 bool C_DMusic::ResumeMusic(int nIndex)
 {
-    return Start(nIndex, kTextResumeFailed, [this](const SegmentEntry& entry) {
+    return Start(nIndex, [this](const SegmentEntry& entry) {
         m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll(entry.nPiece);
         return (entry.bRestart || !entry.bStarted) ? m_pPerformance->Restart(entry.nPiece)
@@ -159,23 +166,20 @@ bool C_DMusic::ResumeMusic(int nIndex)
 
 // Before the synth comes nothing sounds, so there is nothing to take over
 // from, and a piece that never sounded resumes from its beginning.
-bool C_DMusic::Start(int nIndex, const char* pszFailure, const std::function<bool(const SegmentEntry&)>& fnStart)
+bool C_DMusic::Start(int nIndex, const std::function<bool(const SegmentEntry&)>& fnStart)
 {
     SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
-    bool bStarted = true;
     if (m_bDeferred) {
         CancelPending();
         pEntry->bPending = true;
     } else {
         AudioLock lock(*m_pEngine);
-        bStarted = fnStart(*pEntry);
-    }
-    if (!bStarted) {
-        m_strError = pszFailure;
-        m_nPlaying = 0;
-        return false;
+        if (!fnStart(*pEntry)) {
+            m_nPlaying = 0;
+            return false;
+        }
     }
     pEntry->bStarted = true;
     pEntry->bRestart = false;
@@ -259,7 +263,6 @@ void C_DMusic::ReleaseAll()
         }
         m_pEngine->SetMusicSource(nullptr);
     }
-    m_pOwnEngine.reset();
     m_pEngine = nullptr;
     m_vSegment.clear();
     m_pPerformance.reset();

@@ -1,13 +1,13 @@
 #include "sound/music/midi_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <utility>
 
 #include <fluidsynth.h>
 
 #include "sound/engine/sound_loader.h"
+#include "sound/formats/file_bytes.h"
 
 namespace kov {
 
@@ -99,11 +99,8 @@ bool FluidSynthTakes(const std::vector<uint8_t>& vBytes)
 
 bool ReadMidiFile(const std::string& strPath, MidiPiece& piece)
 {
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-        return false;
-    return TakeMidiBytes(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                         piece);
+    std::optional<std::vector<uint8_t>> vBytes = ReadFileBytes(strPath);
+    return vBytes && TakeMidiBytes(std::move(*vBytes), piece);
 }
 
 bool TakeMidiBytes(std::vector<uint8_t> vBytes, MidiPiece& piece)

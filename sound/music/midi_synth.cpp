@@ -146,11 +146,11 @@ PresetNotes MidiSynth::PresetsToSound() const
     return needs;
 }
 
-int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
+int MidiSynth::AddPiece(const MidiPiece& piece, bool bLoop)
 {
     auto pPiece = std::make_unique<Piece>();
     pPiece->nDivision = piece.nDivision;
-    pPiece->nPlays = nPlays < 1 ? -1 : nPlays;
+    pPiece->bLoop = bLoop;
     PieceScan scan = ScanPiece(piece.vBytes);
     pPiece->vSelects = std::move(scan.vSelects);
     pPiece->notes = scan.notes;
@@ -158,7 +158,7 @@ int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
     if (pPiece->pPlayer == nullptr)
         return -1;
     if (fluid_player_add_mem(pPiece->pPlayer, piece.vBytes.data(), piece.vBytes.size()) != FLUID_OK ||
-        fluid_player_set_loop(pPiece->pPlayer, pPiece->nPlays < 0 ? -1 : 1) != FLUID_OK) {
+        fluid_player_set_loop(pPiece->pPlayer, bLoop ? -1 : 1) != FLUID_OK) {
         delete_fluid_player(pPiece->pPlayer);
         return -1;
     }
@@ -179,8 +179,6 @@ bool MidiSynth::Play(int nPiece, bool bNotify)
             return false;
         piece.bEnded = false;
     }
-    if (piece.bAtStart)
-        piece.nPassesLeft = piece.nPlays;
     (piece.bAtStart ? m_freshChannels : piece.channels).Restore(m_pSynth);
     if (fluid_player_play(piece.pPlayer) != FLUID_OK)
         return false;
@@ -270,24 +268,15 @@ bool MidiSynth::NoticeEnds()
 {
     bool bEnded = false;
     for (int n = 0; n < static_cast<int>(m_vPieces.size()); ++n) {
-        const Piece& piece = *m_vPieces[static_cast<size_t>(n)];
-        if (piece.bRunning && piece.nPlays > 0 && Tick(n) >= fluid_player_get_total_ticks(piece.pPlayer))
-            bEnded = EndPass(n) || bEnded;
+        Piece& piece = *m_vPieces[static_cast<size_t>(n)];
+        if (!piece.bRunning || piece.bLoop || Tick(n) < fluid_player_get_total_ticks(piece.pPlayer))
+            continue;
+        Stop(n);
+        piece.bEnded = true;
+        piece.bAtStart = true;
+        bEnded = bEnded || piece.bNotify;
     }
     return bEnded;
-}
-
-bool MidiSynth::EndPass(int nPiece)
-{
-    Piece& piece = At(nPiece);
-    if (--piece.nPassesLeft > 0) {
-        fluid_player_seek(piece.pPlayer, 0);
-        return false;
-    }
-    Stop(nPiece);
-    piece.bEnded = true;
-    piece.bAtStart = true;
-    return piece.bNotify;
 }
 
 bool MidiSynth::IsActive() const
@@ -298,7 +287,7 @@ bool MidiSynth::IsActive() const
 bool MidiSynth::NeedsSubBlocks() const
 {
     return m_switch.nTo >= 0 ||
-           std::ranges::any_of(m_vPieces, [](const auto& pPiece) { return pPiece->bRunning && pPiece->nPlays > 0; });
+           std::ranges::any_of(m_vPieces, [](const auto& pPiece) { return pPiece->bRunning && !pPiece->bLoop; });
 }
 
 // Each call of FluidSynth's render enters a parallel region whose barrier

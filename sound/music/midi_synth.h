@@ -69,11 +69,10 @@ public:
     // own; it pins the presets of the pieces added before it.
     bool LoadSoundFont(const std::string& strPath);
     // Returns the piece's number, or -1; pins the presets it selects once
-    // a SoundFont is in. nPlays below 1 loops for ever.
-    // FluidSynth loops an endless piece seamlessly itself; a piece played a
-    // number of times is ended here as its last pass reaches its length,
-    // because the player would only report its end two seconds later.
-    int AddPiece(const MidiPiece& piece, int nPlays);
+    // a SoundFont is in. FluidSynth loops a piece seamlessly itself; one
+    // that plays once is ended here as it reaches its length, because the
+    // player would only report its end two seconds later.
+    int AddPiece(const MidiPiece& piece, bool bLoop);
     // Once the SoundFont is in: every preset pinned, with the notes each
     // piece plays on a channel going to every preset that channel resolved
     // to for that piece (or starts with: a piece starts on fresh channels
@@ -103,8 +102,7 @@ private:
     struct Piece {
         fluid_player_t* pPlayer = nullptr;
         int nDivision = 0;
-        int nPlays = 0;      // -1: for ever
-        int nPassesLeft = 0; // of a piece played a number of times
+        bool bLoop = false;
         bool bRunning = false;
         bool bAtStart = true; // rewound, ended or never played
         bool bEnded = false;
@@ -128,9 +126,8 @@ private:
     bool NeedsSubBlocks() const;
     bool BeatPassed() const;
     void AdvanceSwitch();
-    // Both return whether an end asked for came.
+    // Whether an end asked for came.
     bool NoticeEnds();
-    bool EndPass(int nPiece);
     void PinPresets(Piece& piece);
     void PinChannelPreset(int nChannel, ChannelPresets& resolved);
 

@@ -22,8 +22,6 @@ constexpr int kBeats = 4;
 constexpr int kPieceFrames = kBeats * kBeatFrames;
 constexpr int kBlock = 64;
 
-const std::string kLoadFailed = "セグメントのロードに失敗しました。";
-
 int Peak(const std::vector<int16_t>& v)
 {
     int nPeak = 0;
@@ -43,7 +41,7 @@ protected:
         // The synth takes its pieces as it is made: these two serve a test each.
         ASSERT_TRUE(
             m_music.LoadMidi(m_dir.Write("quiet.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60, 10)), -1));
-        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("twice.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 64)), 1));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("once.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 64)), 0));
         ASSERT_TRUE(LoadInstrumentsNow(m_music, m_gui));
     }
     std::vector<int16_t> Pull(int nFrames) { return test::Pull(*m_effects.Engine(), nFrames); }
@@ -57,7 +55,6 @@ protected:
 TEST_F(MusicPlayer, PlaysAndLoopsPastItsEnd)
 {
     ASSERT_TRUE(m_music.PlayMusic(0));
-    EXPECT_EQ(m_music.Playing(), 1);
     int nWraps = 0;
     int nLastTick = 0;
     std::vector<int16_t> vLast;
@@ -78,13 +75,11 @@ TEST_F(MusicPlayer, StopKeepsThePositionAndResumeContinuesThere)
     const int nStopTick = m_music.CurrentTick(0);
     ASSERT_GT(nStopTick, kDivision);
     m_music.StopMusic();
-    EXPECT_EQ(m_music.Playing(), -1);
     Pull(kPieceFrames);
     EXPECT_EQ(m_music.CurrentTick(0), nStopTick);
     EXPECT_LT(Peak(Pull(1024)), 50) << "still sounding after the stop";
 
     ASSERT_TRUE(m_music.ResumeMusic(0));
-    EXPECT_EQ(m_music.Playing(), 1);
     Pull(256);
     EXPECT_GE(m_music.CurrentTick(0), nStopTick);
     EXPECT_LE(m_music.CurrentTick(0), nStopTick + kDivision / 4);
@@ -105,7 +100,6 @@ TEST_F(MusicPlayer, MarkRestartMakesResumeStartFromTheBeginning)
 TEST_F(MusicPlayer, ResumeOfAPieceNeverStartedStartsAtItsBeginning)
 {
     ASSERT_TRUE(m_music.ResumeMusic(1));
-    EXPECT_EQ(m_music.Playing(), 2);
     Pull(256);
     EXPECT_GT(m_music.CurrentTick(1), 0);
     EXPECT_LE(m_music.CurrentTick(1), kDivision / 4);
@@ -118,7 +112,6 @@ TEST_F(MusicPlayer, PlayWhilePlayingTakesOverAtTheNextBeat)
     const int nCallTick = m_music.CurrentTick(0);
     const int nNextBeat = (nCallTick / kDivision + 1) * kDivision;
     ASSERT_TRUE(m_music.PlayMusic(1));
-    EXPECT_EQ(m_music.Playing(), 2);
 
     int nFrames = 0;
     while (m_music.CurrentTick(1) == 0 && nFrames < 2 * kBeatFrames) {
@@ -142,9 +135,7 @@ TEST_F(MusicPlayer, TwoStopsMakeTheNextPlayATransitionThatStartsAtOnce)
     Pull(kBeatFrames / 2);
     m_music.StopMusic();
     m_music.StopMusic();
-    EXPECT_EQ(m_music.Playing(), 1);
     ASSERT_TRUE(m_music.PlayMusic(1));
-    EXPECT_EQ(m_music.Playing(), 2);
     Pull(4 * kBlock);
     EXPECT_GT(m_music.CurrentTick(1), 0);
     const int nOldTick = m_music.CurrentTick(0);
@@ -179,13 +170,11 @@ TEST_F(MusicPlayer, AResumedPieceGetsItsOwnControllersBack)
     EXPECT_LT(nResumedPeak, nOwnPeak * 2);
 }
 
-TEST_F(MusicPlayer, AFiniteRepeatCountPlaysThatManyMoreTimesThenStops)
+TEST_F(MusicPlayer, APiecePlayedOnceStopsAtItsEnd)
 {
-    ASSERT_TRUE(m_music.PlayMusic(3));
-    Pull(kPieceFrames * 3 / 2);
-    const int nSecondPassTick = m_music.CurrentTick(3);
-    EXPECT_LT(nSecondPassTick, kBeats * kDivision) << "no second pass";
-    EXPECT_GT(nSecondPassTick, kDivision);
+    m_music.PlayPiece(3, false);
+    Pull(kPieceFrames / 2);
+    EXPECT_GT(m_music.CurrentTick(3), kDivision);
     Pull(kPieceFrames);
     const int nEndTick = m_music.CurrentTick(3);
     EXPECT_GE(nEndTick, kBeats * kDivision);
@@ -206,19 +195,18 @@ TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
     const Bytes piece = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
     EXPECT_TRUE(music.LoadMidi(dir.Write("m0.mid", piece), -1));
     EXPECT_FALSE(music.LoadMidi(dir.Write("m1.mid", std::string("not a MIDI file at all")), -1));
-    EXPECT_EQ(music.ErrorText(), kLoadFailed);
     EXPECT_TRUE(music.LoadMidi(dir.Write("m2.mid", piece), -1));
     EXPECT_TRUE(music.LoadMidi(dir.Write("m3.mid", piece), -1));
-    EXPECT_EQ(music.ErrorText(), kLoadFailed) << "a success clears the text";
     ASSERT_TRUE(LoadInstrumentsNow(music, gui));
 
     EXPECT_FALSE(music.PlayMusic(1));
     EXPECT_FALSE(music.ResumeMusic(1));
     EXPECT_FALSE(music.PlayMusic(4));
     EXPECT_FALSE(music.PlayMusic(-1));
-    EXPECT_EQ(music.Playing(), 0);
+    // The failed starts left nothing to take over from: the piece starts at once.
     EXPECT_TRUE(music.PlayMusic(3));
-    EXPECT_EQ(music.Playing(), 4);
+    Pull(*effects.Engine(), 256);
+    EXPECT_GT(music.CurrentTick(3), 0);
 }
 
 struct MidiCase {
@@ -306,7 +294,6 @@ TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
     EXPECT_EQ(music.LoadMidi(dir.Write("case.mid", c.vFile), -1), c.bLoads);
     EXPECT_TRUE(LoadInstrumentsNow(music, gui));
     alarm(0);
-    EXPECT_EQ(music.ErrorText(), c.bLoads ? "" : kLoadFailed);
     EXPECT_EQ(music.PlayMusic(0), c.bLoads);
     // Whatever was refused, the audio thread must not hang on it.
     Pull(*effects.Engine(), 4096);
@@ -315,31 +302,29 @@ TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
 INSTANTIATE_TEST_SUITE_P(Cases, MidiFileTable, ::testing::ValuesIn(MidiCases()),
                          [](const auto& info) { return std::string(info.param.szName); });
 
-TEST(MusicPlayerInit, WithoutAPerformanceEveryStartFailsWithoutText)
+TEST(MusicPlayerInit, WithoutAPerformanceEveryStartFails)
 {
     C_DMusic music;
     EXPECT_FALSE(music.PlayMusic(0));
     EXPECT_FALSE(music.ResumeMusic(0));
     music.StopMusic();
-    EXPECT_EQ(music.Playing(), 0);
-    EXPECT_TRUE(music.ErrorText().empty());
+    music.PlayPiece(0, true);
+    music.RewindPiece(0);
+    music.StopPiece(0);
 }
 
 struct InitCase {
     const char* szName;
     const char* szSoundFont;
     bool bShareEffects;
-    const char* szDriver;
     bool bReady;
-    const char* szError;
 };
 
 class MusicPlayerInitTable : public ::testing::TestWithParam<InitCase> {};
 
-TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
+TEST_P(MusicPlayerInitTable, InitializeReadyOrReleased)
 {
     const InitCase& c = GetParam();
-    ScopedAudioDriver driver(c.szDriver);
     TempFolder dir;
     std::filesystem::create_symlink(kSmallSoundFont, dir.Path() / "gm.sf2");
     TaskQueue gui;
@@ -352,20 +337,15 @@ TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
         music.Initialize(c.bShareEffects ? &effects : nullptr, dir.Path().string() + "/", c.szSoundFont, PostTo(gui)) &&
         music.LoadMidi(dir.Write("m.mid", piece), -1) && LoadInstrumentsNow(music, gui);
     EXPECT_EQ(bReady, c.bReady);
-    EXPECT_EQ(music.ErrorText(), c.szError);
     EXPECT_EQ(music.PlayMusic(0), c.bReady) << "a released player plays nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MusicPlayerInitTable,
-    ::testing::Values(InitCase{"shared_engine_default_soundfont", "", true, "dummy", true, ""},
-                      InitCase{"own_device", kSmallSoundFont, false, "dummy", true, ""},
-                      InitCase{"soundfont_in_the_sounds_folder", "gm.sf2", true, "dummy", true, ""},
-                      InitCase{"missing_soundfont", "absent.sf2", true, "dummy", false,
-                               "DLS コレクションのダウンロードに失敗しました。"},
-                      InitCase{"no_device_of_its_own", kSmallSoundFont, false, "kov_no_such_driver", false,
-                               "デフォルト・ポートの選択に失敗しました。"}),
-    [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayerInitTable,
+                         ::testing::Values(InitCase{"shared_engine_default_soundfont", "", true, true},
+                                           InitCase{"no_effect_player_to_share", kSmallSoundFont, false, false},
+                                           InitCase{"soundfont_in_the_sounds_folder", "gm.sf2", true, true},
+                                           InitCase{"missing_soundfont", "absent.sf2", true, false}),
+                         [](const auto& info) { return std::string(info.param.szName); });
 
 } // namespace
 } // namespace kov::test
