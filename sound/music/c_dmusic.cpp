@@ -237,15 +237,6 @@ void C_DMusic::Hold(int nIndex, bool bSound, bool bNotify, const std::function<v
     fnHold(pEntry->nPiece);
 }
 
-int C_DMusic::CurrentTick(int nIndex)
-{
-    const SegmentEntry* pEntry = Playable(nIndex);
-    if (m_bDeferred || pEntry == nullptr)
-        return 0;
-    AudioLock lock(*m_pEngine);
-    return m_pPerformance->Tick(pEntry->nPiece);
-}
-
 void C_DMusic::ReleaseAll()
 {
     if (m_loading.valid())

@@ -82,9 +82,6 @@ public:
     virtual void RewindPiece(int nIndex);
     virtual void StopPiece(int nIndex);
 
-    // Where piece nIndex stands, in MIDI ticks (0 when it has none).
-    int CurrentTick(int nIndex);
-
 private:
     struct SegmentEntry {
         int nPiece = -1;       // the synth's piece, -1 for an empty entry
