@@ -12,9 +12,6 @@ namespace kov {
 
 namespace {
 
-// The SoundFont to load: strSoundFont as given when absolute, from the
-// sounds folder (with its trailing slash) when relative, and the system's
-// General MIDI set when empty.
 std::string SoundFontPath(const std::string& strSoundsFolder, const std::string& strSoundFont)
 {
     if (!strSoundFont.empty())
@@ -62,7 +59,6 @@ bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const
     m_pEngine = pDSound == nullptr ? nullptr : pDSound->Engine();
     if (m_pEngine == nullptr)
         return false;
-    // The SoundFont is the instrument collection every piece plays with.
     m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
     m_fnPost = std::move(fnPost);
     m_strCacheFolder = strCacheFolder;
@@ -73,7 +69,7 @@ bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const
 bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
 {
     MidiPiece piece;
-    if (!m_bDeferred || m_bLoadStarted || !ReadMidiFile(strPath, piece)) {
+    if (!m_bDeferred || m_loading.valid() || !ReadMidiFile(strPath, piece)) {
         m_vSegment.emplace_back();
         return false;
     }
@@ -85,36 +81,32 @@ bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
     return true;
 }
 
-// Making a synth's voices and loading the SoundFont are the slow part of
-// the sound set-up; the trimmed SoundFont for the next start is made last,
-// while the music already plays.
+// The trimming for the next start comes last, while the music plays.
 void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
 {
-    if (!m_bDeferred || m_bLoadStarted) {
+    if (!m_bDeferred || m_loading.valid()) {
         fnDone(m_pPerformance || m_bDeferred);
         return;
     }
-    m_bLoadStarted = true;
-    m_loading = RunOnSoundLoader([vPieces = std::exchange(m_vPending, {}), strSoundFont = m_strSoundFontPath,
-                                  strCache = m_strCacheFolder, fnPost = m_fnPost,
-                                  pAlive = std::weak_ptr<bool>(m_pAlive), this, fnDone = std::move(fnDone)] {
-        LoadedSynth loaded = LoadSynth(vPieces, strSoundFont, strCache);
-        auto pSynth = std::make_shared<std::unique_ptr<MidiSynth>>(std::move(loaded.pSynth));
-        fnPost([pSynth, pAlive, this, fnDone] {
+    // The step only reads the members it uses: they stay as they are until
+    // the player goes, and it waits for the step.
+    m_loading = RunOnSoundLoader([this, vPieces = std::exchange(m_vPending, {}), fnDone = std::move(fnDone),
+                                  pAlive = std::weak_ptr<bool>(m_pAlive)] {
+        auto pLoaded = std::make_shared<LoadedSynth>(LoadSynth(vPieces, m_strSoundFontPath, m_strCacheFolder));
+        m_fnPost([this, pLoaded, pAlive, fnDone] {
             // Checked on the GUI thread, where the player is destroyed too.
             if (!pAlive.lock())
                 return;
-            const bool bLoaded = *pSynth != nullptr;
-            InstrumentsLoaded(std::move(*pSynth));
+            const bool bLoaded = pLoaded->pSynth != nullptr;
+            InstrumentsLoaded(std::move(pLoaded->pSynth));
             fnDone(bLoaded);
         });
-        if (loaded.fnMakeCache)
-            loaded.fnMakeCache();
+        if (pLoaded->fnMakeCache)
+            pLoaded->fnMakeCache();
     });
 }
 
-// Nothing renders the synth yet: the pieces asked for meanwhile start
-// before the engine takes it.
+// The pieces asked for meanwhile start before the engine renders the synth.
 void C_DMusic::InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth)
 {
     m_bDeferred = false;
@@ -148,7 +140,6 @@ bool C_DMusic::PlayMusic(int nIndex)
             m_pPerformance->SwitchAtNextBeat(entry.nPiece);
             return true;
         }
-        m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll();
         return m_pPerformance->Restart(entry.nPiece);
     });
@@ -157,15 +148,14 @@ bool C_DMusic::PlayMusic(int nIndex)
 bool C_DMusic::ResumeMusic(int nIndex)
 {
     return Start(nIndex, [this](const SegmentEntry& entry) {
-        m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll(entry.nPiece);
         return (entry.bRestart || !entry.bStarted) ? m_pPerformance->Restart(entry.nPiece)
                                                    : m_pPerformance->Play(entry.nPiece);
     });
 }
 
-// Before the synth comes nothing sounds, so there is nothing to take over
-// from, and a piece that never sounded resumes from its beginning.
+// Before the synth comes nothing sounds to take over from, and a piece that
+// never sounded resumes from its beginning.
 bool C_DMusic::Start(int nIndex, const std::function<bool(const SegmentEntry&)>& fnStart)
 {
     SegmentEntry* pEntry = Playable(nIndex);
@@ -199,7 +189,6 @@ void C_DMusic::StopMusic()
         CancelPending();
     } else if (m_pPerformance) {
         AudioLock lock(*m_pEngine);
-        m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll();
     } else {
         return;
@@ -241,19 +230,13 @@ void C_DMusic::ReleaseAll()
 {
     if (m_loading.valid())
         m_loading.wait();
+    m_loading = {};
     m_bDeferred = false;
-    m_bLoadStarted = false;
     m_vPending.clear();
     // Once the engine lets go of the synth (under its lock), the audio
-    // thread can no longer be inside it, and players and synth may go.
-    if (m_pEngine != nullptr && m_pPerformance) {
-        {
-            AudioLock lock(*m_pEngine);
-            m_pPerformance->CancelSwitch();
-            m_pPerformance->StopAll();
-        }
+    // thread can no longer be inside it, and the synth may go.
+    if (m_pPerformance)
         m_pEngine->SetMusicSource(nullptr);
-    }
     m_pEngine = nullptr;
     m_vSegment.clear();
     m_pPerformance.reset();

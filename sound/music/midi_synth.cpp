@@ -15,9 +15,8 @@ constexpr int kSubBlockFrames = 64;
 constexpr double kGain = 0.6;
 
 // Controllers that act instead of holding a value: data entry and its
-// increments would change whatever parameter is selected, 120 and up are
-// channel mode messages. The pitch-bend range they set is restored on its
-// own.
+// increments would change whatever parameter is selected (the pitch-bend
+// range they set is restored on its own), 120 and up are mode messages.
 bool IsRestorable(int nController)
 {
     return nController != 6 && nController != 38 && nController != 96 && nController != 97 && nController < 120;
@@ -67,17 +66,15 @@ bool MidiSynth::Create(int nPolyphony)
     m_pSettings = new_fluid_settings();
     if (m_pSettings == nullptr)
         return false;
-    // The player follows the samples we render, not the wall clock, so the
-    // audio callback alone drives it.
+    // The samples we render drive the player, not the wall clock.
     fluid_settings_setstr(m_pSettings, "player.timing-source", "sample");
     // A reset at each pass would cut the notes still ringing at the loop.
     fluid_settings_setint(m_pSettings, "player.reset-synth", 0);
     fluid_settings_setnum(m_pSettings, "synth.sample-rate", AudioEngine::kSampleRate);
     fluid_settings_setnum(m_pSettings, "synth.gain", kGain);
     fluid_settings_setint(m_pSettings, "synth.polyphony", nPolyphony);
-    // sfload then reads only the preset headers; samples follow the presets
-    // we pin, so memory holds the instruments the four pieces play and no
-    // others, whatever the size of the SoundFont.
+    // sfload then reads only the preset headers: memory holds the samples
+    // of the presets we pin, whatever the size of the SoundFont.
     fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
     m_pSynth = new_fluid_synth(m_pSettings);
     return m_pSynth != nullptr;
@@ -98,10 +95,9 @@ bool MidiSynth::LoadSoundFont(const std::string& strPath)
     return true;
 }
 
-// The piece's own program changes, replayed on fresh channels, so that
+// The piece's program changes, replayed on fresh channels, so that
 // FluidSynth resolves bank select mode, drum channel and missing presets
-// exactly as it will while the piece plays. The channels are left as they
-// were.
+// as it will while the piece plays; the channels are put back after.
 void MidiSynth::PinPresets(Piece& piece)
 {
     ChannelState current;
@@ -209,6 +205,7 @@ void MidiSynth::Stop(int nPiece)
 
 void MidiSynth::StopAll(int nExcept)
 {
+    m_switch = Switch{};
     for (int n = 0; n < static_cast<int>(m_vPieces.size()); ++n) {
         if (n != nExcept)
             Stop(n);
