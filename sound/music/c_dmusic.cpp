@@ -179,8 +179,8 @@ bool C_DMusic::Start(int nIndex, const std::function<bool(const SegmentEntry&)>&
 
 void C_DMusic::MarkRestart(int nIndex)
 {
-    if (nIndex >= 0 && nIndex < static_cast<int>(m_vSegment.size()))
-        m_vSegment[static_cast<size_t>(nIndex)].bRestart = true;
+    if (SegmentEntry* pEntry = Playable(nIndex))
+        pEntry->bRestart = true;
 }
 
 void C_DMusic::StopMusic()

@@ -108,9 +108,8 @@ private:
     GuiPoster m_fnPost;
     bool m_bDeferred = false; // from Initialize until the hand-over
     std::vector<PendingPiece> m_vPending;
-    // The loader's steps for this player, from LoadInstruments until it is
-    // released; the hand-over they post finds the token expired once it
-    // has gone.
+    // The loader's steps, from LoadInstruments until the release; the
+    // hand-over they post finds the token expired once the player has gone.
     std::shared_future<void> m_loading;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

@@ -103,7 +103,7 @@ void MidiSynth::PinPresets(Piece& piece)
     ChannelState current;
     current.Capture(m_pSynth);
     m_freshChannels.Restore(m_pSynth);
-    for (const ProgramSelect& select : piece.vSelects) {
+    for (const ProgramSelect& select : piece.scan.vSelects) {
         if (select.nBankMsb >= 0)
             fluid_synth_cc(m_pSynth, select.nChannel, 0, select.nBankMsb);
         if (select.nBankLsb >= 0)
@@ -135,8 +135,8 @@ PresetNotes MidiSynth::PresetsToSound() const
     for (size_t nChannel = 0; nChannel < kMidiChannels; ++nChannel) {
         Add(m_freshPresets[nChannel], {});
         for (const auto& pPiece : m_vPieces) {
-            Add(m_freshPresets[nChannel], pPiece->notes[nChannel]);
-            Add(pPiece->presets[nChannel], pPiece->notes[nChannel]);
+            Add(m_freshPresets[nChannel], pPiece->scan.notes[nChannel]);
+            Add(pPiece->presets[nChannel], pPiece->scan.notes[nChannel]);
         }
     }
     return needs;
@@ -147,9 +147,7 @@ int MidiSynth::AddPiece(const MidiPiece& piece, bool bLoop)
     auto pPiece = std::make_unique<Piece>();
     pPiece->nDivision = piece.nDivision;
     pPiece->bLoop = bLoop;
-    PieceScan scan = ScanPiece(piece.vBytes);
-    pPiece->vSelects = std::move(scan.vSelects);
-    pPiece->notes = scan.notes;
+    pPiece->scan = ScanPiece(piece.vBytes);
     pPiece->pPlayer = new_fluid_player(m_pSynth);
     if (pPiece->pPlayer == nullptr)
         return -1;

@@ -100,8 +100,7 @@ private:
         bool bEnded = false;
         bool bNotify = false;
         ChannelState channels;
-        std::vector<ProgramSelect> vSelects;
-        ChannelNotes notes;
+        PieceScan scan;
         // What its program changes resolved to, by channel.
         ChannelPresets presets;
     };
