@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "sound/music/c_dmusic.h"
 #include "sound/music/midi_file.h"
 #include "sound/music/midi_synth.h"
-#include "sound/music/synth_loading.h"
 #include "sound/soundfont/content_sum.h"
 #include "sound/soundfont/sound_font_cache.h"
 
@@ -47,7 +47,7 @@ std::vector<kov::PendingPiece> GamePieces()
     std::vector<kov::PendingPiece> vPieces(4);
     for (int n = 0; n < 4; ++n) {
         kov::ReadMidiFile(std::string(KOV_SOUNDS_DIR) + "music0" + std::to_string(n) + ".mid", vPieces[n].piece);
-        vPieces[n].nPlays = -1;
+        vPieces[n].bLoop = true;
     }
     return vPieces;
 }

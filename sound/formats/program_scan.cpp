@@ -11,22 +11,22 @@ namespace {
 constexpr int kBankMsb = 0;
 constexpr int kBankLsb = 32;
 
-// A track's bytes, taken from the front.
-class Reader {
-public:
-    explicit Reader(std::span<const uint8_t> track) : m_rest(track) {}
+struct BankState {
+    int nMsb = -1;
+    int nLsb = -1;
+};
 
-    bool AtEnd() const { return m_rest.empty(); }
-    bool Byte(int& n)
-    {
-        if (AtEnd())
+// Whatever does not parse ends the scan of the track.
+void ScanTrack(std::span<const uint8_t> track, std::array<BankState, kMidiChannels>& banks, PieceScan& scan)
+{
+    size_t nPos = 0;
+    const auto Byte = [&](int& n) {
+        if (nPos == track.size())
             return false;
-        n = m_rest.front();
-        m_rest = m_rest.subspan(1);
+        n = track[nPos++];
         return true;
-    }
-    bool VarLen(uint32_t& n)
-    {
+    };
+    const auto VarLen = [&Byte](uint32_t& n) {
         n = 0;
         for (int i = 0, b = 0x80; (b & 0x80) != 0; ++i) {
             if (i == 4 || !Byte(b))
@@ -34,45 +34,26 @@ public:
             n = (n << 7) | static_cast<uint32_t>(b & 0x7F);
         }
         return true;
-    }
-    bool Skip(uint32_t n)
-    {
-        if (n > m_rest.size())
-            return false;
-        m_rest = m_rest.subspan(n);
-        return true;
-    }
-
-private:
-    std::span<const uint8_t> m_rest;
-};
-
-struct BankState {
-    int nMsb = -1;
-    int nLsb = -1;
-};
-
-// Whatever does not parse ends the scan of the track.
-void ScanTrack(Reader in, std::array<BankState, kMidiChannels>& banks, PieceScan& scan)
-{
+    };
     int nStatus = 0;
-    while (!in.AtEnd()) {
+    while (nPos < track.size()) {
         uint32_t nDelta = 0;
         int nFirst = 0;
-        if (!in.VarLen(nDelta) || !in.Byte(nFirst))
+        if (!VarLen(nDelta) || !Byte(nFirst))
             return;
         // A meta event (with its type byte) or a sysex, skipped whole.
         if (nFirst == 0xFF || nFirst == 0xF0 || nFirst == 0xF7) {
             int nType = 0;
             uint32_t nLength = 0;
-            if ((nFirst == 0xFF && !in.Byte(nType)) || !in.VarLen(nLength) || !in.Skip(nLength))
+            if ((nFirst == 0xFF && !Byte(nType)) || !VarLen(nLength) || nLength > track.size() - nPos)
                 return;
+            nPos += nLength;
             continue;
         }
         int nData1 = nFirst;
         if ((nFirst & 0x80) != 0) {
             nStatus = nFirst;
-            if (!in.Byte(nData1))
+            if (!Byte(nData1))
                 return;
         } else if (nStatus == 0) {
             return; // running status with nothing to run on
@@ -80,7 +61,7 @@ void ScanTrack(Reader in, std::array<BankState, kMidiChannels>& banks, PieceScan
         const int nKind = nStatus & 0xF0;
         const int nChannel = nStatus & 0x0F;
         int nData2 = 0;
-        if (nKind != 0xC0 && nKind != 0xD0 && !in.Byte(nData2))
+        if (nKind != 0xC0 && nKind != 0xD0 && !Byte(nData2))
             return;
         BankState& bank = banks[static_cast<size_t>(nChannel)];
         if (nKind == 0xB0 && nData1 == kBankMsb)
@@ -105,7 +86,7 @@ PieceScan ScanPiece(const std::vector<uint8_t>& vSmf)
         if (nLength > rest.size() - 8)
             break;
         if (std::memcmp(rest.data(), "MTrk", 4) == 0)
-            ScanTrack(Reader(rest.subspan(8, nLength)), banks, scan);
+            ScanTrack(rest.subspan(8, nLength), banks, scan);
         rest = rest.subspan(8 + nLength);
     }
     return scan;

@@ -6,18 +6,12 @@
 #include "sound/engine/c_dsound.h"
 #include "sound/engine/sound_loader.h"
 #include "sound/music/midi_synth.h"
+#include "sound/soundfont/sound_font_cache.h"
 
 namespace kov {
 
 namespace {
 
-constexpr const char* kTextSoundFontFailed = "DLS コレクションのダウンロードに失敗しました。";
-constexpr const char* kTextPlayFailed = "演奏に失敗しました。";
-constexpr const char* kTextResumeFailed = "演奏再開に失敗しました。";
-
-// The SoundFont to load: strSoundFont as given when absolute, from the
-// sounds folder (with its trailing slash) when relative, and the system's
-// General MIDI set when empty.
 std::string SoundFontPath(const std::string& strSoundsFolder, const std::string& strSoundFont)
 {
     if (!strSoundFont.empty())
@@ -28,97 +22,102 @@ std::string SoundFontPath(const std::string& strSoundsFolder, const std::string&
 
 } // namespace
 
+LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath,
+                      const std::string& strCacheFolder)
+{
+    auto pSynth = std::make_unique<MidiSynth>();
+    if (!pSynth->Create())
+        return {};
+    std::vector<std::vector<uint8_t>> vBytes;
+    for (const PendingPiece& pending : vPieces) {
+        if (pSynth->AddPiece(pending.piece, pending.bLoop) < 0)
+            return {};
+        vBytes.push_back(pending.piece.vBytes);
+    }
+    const SoundFontCache cache(strCacheFolder, strSoundFontPath, vBytes);
+    const std::string strCached = cache.FindIntact();
+    if (!strCached.empty()) {
+        if (pSynth->LoadSoundFont(strCached))
+            return {std::move(pSynth), {}};
+        cache.Discard(strCached);
+    }
+    if (!pSynth->LoadSoundFont(strSoundFontPath))
+        return {};
+    std::function<bool()> fnMakeCache;
+    if (cache.Enabled())
+        fnMakeCache = [cache, needs = pSynth->PresetsToSound()] { return cache.Make(needs); };
+    return {std::move(pSynth), std::move(fnMakeCache)};
+}
+
 C_DMusic::C_DMusic() = default;
 
 C_DMusic::~C_DMusic() { ReleaseAll(); }
 
-bool C_DMusic::Fail(const char* szText)
-{
-    m_strError = szText;
-    ReleaseAll();
-    return false;
-}
-
 bool C_DMusic::Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
                           GuiPoster fnPost, const std::string& strCacheFolder)
 {
-    // The SoundFont is the instrument collection every piece plays with.
+    m_pEngine = pDSound == nullptr ? nullptr : pDSound->Engine();
+    if (m_pEngine == nullptr)
+        return false;
     m_strSoundFontPath = SoundFontPath(strFolder, strSoundFont);
     m_fnPost = std::move(fnPost);
     m_strCacheFolder = strCacheFolder;
     m_bDeferred = true;
-    if (pDSound != nullptr) {
-        m_pEngine = pDSound->Engine();
-        if (m_pEngine == nullptr)
-            return Fail("DirectMusicPerformance オブジェクトの初期化に失敗しました。");
-    } else {
-        m_pOwnEngine = std::make_unique<AudioEngine>();
-        if (m_pOwnEngine->OpenDevice() != AudioOpen::Ok)
-            return Fail("デフォルト・ポートの選択に失敗しました。");
-        m_pEngine = m_pOwnEngine.get();
-    }
     return true;
 }
 
 bool C_DMusic::LoadMidi(const std::string& strPath, int nRepeats)
 {
     MidiPiece piece;
-    if (!m_bDeferred || m_bLoadStarted || !ReadMidiFile(strPath, piece)) {
+    if (!m_bDeferred || m_loading.valid() || !ReadMidiFile(strPath, piece)) {
         m_vSegment.emplace_back();
-        m_strError = "セグメントのロードに失敗しました。";
         return false;
     }
     // Numbered as the loader will add them.
     SegmentEntry entry;
     entry.nPiece = static_cast<int>(m_vPending.size());
-    m_vPending.push_back({std::move(piece), nRepeats < 0 ? -1 : nRepeats + 1});
+    m_vPending.push_back({std::move(piece), nRepeats < 0});
     m_vSegment.push_back(entry);
     return true;
 }
 
-// Making a synth's voices and loading the SoundFont are the slow part of
-// the sound set-up; the trimmed SoundFont for the next start is made last,
-// while the music already plays.
+// The trimming for the next start comes last, while the music plays.
 void C_DMusic::LoadInstruments(std::function<void(bool)> fnDone)
 {
-    if (!m_bDeferred || m_bLoadStarted) {
+    if (!m_bDeferred || m_loading.valid()) {
         fnDone(m_pPerformance || m_bDeferred);
         return;
     }
-    m_bLoadStarted = true;
-    m_loading = RunOnSoundLoader([vPieces = std::exchange(m_vPending, {}), strSoundFont = m_strSoundFontPath,
-                                  strCache = m_strCacheFolder, fnPost = m_fnPost,
-                                  pAlive = std::weak_ptr<bool>(m_pAlive), this, fnDone = std::move(fnDone)] {
-        LoadedSynth loaded = LoadSynth(vPieces, strSoundFont, strCache);
-        auto pSynth = std::make_shared<std::unique_ptr<MidiSynth>>(std::move(loaded.pSynth));
-        fnPost([pSynth, pAlive, this, fnDone] {
+    // The step only reads the members it uses: they stay as they are until
+    // the player goes, and it waits for the step.
+    m_loading = RunOnSoundLoader([this, vPieces = std::exchange(m_vPending, {}), fnDone = std::move(fnDone),
+                                  pAlive = std::weak_ptr<bool>(m_pAlive)] {
+        auto pLoaded = std::make_shared<LoadedSynth>(LoadSynth(vPieces, m_strSoundFontPath, m_strCacheFolder));
+        m_fnPost([this, pLoaded, pAlive, fnDone] {
             // Checked on the GUI thread, where the player is destroyed too.
             if (!pAlive.lock())
                 return;
-            const bool bLoaded = *pSynth != nullptr;
-            InstrumentsLoaded(std::move(*pSynth));
+            const bool bLoaded = pLoaded->pSynth != nullptr;
+            InstrumentsLoaded(std::move(pLoaded->pSynth));
             fnDone(bLoaded);
         });
-        if (loaded.fnMakeCache)
-            loaded.fnMakeCache();
+        if (pLoaded->fnMakeCache)
+            pLoaded->fnMakeCache();
     });
 }
 
-// Nothing renders the synth yet: the pieces asked for meanwhile start
-// before the engine takes it.
+// The pieces asked for meanwhile start before the engine renders the synth.
 void C_DMusic::InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth)
 {
     m_bDeferred = false;
     if (!pSynth) {
-        Fail(kTextSoundFontFailed);
+        ReleaseAll();
         return;
     }
     m_pPerformance = std::move(pSynth);
     for (SegmentEntry& entry : m_vSegment) {
-        if (entry.bPending && !m_pPerformance->Play(entry.nPiece, entry.bNotify)) {
-            m_strError = kTextPlayFailed;
+        if (entry.bPending && !m_pPerformance->Play(entry.nPiece, entry.bNotify))
             m_nPlaying = 0;
-        }
         entry.bPending = false;
     }
     m_pEngine->SetMusicSource(m_pPerformance.get());
@@ -134,14 +133,13 @@ C_DMusic::SegmentEntry* C_DMusic::Playable(int nIndex)
 
 bool C_DMusic::PlayMusic(int nIndex)
 {
-    return Start(nIndex, kTextPlayFailed, [this](const SegmentEntry& entry) {
+    return Start(nIndex, [this](const SegmentEntry& entry) {
         if (m_nPlaying > 0) {
             // The sounding piece (if any: after two stops nothing sounds)
             // ends on its next beat and this one follows.
             m_pPerformance->SwitchAtNextBeat(entry.nPiece);
             return true;
         }
-        m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll();
         return m_pPerformance->Restart(entry.nPiece);
     });
@@ -149,33 +147,29 @@ bool C_DMusic::PlayMusic(int nIndex)
 
 bool C_DMusic::ResumeMusic(int nIndex)
 {
-    return Start(nIndex, kTextResumeFailed, [this](const SegmentEntry& entry) {
-        m_pPerformance->CancelSwitch();
+    return Start(nIndex, [this](const SegmentEntry& entry) {
         m_pPerformance->StopAll(entry.nPiece);
         return (entry.bRestart || !entry.bStarted) ? m_pPerformance->Restart(entry.nPiece)
                                                    : m_pPerformance->Play(entry.nPiece);
     });
 }
 
-// Before the synth comes nothing sounds, so there is nothing to take over
-// from, and a piece that never sounded resumes from its beginning.
-bool C_DMusic::Start(int nIndex, const char* pszFailure, const std::function<bool(const SegmentEntry&)>& fnStart)
+// Before the synth comes nothing sounds to take over from, and a piece that
+// never sounded resumes from its beginning.
+bool C_DMusic::Start(int nIndex, const std::function<bool(const SegmentEntry&)>& fnStart)
 {
     SegmentEntry* pEntry = Playable(nIndex);
     if (pEntry == nullptr)
         return false;
-    bool bStarted = true;
     if (m_bDeferred) {
         CancelPending();
         pEntry->bPending = true;
     } else {
         AudioLock lock(*m_pEngine);
-        bStarted = fnStart(*pEntry);
-    }
-    if (!bStarted) {
-        m_strError = pszFailure;
-        m_nPlaying = 0;
-        return false;
+        if (!fnStart(*pEntry)) {
+            m_nPlaying = 0;
+            return false;
+        }
     }
     pEntry->bStarted = true;
     pEntry->bRestart = false;
@@ -185,8 +179,8 @@ bool C_DMusic::Start(int nIndex, const char* pszFailure, const std::function<boo
 
 void C_DMusic::MarkRestart(int nIndex)
 {
-    if (nIndex >= 0 && nIndex < static_cast<int>(m_vSegment.size()))
-        m_vSegment[static_cast<size_t>(nIndex)].bRestart = true;
+    if (SegmentEntry* pEntry = Playable(nIndex))
+        pEntry->bRestart = true;
 }
 
 void C_DMusic::StopMusic()
@@ -195,7 +189,6 @@ void C_DMusic::StopMusic()
         CancelPending();
     } else if (m_pPerformance) {
         AudioLock lock(*m_pEngine);
-        m_pPerformance->CancelSwitch();
         m_pPerformance->StopAll();
     } else {
         return;
@@ -233,33 +226,17 @@ void C_DMusic::Hold(int nIndex, bool bSound, bool bNotify, const std::function<v
     fnHold(pEntry->nPiece);
 }
 
-int C_DMusic::CurrentTick(int nIndex)
-{
-    const SegmentEntry* pEntry = Playable(nIndex);
-    if (m_bDeferred || pEntry == nullptr)
-        return 0;
-    AudioLock lock(*m_pEngine);
-    return m_pPerformance->Tick(pEntry->nPiece);
-}
-
 void C_DMusic::ReleaseAll()
 {
     if (m_loading.valid())
         m_loading.wait();
+    m_loading = {};
     m_bDeferred = false;
-    m_bLoadStarted = false;
     m_vPending.clear();
     // Once the engine lets go of the synth (under its lock), the audio
-    // thread can no longer be inside it, and players and synth may go.
-    if (m_pEngine != nullptr && m_pPerformance) {
-        {
-            AudioLock lock(*m_pEngine);
-            m_pPerformance->CancelSwitch();
-            m_pPerformance->StopAll();
-        }
+    // thread can no longer be inside it, and the synth may go.
+    if (m_pPerformance)
         m_pEngine->SetMusicSource(nullptr);
-    }
-    m_pOwnEngine.reset();
     m_pEngine = nullptr;
     m_vSegment.clear();
     m_pPerformance.reset();

@@ -7,24 +7,42 @@
 #include <vector>
 
 #include "sound/engine/audio_engine.h"
-#include "sound/music/synth_loading.h"
+#include "sound/music/midi_file.h"
 
 namespace kov {
 
 class C_DSound;
 class MidiSynth;
 
-// The music player of both modes. Every piece is read at set-up; one that
-// loops in the synth can start from its beginning, resume where it was
-// stopped, or take over from the sounding one at its next beat (PlayMusic
-// and its kin); one played a number of times plays from where it stands
-// and can report its natural end (PlayPiece and its kin).
-//
-// The synth, with the pieces in and the SoundFont loaded, is made by
-// LoadInstruments on the sound loader; until it is handed over on the GUI
-// thread, the cues only note which pieces should sound, and those start
-// from their beginning when it comes. The cues' calls are virtual, so that
-// tests can record them.
+// A piece read at set-up, waiting for the synth that will play it.
+struct PendingPiece {
+    MidiPiece piece;
+    bool bLoop = false;
+};
+
+struct LoadedSynth {
+    // Null when any step failed: the pieces were numbered on the promise
+    // that every one goes in.
+    std::unique_ptr<MidiSynth> pSynth;
+    // Trims the full SoundFont for the next start, when it was loaded and a
+    // cache folder given: slow, so the loader runs it after the hand-over.
+    std::function<bool()> fnMakeCache;
+};
+
+// The slow part of the sound set-up, on the sound loader: a synth with the
+// pieces in, numbered by their places, and the SoundFont loaded (which pins
+// their instruments). A trimmed SoundFont an earlier start left in
+// strCacheFolder is loaded instead while its bytes match their checksum;
+// one that does not, or that FluidSynth refuses, is removed.
+LoadedSynth LoadSynth(const std::vector<PendingPiece>& vPieces, const std::string& strSoundFontPath,
+                      const std::string& strCacheFolder = {});
+
+// The music player of both modes, over MidiSynth. A looping piece starts
+// from its beginning, resumes where it stopped, or takes over from the
+// sounding one at its next beat (PlayMusic and its kin); a piece played
+// once plays from where it stands and can report its end (PlayPiece and
+// its kin). Until the synth is handed over, the cues only note which
+// pieces should sound. The cues are virtual so that tests can record them.
 class C_DMusic {
 public:
     C_DMusic();
@@ -32,20 +50,18 @@ public:
     C_DMusic(const C_DMusic&) = delete;
     C_DMusic& operator=(const C_DMusic&) = delete;
 
-    // Renders into pDSound's engine when given, else opens a device of its
-    // own. strFolder is the sounds folder with its trailing slash; a
-    // relative strSoundFont is taken from there, an empty one means the
-    // system's General MIDI SoundFont. fnPost queues a task on the GUI
-    // thread; strCacheFolder (when given) keeps a trimmed SoundFont for the
-    // next start.
-    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont,
-                    GuiPoster fnPost, const std::string& strCacheFolder = {});
-    // Before LoadInstruments. Appends one entry in every case, an empty one
-    // on failure, so that later pieces keep their music numbers. nRepeats
-    // -1 loops for ever.
+    // Renders into pDSound's engine, so it fails without one. A relative
+    // strSoundFont is in strFolder (with its trailing slash), an empty one
+    // is the system's General MIDI set. fnPost queues a task on the GUI
+    // thread; strCacheFolder, when given, keeps a trimmed SoundFont.
+    bool Initialize(C_DSound* pDSound, const std::string& strFolder, const std::string& strSoundFont, GuiPoster fnPost,
+                    const std::string& strCacheFolder = {});
+    // Before LoadInstruments. Appends an entry in every case, an empty one
+    // on failure, so that later pieces keep their numbers. nRepeats -1
+    // loops for ever, 0 plays once.
     virtual bool LoadMidi(const std::string& strPath, int nRepeats);
-    // fnDone learns on the GUI thread whether the synth came. A failure
-    // releases the player as a failed Initialize does.
+    // fnDone learns on the GUI thread whether the synth came; without it
+    // the player is released.
     virtual void LoadInstruments(std::function<void(bool)> fnDone);
 
     virtual bool PlayMusic(int nIndex);
@@ -58,32 +74,21 @@ public:
     virtual void RewindPiece(int nIndex);
     virtual void StopPiece(int nIndex);
 
-    void ReleaseAll();
-
-    const std::string& ErrorText() const { return m_strError; }
-    int Playing() const { return m_nPlaying; }
-    // Where piece nIndex stands, in MIDI ticks (0 when it has none).
-    int CurrentTick(int nIndex);
-
 private:
     struct SegmentEntry {
         int nPiece = -1;       // the synth's piece, -1 for an empty entry
         bool bStarted = false; // it has a stop point to resume from
         bool bRestart = false;
-        // Asked to sound before the synth came.
-        bool bPending = false;
+        bool bPending = false; // to sound once the synth comes
         bool bNotify = false;
     };
 
-    bool Fail(const char* szText);
+    void ReleaseAll();
     // The entry of a piece that can play (or be noted to), or null.
     SegmentEntry* Playable(int nIndex);
-    // Starts the looping piece nIndex with fnStart under the engine's lock,
-    // or only notes it before the synth comes; a start that fails leaves
-    // pszFailure.
-    bool Start(int nIndex, const char* pszFailure, const std::function<bool(const SegmentEntry&)>& fnStart);
-    // fnHold runs on the piece under the engine's lock; before the synth
-    // comes, the piece is only noted to sound (bSound) or not.
+    // fnStart and fnHold run under the engine's lock; before the synth
+    // comes, the piece is only noted to sound or not.
+    bool Start(int nIndex, const std::function<bool(const SegmentEntry&)>& fnStart);
     void Hold(int nIndex, bool bSound, bool bNotify, const std::function<void(int nPiece)>& fnHold);
     void CancelPending()
     {
@@ -92,21 +97,19 @@ private:
     }
     void InstrumentsLoaded(std::unique_ptr<MidiSynth> pSynth);
 
-    std::unique_ptr<AudioEngine> m_pOwnEngine;
     AudioEngine* m_pEngine = nullptr;
     std::unique_ptr<MidiSynth> m_pPerformance;
     std::vector<SegmentEntry> m_vSegment;
+    // The looping piece last started, plus one, negated by each stop: a
+    // play while it is above 0 takes over at the next beat.
     int m_nPlaying = 0;
-    std::string m_strError;
     std::string m_strSoundFontPath;
     std::string m_strCacheFolder;
     GuiPoster m_fnPost;
-    // From Initialize until the synth is handed over.
-    bool m_bDeferred = false;
-    bool m_bLoadStarted = false;
+    bool m_bDeferred = false; // from Initialize until the hand-over
     std::vector<PendingPiece> m_vPending;
-    // The loader's steps for this player, waited for before it goes; the
-    // hand-over it posts finds the token expired once it has gone.
+    // The loader's steps, from LoadInstruments until the release; the
+    // hand-over they post finds the token expired once the player has gone.
     std::shared_future<void> m_loading;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

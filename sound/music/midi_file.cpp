@@ -1,13 +1,13 @@
 #include "sound/music/midi_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <utility>
 
 #include <fluidsynth.h>
 
 #include "sound/engine/sound_loader.h"
+#include "sound/formats/file_bytes.h"
 
 namespace kov {
 
@@ -27,40 +27,31 @@ uint32_t ReadBe32(const uint8_t* p)
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-int DivisionFromHeader(const std::vector<uint8_t>& v)
-{
-    if (v.size() < kHeaderSize || v[0] != 'M' || v[1] != 'T' || v[2] != 'h' || v[3] != 'd')
-        return 0;
-    const uint32_t nLength = ReadBe32(&v[4]);
-    if (nLength < 6)
-        return 0;
-    // The top bit marks SMPTE time, which has no beats (and FluidSynth
-    // does not play it either).
-    if ((v[12] & 0x80) != 0)
-        return 0;
-    return (v[12] << 8) | v[13];
-}
-
 // FluidSynth reads the tracks right behind the 14 header bytes and meets
 // any other chunk by skipping lengths it takes as signed: one of 2 GiB or
 // more steps backwards, and its walk can then go round for ever inside the
 // trial below, with the game not yet on screen. So every chunk up to the
-// last track the header announces must be a track and lie wholly inside
-// the file. Chunks of other kinds, which the standard lets a reader skip,
-// are refused with them: FluidSynth's skipping is what goes wrong.
-bool TracksLieInTheFile(const std::vector<uint8_t>& v)
+// last track the header announces must be a track lying wholly inside the
+// file; chunks of other kinds, which the standard lets a reader skip, are
+// refused with them, since FluidSynth's skipping is what goes wrong.
+// Returns the ticks per beat of a file laid out so, 0 for any other.
+int CheckedDivision(const std::vector<uint8_t>& v)
 {
+    // SMPTE time (the top bit of the division) has no beats, and FluidSynth
+    // does not play it either.
+    if (v.size() < kHeaderSize || std::memcmp(v.data(), "MThd", 4) != 0 || ReadBe32(&v[4]) < 6 || (v[12] & 0x80) != 0)
+        return 0;
     const unsigned nTracks = (v[10] << 8) | v[11];
     size_t nPos = kHeaderSize;
     for (unsigned nTrack = 0; nTrack < nTracks; ++nTrack) {
         if (v.size() - nPos < kChunkHeaderSize || std::memcmp(&v[nPos], "MTrk", 4) != 0)
-            return false;
+            return 0;
         const uint64_t nLength = ReadBe32(&v[nPos + 4]);
         if (nLength > v.size() - nPos - kChunkHeaderSize)
-            return false;
+            return 0;
         nPos += kChunkHeaderSize + nLength;
     }
-    return true;
+    return (v[12] << 8) | v[13];
 }
 
 // Loads the piece into a silent throwaway synth and plays its first few
@@ -99,17 +90,14 @@ bool FluidSynthTakes(const std::vector<uint8_t>& vBytes)
 
 bool ReadMidiFile(const std::string& strPath, MidiPiece& piece)
 {
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-        return false;
-    return TakeMidiBytes(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                         piece);
+    std::optional<std::vector<uint8_t>> vBytes = ReadFileBytes(strPath);
+    return vBytes && TakeMidiBytes(std::move(*vBytes), piece);
 }
 
 bool TakeMidiBytes(std::vector<uint8_t> vBytes, MidiPiece& piece)
 {
-    const int nDivision = DivisionFromHeader(vBytes);
-    if (nDivision <= 0 || !TracksLieInTheFile(vBytes) || !FluidSynthTakes(vBytes))
+    const int nDivision = CheckedDivision(vBytes);
+    if (nDivision <= 0 || !FluidSynthTakes(vBytes))
         return false;
     piece.vBytes = std::move(vBytes);
     piece.nDivision = nDivision;

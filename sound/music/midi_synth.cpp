@@ -15,9 +15,8 @@ constexpr int kSubBlockFrames = 64;
 constexpr double kGain = 0.6;
 
 // Controllers that act instead of holding a value: data entry and its
-// increments would change whatever parameter is selected, 120 and up are
-// channel mode messages. The pitch-bend range they set is restored on its
-// own.
+// increments would change whatever parameter is selected (the pitch-bend
+// range they set is restored on its own), 120 and up are mode messages.
 bool IsRestorable(int nController)
 {
     return nController != 6 && nController != 38 && nController != 96 && nController != 97 && nController < 120;
@@ -67,17 +66,15 @@ bool MidiSynth::Create(int nPolyphony)
     m_pSettings = new_fluid_settings();
     if (m_pSettings == nullptr)
         return false;
-    // The player follows the samples we render, not the wall clock, so the
-    // audio callback alone drives it.
+    // The samples we render drive the player, not the wall clock.
     fluid_settings_setstr(m_pSettings, "player.timing-source", "sample");
     // A reset at each pass would cut the notes still ringing at the loop.
     fluid_settings_setint(m_pSettings, "player.reset-synth", 0);
     fluid_settings_setnum(m_pSettings, "synth.sample-rate", AudioEngine::kSampleRate);
     fluid_settings_setnum(m_pSettings, "synth.gain", kGain);
     fluid_settings_setint(m_pSettings, "synth.polyphony", nPolyphony);
-    // sfload then reads only the preset headers; samples follow the presets
-    // we pin, so memory holds the instruments the four pieces play and no
-    // others, whatever the size of the SoundFont.
+    // sfload then reads only the preset headers: memory holds the samples
+    // of the presets we pin, whatever the size of the SoundFont.
     fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", 1);
     m_pSynth = new_fluid_synth(m_pSettings);
     return m_pSynth != nullptr;
@@ -98,16 +95,15 @@ bool MidiSynth::LoadSoundFont(const std::string& strPath)
     return true;
 }
 
-// The piece's own program changes, replayed on fresh channels, so that
+// The piece's program changes, replayed on fresh channels, so that
 // FluidSynth resolves bank select mode, drum channel and missing presets
-// exactly as it will while the piece plays. The channels are left as they
-// were.
+// as it will while the piece plays; the channels are put back after.
 void MidiSynth::PinPresets(Piece& piece)
 {
     ChannelState current;
     current.Capture(m_pSynth);
     m_freshChannels.Restore(m_pSynth);
-    for (const ProgramSelect& select : piece.vSelects) {
+    for (const ProgramSelect& select : piece.scan.vSelects) {
         if (select.nBankMsb >= 0)
             fluid_synth_cc(m_pSynth, select.nChannel, 0, select.nBankMsb);
         if (select.nBankLsb >= 0)
@@ -139,26 +135,24 @@ PresetNotes MidiSynth::PresetsToSound() const
     for (size_t nChannel = 0; nChannel < kMidiChannels; ++nChannel) {
         Add(m_freshPresets[nChannel], {});
         for (const auto& pPiece : m_vPieces) {
-            Add(m_freshPresets[nChannel], pPiece->notes[nChannel]);
-            Add(pPiece->presets[nChannel], pPiece->notes[nChannel]);
+            Add(m_freshPresets[nChannel], pPiece->scan.notes[nChannel]);
+            Add(pPiece->presets[nChannel], pPiece->scan.notes[nChannel]);
         }
     }
     return needs;
 }
 
-int MidiSynth::AddPiece(const MidiPiece& piece, int nPlays)
+int MidiSynth::AddPiece(const MidiPiece& piece, bool bLoop)
 {
     auto pPiece = std::make_unique<Piece>();
     pPiece->nDivision = piece.nDivision;
-    pPiece->nPlays = nPlays < 1 ? -1 : nPlays;
-    PieceScan scan = ScanPiece(piece.vBytes);
-    pPiece->vSelects = std::move(scan.vSelects);
-    pPiece->notes = scan.notes;
+    pPiece->bLoop = bLoop;
+    pPiece->scan = ScanPiece(piece.vBytes);
     pPiece->pPlayer = new_fluid_player(m_pSynth);
     if (pPiece->pPlayer == nullptr)
         return -1;
     if (fluid_player_add_mem(pPiece->pPlayer, piece.vBytes.data(), piece.vBytes.size()) != FLUID_OK ||
-        fluid_player_set_loop(pPiece->pPlayer, pPiece->nPlays < 0 ? -1 : 1) != FLUID_OK) {
+        fluid_player_set_loop(pPiece->pPlayer, bLoop ? -1 : 1) != FLUID_OK) {
         delete_fluid_player(pPiece->pPlayer);
         return -1;
     }
@@ -179,8 +173,6 @@ bool MidiSynth::Play(int nPiece, bool bNotify)
             return false;
         piece.bEnded = false;
     }
-    if (piece.bAtStart)
-        piece.nPassesLeft = piece.nPlays;
     (piece.bAtStart ? m_freshChannels : piece.channels).Restore(m_pSynth);
     if (fluid_player_play(piece.pPlayer) != FLUID_OK)
         return false;
@@ -211,6 +203,7 @@ void MidiSynth::Stop(int nPiece)
 
 void MidiSynth::StopAll(int nExcept)
 {
+    m_switch = Switch{};
     for (int n = 0; n < static_cast<int>(m_vPieces.size()); ++n) {
         if (n != nExcept)
             Stop(n);
@@ -270,24 +263,15 @@ bool MidiSynth::NoticeEnds()
 {
     bool bEnded = false;
     for (int n = 0; n < static_cast<int>(m_vPieces.size()); ++n) {
-        const Piece& piece = *m_vPieces[static_cast<size_t>(n)];
-        if (piece.bRunning && piece.nPlays > 0 && Tick(n) >= fluid_player_get_total_ticks(piece.pPlayer))
-            bEnded = EndPass(n) || bEnded;
+        Piece& piece = *m_vPieces[static_cast<size_t>(n)];
+        if (!piece.bRunning || piece.bLoop || Tick(n) < fluid_player_get_total_ticks(piece.pPlayer))
+            continue;
+        Stop(n);
+        piece.bEnded = true;
+        piece.bAtStart = true;
+        bEnded = bEnded || piece.bNotify;
     }
     return bEnded;
-}
-
-bool MidiSynth::EndPass(int nPiece)
-{
-    Piece& piece = At(nPiece);
-    if (--piece.nPassesLeft > 0) {
-        fluid_player_seek(piece.pPlayer, 0);
-        return false;
-    }
-    Stop(nPiece);
-    piece.bEnded = true;
-    piece.bAtStart = true;
-    return piece.bNotify;
 }
 
 bool MidiSynth::IsActive() const
@@ -298,7 +282,7 @@ bool MidiSynth::IsActive() const
 bool MidiSynth::NeedsSubBlocks() const
 {
     return m_switch.nTo >= 0 ||
-           std::ranges::any_of(m_vPieces, [](const auto& pPiece) { return pPiece->bRunning && pPiece->nPlays > 0; });
+           std::ranges::any_of(m_vPieces, [](const auto& pPiece) { return pPiece->bRunning && !pPiece->bLoop; });
 }
 
 // Each call of FluidSynth's render enters a parallel region whose barrier

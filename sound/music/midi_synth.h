@@ -15,10 +15,9 @@
 
 namespace kov {
 
-// The programs and controllers of the synth's sixteen MIDI channels. The
-// pieces take turns on the same channels, so a piece that stops keeps a
-// copy of its own and gets it back when it resumes; a piece that starts
-// from its beginning gets the state of a fresh synth.
+// The programs and controllers of the sixteen MIDI channels, which the
+// pieces take turns on: a stopped piece keeps its own copy for its resume,
+// and one starting from its beginning gets a fresh synth's.
 class ChannelState {
 public:
     void Capture(fluid_synth_t* pSynth);
@@ -39,15 +38,10 @@ private:
     std::array<Channel, kMidiChannels> m_channels{};
 };
 
-// FluidSynth with one MIDI player per piece, rendered into the engine by
-// the audio thread. The pieces take turns on the synth's sixteen channels
-// (FluidSynth 2.3's player cannot drive more), so each keeps its channel
-// state across a stop.
-//
-// Once the engine has the synth, every method is called with the engine's
-// lock held (or from Render itself), as the audio thread reads the same
-// state; before that, on the loader and in the hand-over, nothing else
-// touches it.
+// FluidSynth with one MIDI player per piece, all on the synth's sixteen
+// channels (FluidSynth 2.3's player cannot drive more). Once the engine
+// renders it, every method is called under the engine's lock, as the audio
+// thread reads the same state; before, only the loader touches it.
 //
 // Samples load only for the presets the pieces select, and those stay
 // pinned: a program change in the audio thread then never reads the file.
@@ -64,21 +58,18 @@ public:
     // default 256, of which each costs about 10 KB sounding or not.
     static constexpr int kPolyphony = 128;
     bool Create(int nPolyphony = kPolyphony);
-    // sfload blocks the synth: load before the engine renders it. Nothing
-    // else may touch the synth meanwhile, so it may run on a thread of its
-    // own; it pins the presets of the pieces added before it.
+    // Blocks the synth, so before the engine renders it. Pins the presets of
+    // the pieces added before it.
     bool LoadSoundFont(const std::string& strPath);
     // Returns the piece's number, or -1; pins the presets it selects once
-    // a SoundFont is in. nPlays below 1 loops for ever.
-    // FluidSynth loops an endless piece seamlessly itself; a piece played a
-    // number of times is ended here as its last pass reaches its length,
-    // because the player would only report its end two seconds later.
-    int AddPiece(const MidiPiece& piece, int nPlays);
-    // Once the SoundFont is in: every preset pinned, with the notes each
-    // piece plays on a channel going to every preset that channel resolved
-    // to for that piece (or starts with: a piece starts on fresh channels
-    // and resumes on its own). More than a preset plays, never less, so a
-    // SoundFont cut down to these sounds the same.
+    // a SoundFont is in. FluidSynth loops a piece seamlessly itself; one
+    // that plays once is ended here as it reaches its length, because the
+    // player would only report its end two seconds later.
+    int AddPiece(const MidiPiece& piece, bool bLoop);
+    // Every preset pinned, with the notes each piece plays on a channel
+    // going to every preset that channel resolved to for it or starts
+    // with. More than a preset plays, never less, so a SoundFont cut down
+    // to these sounds the same.
     PresetNotes PresetsToSound() const;
 
     // From where the piece stands; one that has played to its end starts
@@ -87,11 +78,11 @@ public:
     bool Rewind(int nPiece);
     bool Restart(int nPiece);
     void Stop(int nPiece);
+    // Cancels a switch still waiting, too.
     void StopAll(int nExcept = -1);
     // What sounds now ends at its next beat, its notes released, and
     // nPiece starts from its beginning.
     void SwitchAtNextBeat(int nPiece);
-    void CancelSwitch() { m_switch = Switch{}; }
     int Tick(int nPiece) const;
 
     bool Render(int16_t* pOut, int nFrames) override;
@@ -103,15 +94,13 @@ private:
     struct Piece {
         fluid_player_t* pPlayer = nullptr;
         int nDivision = 0;
-        int nPlays = 0;      // -1: for ever
-        int nPassesLeft = 0; // of a piece played a number of times
+        bool bLoop = false;
         bool bRunning = false;
         bool bAtStart = true; // rewound, ended or never played
         bool bEnded = false;
         bool bNotify = false;
         ChannelState channels;
-        std::vector<ProgramSelect> vSelects;
-        ChannelNotes notes;
+        PieceScan scan;
         // What its program changes resolved to, by channel.
         ChannelPresets presets;
     };
@@ -128,9 +117,8 @@ private:
     bool NeedsSubBlocks() const;
     bool BeatPassed() const;
     void AdvanceSwitch();
-    // Both return whether an end asked for came.
+    // Whether an end asked for came.
     bool NoticeEnds();
-    bool EndPass(int nPiece);
     void PinPresets(Piece& piece);
     void PinChannelPreset(int nChannel, ChannelPresets& resolved);
 

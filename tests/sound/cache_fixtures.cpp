@@ -17,7 +17,7 @@ std::vector<PendingPiece> GamePieces()
     std::vector<PendingPiece> vPieces(4);
     for (int n = 0; n < 4; ++n) {
         EXPECT_TRUE(ReadMidiFile(GameMusic(n), vPieces[static_cast<size_t>(n)].piece));
-        vPieces[static_cast<size_t>(n)].nPlays = -1;
+        vPieces[static_cast<size_t>(n)].bLoop = true;
     }
     return vPieces;
 }
@@ -35,7 +35,6 @@ std::string MakeCache(const std::string& strSoundFont, const std::string& strCac
 {
     const LoadedSynth loaded = LoadSynth(GamePieces(), strSoundFont, strCache);
     EXPECT_TRUE(loaded.pSynth);
-    EXPECT_EQ(loaded.strSoundFont, strSoundFont);
     EXPECT_TRUE(loaded.fnMakeCache && loaded.fnMakeCache());
     const std::vector<std::string> vFiles = FilesIn(strCache);
     EXPECT_EQ(vFiles.size(), 1u);

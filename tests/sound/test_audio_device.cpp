@@ -203,7 +203,6 @@ TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
     EXPECT_GE(nWakeups, kBuffers / 2) << "the music is not being rendered";
     EXPECT_LE(nWakeups, kBuffers * 3 / 2);
     EXPECT_TRUE(engine.IsAwake());
-    EXPECT_GT(music.CurrentTick(0), 0);
 
     music.StopMusic();
     EXPECT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "awake after the music stopped";

@@ -186,7 +186,6 @@ TEST(PinnedInstruments, EachPieceSoundsAsLoadedOnDemandAndReadsNothingWhilePlayi
         // The title music is asked for before the instruments are in.
         ASSERT_TRUE(music.PlayMusic(nPiece));
         EXPECT_EQ(CountSoundingFrames(Pull(*effects.Engine(), 4096)), 0) << "sounding before its instruments";
-        EXPECT_EQ(music.CurrentTick(nPiece), 0);
         ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20)));
         ASSERT_TRUE(bLoaded);
 

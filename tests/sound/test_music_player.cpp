@@ -1,7 +1,12 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -21,119 +26,177 @@ constexpr int kBeatFrames = 22050 / 4;
 constexpr int kBeats = 4;
 constexpr int kPieceFrames = kBeats * kBeatFrames;
 constexpr int kBlock = 64;
+// How far from its beat a note may start: the player plays its events at
+// the synth's 64-frame steps.
+constexpr int kSlack = 2 * kBlock;
+constexpr int kNone = std::numeric_limits<int>::max();
+constexpr int kLeft = 0;
+constexpr int kRight = 1;
+constexpr int kBothSides = -1;
 
-const std::string kLoadFailed = "セグメントのロードに失敗しました。";
-
-int Peak(const std::vector<int16_t>& v)
+// The loudest sample of a mix, on one side or on both.
+int Peak(const std::vector<int16_t>& v, int nSide = kBothSides)
 {
     int nPeak = 0;
-    for (int16_t n : v)
-        nPeak = std::max(nPeak, std::abs(static_cast<int>(n)));
+    for (size_t n = 0; n < v.size(); ++n) {
+        if (nSide == kBothSides || static_cast<int>(n % 2) == nSide)
+            nPeak = std::max(nPeak, std::abs(static_cast<int>(v[n])));
+    }
     return nPeak;
 }
 
+// Organ notes a quarter beat long on every beat, panned to one side, with
+// no reverb or chorus: in the mix, the side that sounds tells which piece
+// plays, and the frames its notes start at tell where it stands.
+Bytes SidePiece(int nSide, int nVolume = 100)
+{
+    const auto Controller = [](int nController, int nValue) {
+        return MidiEvent{0, {0xB0, static_cast<uint8_t>(nController), static_cast<uint8_t>(nValue)}};
+    };
+    std::vector<MidiEvent> vEvents = {{0, {0xC0, 16}},
+                                      Controller(7, nVolume),
+                                      Controller(10, nSide == kLeft ? 0 : 127),
+                                      Controller(91, 0),
+                                      Controller(93, 0)};
+    for (int nBeat = 0; nBeat < kBeats; ++nBeat) {
+        vEvents.push_back({nBeat * kDivision, {0x90, 60, 100}});
+        vEvents.push_back({nBeat * kDivision + kDivision / 4, {0x80, 60, 0}});
+    }
+    return Smf(kDivision, kMicrosPerBeat, vEvents, kBeats * kDivision);
+}
+
+// The frames at which a note starts on one side of the mix: a sample of
+// kLoud or more after kGap frames below it. A note has died away below it
+// long before the next beat, and a wave dips below it far more briefly.
+std::vector<int> NoteStarts(const std::vector<int16_t>& vMix, int nSide)
+{
+    constexpr int kLoud = 1000;
+    constexpr int kGap = 4 * kBlock;
+    std::vector<int> vStarts;
+    int nLastLoud = -kGap - 1;
+    for (int nFrame = 0; nFrame < static_cast<int>(vMix.size() / 2); ++nFrame) {
+        if (std::abs(static_cast<int>(vMix[static_cast<size_t>(2 * nFrame + nSide)])) < kLoud)
+            continue;
+        if (nFrame - nLastLoud > kGap)
+            vStarts.push_back(nFrame);
+        nLastLoud = nFrame;
+    }
+    return vStarts;
+}
+
+bool WaitUntil(const std::function<bool()>& fnDone)
+{
+    for (int i = 0; i < 500 && !fnDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fnDone();
+}
+
+// Everything pulled from the mix is kept, so that a test can look at
+// where notes started since any frame.
 class MusicPlayer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_effects.Initialize(AudioOutput::Pulled));
+        ASSERT_TRUE(m_effects.Initialize(AudioOutput::Pulled, [this] { ++m_nEnds; }));
         ASSERT_TRUE(m_music.Initialize(&m_effects, m_dir.Path().string() + "/", kSmallSoundFont, PostTo(m_gui)));
-        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("a.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60)), -1));
-        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("b.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 40, 72)), -1));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("a.mid", SidePiece(kLeft)), -1));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("b.mid", SidePiece(kRight)), -1));
         // The synth takes its pieces as it is made: these two serve a test each.
-        ASSERT_TRUE(
-            m_music.LoadMidi(m_dir.Write("quiet.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 60, 10)), -1));
-        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("twice.mid", BeatPiece(kDivision, kMicrosPerBeat, kBeats, 0, 64)), 1));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("quieter.mid", SidePiece(kRight, 70)), -1));
+        ASSERT_TRUE(m_music.LoadMidi(m_dir.Write("once.mid", SidePiece(kLeft)), 0));
         ASSERT_TRUE(LoadInstrumentsNow(m_music, m_gui));
     }
-    std::vector<int16_t> Pull(int nFrames) { return test::Pull(*m_effects.Engine(), nFrames); }
+    std::vector<int16_t> Pull(int nFrames)
+    {
+        std::vector<int16_t> v = test::Pull(*m_effects.Engine(), nFrames);
+        m_vMix.insert(m_vMix.end(), v.begin(), v.end());
+        return v;
+    }
+    int Frames() const { return static_cast<int>(m_vMix.size() / 2); }
+    // Frames from nFrom to the first note starting on nSide at or after it.
+    int FramesToFirstNote(int nSide, int nFrom) const
+    {
+        for (int nStart : NoteStarts(m_vMix, nSide)) {
+            if (nStart >= nFrom)
+                return nStart - nFrom;
+        }
+        return kNone;
+    }
 
     TempFolder m_dir;
     TaskQueue m_gui;
+    std::atomic<int> m_nEnds{0};
     C_DSound m_effects;
     C_DMusic m_music;
+    std::vector<int16_t> m_vMix;
 };
 
 TEST_F(MusicPlayer, PlaysAndLoopsPastItsEnd)
 {
     ASSERT_TRUE(m_music.PlayMusic(0));
-    EXPECT_EQ(m_music.Playing(), 1);
-    int nWraps = 0;
-    int nLastTick = 0;
-    std::vector<int16_t> vLast;
-    for (int nFrames = 0; nFrames < kPieceFrames * 5 / 2; nFrames += 1024) {
-        vLast = Pull(1024);
-        const int nTick = m_music.CurrentTick(0);
-        nWraps += nTick < nLastTick ? 1 : 0;
-        nLastTick = nTick;
-    }
-    EXPECT_EQ(nWraps, 2);
-    EXPECT_GT(Peak(vLast), 500) << "silent in its third pass";
+    Pull(kPieceFrames * 5 / 2);
+    const std::vector<int> vStarts = NoteStarts(m_vMix, kLeft);
+    ASSERT_EQ(vStarts.size(), 10u) << "not a note on every beat of two and a half passes";
+    EXPECT_LE(vStarts[0], kSlack);
+    for (size_t n = 1; n < vStarts.size(); ++n)
+        EXPECT_NEAR(vStarts[n] - vStarts[n - 1], kBeatFrames, kSlack) << "beat " << n;
 }
 
 TEST_F(MusicPlayer, StopKeepsThePositionAndResumeContinuesThere)
 {
     ASSERT_TRUE(m_music.PlayMusic(0));
     Pull(kBeatFrames * 3 / 2);
-    const int nStopTick = m_music.CurrentTick(0);
-    ASSERT_GT(nStopTick, kDivision);
     m_music.StopMusic();
-    EXPECT_EQ(m_music.Playing(), -1);
+    const int nStopped = Frames();
     Pull(kPieceFrames);
-    EXPECT_EQ(m_music.CurrentTick(0), nStopTick);
     EXPECT_LT(Peak(Pull(1024)), 50) << "still sounding after the stop";
 
     ASSERT_TRUE(m_music.ResumeMusic(0));
-    EXPECT_EQ(m_music.Playing(), 1);
-    Pull(256);
-    EXPECT_GE(m_music.CurrentTick(0), nStopTick);
-    EXPECT_LE(m_music.CurrentTick(0), nStopTick + kDivision / 4);
+    const int nResumed = Frames();
+    Pull(kBeatFrames);
+    // Stopped half a beat before its third note, which comes first; the
+    // stop and the start each fall on one of the synth's steps.
+    EXPECT_EQ(FramesToFirstNote(kLeft, nStopped), nResumed - nStopped + FramesToFirstNote(kLeft, nResumed));
+    EXPECT_NEAR(FramesToFirstNote(kLeft, nResumed), kBeatFrames / 2, 2 * kSlack);
 }
 
+// Stopped a quarter beat before its fourth note: a resume from where it
+// stood would start that note after a quarter beat.
 TEST_F(MusicPlayer, MarkRestartMakesResumeStartFromTheBeginning)
 {
     ASSERT_TRUE(m_music.PlayMusic(0));
-    Pull(kBeatFrames * 5 / 2);
+    Pull(kBeatFrames * 11 / 4);
     m_music.StopMusic();
     m_music.MarkRestart(0);
     ASSERT_TRUE(m_music.ResumeMusic(0));
-    Pull(256);
-    EXPECT_LE(m_music.CurrentTick(0), kDivision / 4);
-    EXPECT_GT(Peak(Pull(2048)), 500);
+    const int nResumed = Frames();
+    Pull(kBeatFrames);
+    EXPECT_LE(FramesToFirstNote(kLeft, nResumed), kSlack);
 }
 
 TEST_F(MusicPlayer, ResumeOfAPieceNeverStartedStartsAtItsBeginning)
 {
     ASSERT_TRUE(m_music.ResumeMusic(1));
-    EXPECT_EQ(m_music.Playing(), 2);
-    Pull(256);
-    EXPECT_GT(m_music.CurrentTick(1), 0);
-    EXPECT_LE(m_music.CurrentTick(1), kDivision / 4);
+    Pull(kBeatFrames);
+    EXPECT_LE(FramesToFirstNote(kRight, 0), kSlack);
 }
 
 TEST_F(MusicPlayer, PlayWhilePlayingTakesOverAtTheNextBeat)
 {
     ASSERT_TRUE(m_music.PlayMusic(0));
     Pull(kBeatFrames * 7 / 5);
-    const int nCallTick = m_music.CurrentTick(0);
-    const int nNextBeat = (nCallTick / kDivision + 1) * kDivision;
+    const int nCall = Frames();
+    const int nToNextBeat = 2 * kBeatFrames - nCall;
     ASSERT_TRUE(m_music.PlayMusic(1));
-    EXPECT_EQ(m_music.Playing(), 2);
+    Pull(2 * kBeatFrames);
 
-    int nFrames = 0;
-    while (m_music.CurrentTick(1) == 0 && nFrames < 2 * kBeatFrames) {
-        Pull(kBlock);
-        nFrames += kBlock;
-    }
-    const int nOldTickAtSwitch = m_music.CurrentTick(0);
-    EXPECT_GE(nOldTickAtSwitch, nNextBeat) << "took over before the beat";
-    EXPECT_LT(nOldTickAtSwitch, nNextBeat + kDivision / 8);
-    EXPECT_GT(nFrames, kBeatFrames / 3) << "took over at once";
-    EXPECT_LE(nFrames, kBeatFrames + 2 * kBlock) << "took more than a beat";
-
-    Pull(kBeatFrames);
-    EXPECT_EQ(m_music.CurrentTick(0), nOldTickAtSwitch) << "the old piece goes on";
-    EXPECT_GT(m_music.CurrentTick(1), kDivision / 2);
+    const int nToTakeOver = FramesToFirstNote(kRight, nCall);
+    EXPECT_GE(nToTakeOver, nToNextBeat) << "took over before the beat";
+    EXPECT_LT(nToTakeOver, nToNextBeat + kBeatFrames / 8 + kSlack) << "took over late";
+    // The old piece's note on that beat is released at once.
+    EXPECT_EQ(FramesToFirstNote(kLeft, nCall + nToNextBeat + kSlack), kNone) << "the old piece goes on";
+    EXPECT_NEAR(FramesToFirstNote(kRight, nCall + nToTakeOver + kSlack), kBeatFrames - kSlack, kSlack)
+        << "the new piece's second beat";
 }
 
 TEST_F(MusicPlayer, TwoStopsMakeTheNextPlayATransitionThatStartsAtOnce)
@@ -142,56 +205,58 @@ TEST_F(MusicPlayer, TwoStopsMakeTheNextPlayATransitionThatStartsAtOnce)
     Pull(kBeatFrames / 2);
     m_music.StopMusic();
     m_music.StopMusic();
-    EXPECT_EQ(m_music.Playing(), 1);
+    // The stopped player releases every note at its next step, so the new
+    // piece's first one would go with them.
+    Pull(kBlock);
+    const int nCall = Frames();
     ASSERT_TRUE(m_music.PlayMusic(1));
-    EXPECT_EQ(m_music.Playing(), 2);
-    Pull(4 * kBlock);
-    EXPECT_GT(m_music.CurrentTick(1), 0);
-    const int nOldTick = m_music.CurrentTick(0);
     Pull(kBeatFrames);
-    EXPECT_EQ(m_music.CurrentTick(0), nOldTick);
+    EXPECT_LE(FramesToFirstNote(kRight, nCall), 4 * kBlock);
+    EXPECT_EQ(FramesToFirstNote(kLeft, nCall), kNone);
 }
 
+// Stopped a quarter beat before its fourth note, as above.
 TEST_F(MusicPlayer, PlayFromTheBeginningAfterAStop)
 {
     ASSERT_TRUE(m_music.PlayMusic(0));
-    Pull(kBeatFrames * 5 / 2);
+    Pull(kBeatFrames * 11 / 4);
     m_music.StopMusic();
+    const int nCall = Frames();
     ASSERT_TRUE(m_music.PlayMusic(0));
-    Pull(256);
-    EXPECT_LE(m_music.CurrentTick(0), kDivision / 4);
+    Pull(kBeatFrames);
+    EXPECT_LE(FramesToFirstNote(kLeft, nCall), kSlack);
 }
 
 // The pieces take turns on the same MIDI channels: a piece resumed after
-// a quiet one has played must sound with its own channel volume again.
+// a quieter one, panned the other way, has played must sound with its own
+// channel volume and pan again.
 TEST_F(MusicPlayer, AResumedPieceGetsItsOwnControllersBack)
 {
     ASSERT_TRUE(m_music.PlayMusic(0));
-    const int nOwnPeak = Peak(Pull(kBeatFrames * 3 / 2));
+    const int nOwnPeak = Peak(Pull(kBeatFrames * 3 / 2), kLeft);
     ASSERT_GT(nOwnPeak, 1000);
+    const int nCall = Frames();
     ASSERT_TRUE(m_music.PlayMusic(2));
     Pull(2 * kBeatFrames);
-    ASSERT_GT(m_music.CurrentTick(2), kDivision / 2) << "the quiet piece never took over";
+    ASSERT_NE(FramesToFirstNote(kRight, nCall), kNone) << "the quieter piece never took over";
     m_music.StopMusic();
     ASSERT_TRUE(m_music.ResumeMusic(0));
-    const int nResumedPeak = Peak(Pull(2 * kBeatFrames));
+    const int nResumedPeak = Peak(Pull(2 * kBeatFrames), kLeft);
     EXPECT_GT(nResumedPeak, nOwnPeak / 2);
     EXPECT_LT(nResumedPeak, nOwnPeak * 2);
 }
 
-TEST_F(MusicPlayer, AFiniteRepeatCountPlaysThatManyMoreTimesThenStops)
+// The player would report its end only two seconds late.
+TEST_F(MusicPlayer, APiecePlayedOnceEndsAtItsLengthAndReportsIt)
 {
-    ASSERT_TRUE(m_music.PlayMusic(3));
-    Pull(kPieceFrames * 3 / 2);
-    const int nSecondPassTick = m_music.CurrentTick(3);
-    EXPECT_LT(nSecondPassTick, kBeats * kDivision) << "no second pass";
-    EXPECT_GT(nSecondPassTick, kDivision);
+    m_music.PlayPiece(3, true);
+    Pull(kPieceFrames - kSlack);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(m_nEnds, 0) << "reported before its end";
+    Pull(2 * kSlack);
+    EXPECT_TRUE(WaitUntil([this] { return m_nEnds == 1; })) << "its end not reported at its length";
     Pull(kPieceFrames);
-    const int nEndTick = m_music.CurrentTick(3);
-    EXPECT_GE(nEndTick, kBeats * kDivision);
-    EXPECT_LT(nEndTick, kBeats * kDivision + kDivision / 4) << "stopped late";
-    Pull(kPieceFrames);
-    EXPECT_EQ(m_music.CurrentTick(3), nEndTick);
+    EXPECT_EQ(NoteStarts(m_vMix, kLeft).size(), static_cast<size_t>(kBeats)) << "played on past its end";
     EXPECT_LT(Peak(Pull(1024)), 50);
 }
 
@@ -206,19 +271,16 @@ TEST(MusicPlayerLoads, AFailedLoadKeepsItsIndexEmpty)
     const Bytes piece = BeatPiece(kDivision, kMicrosPerBeat, 2, 0, 60);
     EXPECT_TRUE(music.LoadMidi(dir.Write("m0.mid", piece), -1));
     EXPECT_FALSE(music.LoadMidi(dir.Write("m1.mid", std::string("not a MIDI file at all")), -1));
-    EXPECT_EQ(music.ErrorText(), kLoadFailed);
     EXPECT_TRUE(music.LoadMidi(dir.Write("m2.mid", piece), -1));
     EXPECT_TRUE(music.LoadMidi(dir.Write("m3.mid", piece), -1));
-    EXPECT_EQ(music.ErrorText(), kLoadFailed) << "a success clears the text";
     ASSERT_TRUE(LoadInstrumentsNow(music, gui));
 
     EXPECT_FALSE(music.PlayMusic(1));
     EXPECT_FALSE(music.ResumeMusic(1));
     EXPECT_FALSE(music.PlayMusic(4));
     EXPECT_FALSE(music.PlayMusic(-1));
-    EXPECT_EQ(music.Playing(), 0);
     EXPECT_TRUE(music.PlayMusic(3));
-    EXPECT_EQ(music.Playing(), 4);
+    EXPECT_GT(Peak(Pull(*effects.Engine(), 4096)), 500);
 }
 
 struct MidiCase {
@@ -306,7 +368,6 @@ TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
     EXPECT_EQ(music.LoadMidi(dir.Write("case.mid", c.vFile), -1), c.bLoads);
     EXPECT_TRUE(LoadInstrumentsNow(music, gui));
     alarm(0);
-    EXPECT_EQ(music.ErrorText(), c.bLoads ? "" : kLoadFailed);
     EXPECT_EQ(music.PlayMusic(0), c.bLoads);
     // Whatever was refused, the audio thread must not hang on it.
     Pull(*effects.Engine(), 4096);
@@ -315,31 +376,29 @@ TEST_P(MidiFileTable, LoadsOnlyWhatPlays)
 INSTANTIATE_TEST_SUITE_P(Cases, MidiFileTable, ::testing::ValuesIn(MidiCases()),
                          [](const auto& info) { return std::string(info.param.szName); });
 
-TEST(MusicPlayerInit, WithoutAPerformanceEveryStartFailsWithoutText)
+TEST(MusicPlayerInit, WithoutAPerformanceEveryStartFails)
 {
     C_DMusic music;
     EXPECT_FALSE(music.PlayMusic(0));
     EXPECT_FALSE(music.ResumeMusic(0));
     music.StopMusic();
-    EXPECT_EQ(music.Playing(), 0);
-    EXPECT_TRUE(music.ErrorText().empty());
+    music.PlayPiece(0, true);
+    music.RewindPiece(0);
+    music.StopPiece(0);
 }
 
 struct InitCase {
     const char* szName;
     const char* szSoundFont;
     bool bShareEffects;
-    const char* szDriver;
     bool bReady;
-    const char* szError;
 };
 
 class MusicPlayerInitTable : public ::testing::TestWithParam<InitCase> {};
 
-TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
+TEST_P(MusicPlayerInitTable, InitializeReadyOrReleased)
 {
     const InitCase& c = GetParam();
-    ScopedAudioDriver driver(c.szDriver);
     TempFolder dir;
     std::filesystem::create_symlink(kSmallSoundFont, dir.Path() / "gm.sf2");
     TaskQueue gui;
@@ -352,20 +411,15 @@ TEST_P(MusicPlayerInitTable, InitializeReadyOrReleasedWithItsText)
         music.Initialize(c.bShareEffects ? &effects : nullptr, dir.Path().string() + "/", c.szSoundFont, PostTo(gui)) &&
         music.LoadMidi(dir.Write("m.mid", piece), -1) && LoadInstrumentsNow(music, gui);
     EXPECT_EQ(bReady, c.bReady);
-    EXPECT_EQ(music.ErrorText(), c.szError);
     EXPECT_EQ(music.PlayMusic(0), c.bReady) << "a released player plays nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MusicPlayerInitTable,
-    ::testing::Values(InitCase{"shared_engine_default_soundfont", "", true, "dummy", true, ""},
-                      InitCase{"own_device", kSmallSoundFont, false, "dummy", true, ""},
-                      InitCase{"soundfont_in_the_sounds_folder", "gm.sf2", true, "dummy", true, ""},
-                      InitCase{"missing_soundfont", "absent.sf2", true, "dummy", false,
-                               "DLS コレクションのダウンロードに失敗しました。"},
-                      InitCase{"no_device_of_its_own", kSmallSoundFont, false, "kov_no_such_driver", false,
-                               "デフォルト・ポートの選択に失敗しました。"}),
-    [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Cases, MusicPlayerInitTable,
+                         ::testing::Values(InitCase{"shared_engine_default_soundfont", "", true, true},
+                                           InitCase{"no_effect_player_to_share", kSmallSoundFont, false, false},
+                                           InitCase{"soundfont_in_the_sounds_folder", "gm.sf2", true, true},
+                                           InitCase{"missing_soundfont", "absent.sf2", true, false}),
+                         [](const auto& info) { return std::string(info.param.szName); });
 
 } // namespace
 } // namespace kov::test

@@ -94,7 +94,7 @@ TEST(SoundFontCache, ACachedFileWhoseBytesChangedIsNeverPlayedAndIsMadeAgain)
         const LoadedSynth next = LoadSynth(GamePieces(), kSmallSoundFont, cache.Path().string());
         const std::string strError = GetCapturedStderr();
         ASSERT_TRUE(next.pSynth);
-        EXPECT_EQ(next.strSoundFont, kSmallSoundFont) << "the changed cached file was played";
+        EXPECT_FALSE(PlaysCachedFile(next)) << "the changed cached file was played";
         EXPECT_NE(strError.find("kovarine: " + strCached + ": "), std::string::npos) << strError;
         ASSERT_TRUE(next.fnMakeCache && next.fnMakeCache());
         EXPECT_EQ(FilesIn(cache.Path()), std::vector{fs::path(strCached).filename().string()});
@@ -129,7 +129,7 @@ TEST(SoundFontCache, AFolderInTheCachedFilesPlaceCostsOneAttemptUntilTheSoundFon
     const LoadedSynth changed = LoadSynth(GamePieces(), strSoundFont, strCache);
     EXPECT_TRUE(changed.fnMakeCache && changed.fnMakeCache()) << "the changed SoundFont was not trimmed";
     const LoadedSynth next = LoadSynth(GamePieces(), strSoundFont, strCache);
-    EXPECT_NE(next.strSoundFont, strSoundFont);
+    EXPECT_TRUE(PlaysCachedFile(next));
 }
 
 TEST(SoundFontCache, WithLessRoomThanTwiceTheFileNothingIsWrittenUntilTheRoomGrows)

@@ -16,7 +16,6 @@
 #include "sound/music/c_dmusic.h"
 #include "sound/music/midi_file.h"
 #include "sound/music/midi_synth.h"
-#include "sound/music/synth_loading.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {
@@ -82,11 +81,11 @@ TEST(TrimmedSoundFont, EachPieceRendersBitForBitAsFromTheFullFile)
         MidiSynth full;
         ASSERT_TRUE(full.Create(kDefaultPolyphony));
         for (const PendingPiece& pending : vPieces)
-            ASSERT_GE(full.AddPiece(pending.piece, pending.nPlays), 0);
+            ASSERT_GE(full.AddPiece(pending.piece, pending.bLoop), 0);
         ASSERT_TRUE(full.LoadSoundFont(strSoundFont));
         const LoadedSynth trimmed = LoadSynth(vPieces, strSoundFont, cache.Path().string());
         ASSERT_TRUE(trimmed.pSynth);
-        ASSERT_NE(trimmed.strSoundFont, strSoundFont) << "the cached file was not used";
+        ASSERT_TRUE(PlaysCachedFile(trimmed)) << "the cached file was not used";
 
         const std::vector<int16_t> vFull = RenderPass(full, nPiece);
         const std::vector<int16_t> vTrimmed = RenderPass(*trimmed.pSynth, nPiece);
@@ -104,7 +103,7 @@ std::unique_ptr<MidiSynth> GameSynth(const std::string& strSoundFont, int nPolyp
     auto pSynth = std::make_unique<MidiSynth>();
     EXPECT_TRUE(pSynth->Create(nPolyphony));
     for (const PendingPiece& pending : GamePieces())
-        EXPECT_GE(pSynth->AddPiece(pending.piece, pending.nPlays), 0);
+        EXPECT_GE(pSynth->AddPiece(pending.piece, pending.bLoop), 0);
     EXPECT_TRUE(pSynth->LoadSoundFont(strSoundFont));
     return pSynth;
 }
@@ -159,8 +158,7 @@ TEST(SoundFontCache, ASecondLoadUsesTheCachedFileAndMakesNone)
 
     const LoadedSynth second = LoadSynth(GamePieces(), kSmallSoundFont, cache.Path().string());
     ASSERT_TRUE(second.pSynth);
-    EXPECT_EQ(second.strSoundFont, strCached);
-    EXPECT_FALSE(second.fnMakeCache);
+    EXPECT_TRUE(PlaysCachedFile(second));
     EXPECT_EQ(FilesIn(cache.Path()), std::vector<std::string>{fs::path(strCached).filename().string()});
 }
 
@@ -203,7 +201,7 @@ TEST(SoundFontCache, AChangedSoundFontMakesANewFileInPlaceOfTheOld)
 
         const LoadedSynth changed = LoadSynth(GamePieces(), strSoundFont, strCache);
         ASSERT_TRUE(changed.pSynth);
-        EXPECT_EQ(changed.strSoundFont, strSoundFont) << "the old cached file was taken for the changed SoundFont";
+        EXPECT_FALSE(PlaysCachedFile(changed)) << "the old cached file was taken for the changed SoundFont";
         ASSERT_TRUE(changed.fnMakeCache && changed.fnMakeCache());
         const std::vector<std::string> vFiles = FilesIn(strCache);
         ASSERT_EQ(vFiles.size(), 1u) << "the old file or the half-made one was not removed";
@@ -272,7 +270,7 @@ TEST(SoundFontCache, ACorruptCachedFileGivesWayToTheFullOneAndIsMadeAgain)
     ASSERT_TRUE(music.AwaitCacheJob());
     const LoadedSynth next = LoadSynth(GamePieces(), kSmallSoundFont, cache.Path().string());
     ASSERT_TRUE(next.pSynth);
-    EXPECT_EQ(next.strSoundFont, strCached) << "no good cached file for the next start";
+    EXPECT_TRUE(PlaysCachedFile(next)) << "no good cached file for the next start";
 }
 
 } // namespace
