@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FUZZ_CHECK(vSamples.size() + 20 <= nSize);
     FUZZ_CHECK(std::search(pData + 20, pData + nSize, vSamples.begin(), vSamples.end()) != pData + nSize ||
                vSamples.empty());
-    FUZZ_CHECK(format.vExtra.size() == format.cbSize);
+    // The extra bytes follow the 18 of a "fmt " chunk; PCM has none.
+    FUZZ_CHECK(format.vExtra.empty() || format.vExtra.size() + 12 + 8 + 18 <= nSize);
+    FUZZ_CHECK(format.wFormatTag != kov::WAVE_FORMAT_PCM || format.vExtra.empty());
 
     std::vector<int16_t> vFrames;
     if (!kov::ConvertToDeviceFormat(format, vSamples, vFrames))

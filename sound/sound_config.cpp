@@ -1,21 +1,11 @@
 #include "sound/sound_config.h"
 
-#include <cstdio>
-
 #include "sound/formats/ini_file.h"
 
 namespace kov {
 
-namespace {
-
-std::string Numbered(const char* szFormat, int n)
-{
-    char sz[32];
-    std::snprintf(sz, sizeof sz, szFormat, n);
-    return sz;
-}
-
-} // namespace
+// Keys and names carry two-digit numbers: "BGM_03", "music03".
+static_assert(SE_NUM <= 10 && BGM_NUM <= 10);
 
 SoundConfig ReadSoundConfig(const std::string& strIniPath)
 {
@@ -25,12 +15,14 @@ SoundConfig ReadSoundConfig(const std::string& strIniPath)
     SoundConfig config;
     const int nStyle = ini.GetInt("Mode", "SoundStyle", kSoundDirectX);
     config.nSoundStyle = (nStyle == kSoundSilent || nStyle == kSoundMediaPlayers) ? nStyle : kSoundDirectX;
-    for (int i = 0; i < SE_NUM; ++i)
-        config.strEffect[static_cast<size_t>(i)] =
-            ini.GetString("Effect", Numbered("SE_%02d", i), Numbered("effect%02d", i));
-    for (int i = 0; i < BGM_NUM; ++i)
-        config.strMusic[static_cast<size_t>(i)] =
-            ini.GetString("Music", Numbered("BGM_%02d", i), Numbered("music%02d", i));
+    for (int i = 0; i < SE_NUM; ++i) {
+        const std::string strNumber{'0', static_cast<char>('0' + i)};
+        config.strEffect[static_cast<size_t>(i)] = ini.GetString("Effect", "SE_" + strNumber, "effect" + strNumber);
+    }
+    for (int i = 0; i < BGM_NUM; ++i) {
+        const std::string strNumber{'0', static_cast<char>('0' + i)};
+        config.strMusic[static_cast<size_t>(i)] = ini.GetString("Music", "BGM_" + strNumber, "music" + strNumber);
+    }
     config.strSoundFont = ini.GetString("Music", "SoundFont", "");
     return config;
 }

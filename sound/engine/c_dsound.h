@@ -10,17 +10,17 @@
 namespace kov {
 
 // The effect player: every effect is read and converted once at start-up
-// into a static voice of the shared engine; playing one is a flag flip.
-// The cues' calls are virtual, so that tests can record them.
+// into a voice of the shared engine; playing one is a flag flip. The cues'
+// calls are virtual, so that tests can record them.
 class C_DSound {
 public:
     C_DSound() = default;
-    virtual ~C_DSound();
+    virtual ~C_DSound() = default;
     C_DSound(const C_DSound&) = delete;
     C_DSound& operator=(const C_DSound&) = delete;
 
-    // fnEnded is the engine's: it runs on the engine's thread when a sound
-    // asked to report its end has played to it.
+    // fnEnded runs on the engine's thread when a sound asked to report its
+    // end has played to it. A failure leaves no engine.
     bool Initialize(AudioOutput output = AudioOutput::Device, std::function<void()> fnEnded = {});
     // Appends one entry in every case, a null one on failure, so that later
     // effects keep their slot numbers.
@@ -29,11 +29,9 @@ public:
     virtual bool PlayEffect(int nIndex);
     virtual void StopEffect(int nIndex);
     virtual void RewindEffect(int nIndex);
-    void ReleaseAll();
 
     // Lent to the music player so music and effects share one output.
     AudioEngine* Engine() const { return m_pDS.get(); }
-    const std::string& ErrorText() const { return m_strError; }
 
 private:
     static constexpr int kNoBuffer = -1;
@@ -43,7 +41,6 @@ private:
 
     std::unique_ptr<AudioEngine> m_pDS;
     std::vector<int> m_vBuffer; // voice id per effect, kNoBuffer for a failed load
-    std::string m_strError;
 };
 
 } // namespace kov

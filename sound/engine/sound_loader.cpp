@@ -14,10 +14,9 @@ namespace kov {
 
 namespace {
 
-// Where cores are few and busy, the loader's share of the slow steps would
-// come out of the GUI thread's; a nicer thread gives the window the first
-// turn. The warm-up runs before it turns nicer: the window's set-up waits
-// for it, and on a busy machine a nicer warm-up only made that wait longer.
+// The warm-up runs before the loader turns nicer: the window's set-up
+// waits for it, and on a busy machine a nicer warm-up only made that wait
+// longer.
 constexpr int kLoaderNice = 10;
 
 // Nothing here is held while a step runs.
@@ -67,7 +66,6 @@ std::shared_future<void> Queue(Loader& loader, std::function<void()> fnStep)
     return done;
 }
 
-// Returns at once on the loader itself: its steps never overlap.
 void Await(std::shared_future<void> Loader::*pReady)
 {
     Loader& loader = TheLoader();
@@ -86,7 +84,7 @@ void MakeFirstSynth()
     fluid_settings_t* pSettings = new_fluid_settings();
     if (pSettings == nullptr)
         return;
-    // The tables are built whatever the synth; its voices are not needed.
+    // The tables are built whatever the synth.
     fluid_settings_setint(pSettings, "synth.polyphony", 1);
     fluid_synth_t* pSynth = new_fluid_synth(pSettings);
     if (pSynth != nullptr)

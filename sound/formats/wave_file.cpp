@@ -41,16 +41,15 @@ bool ReadFormat(std::span<const uint8_t> fmt, WaveFormat& format)
 {
     if (fmt.size() < kPcmFormatSize)
         return false;
-    format =
-        WaveFormat{Le16(&fmt[0]), Le16(&fmt[2]), Le32(&fmt[4]), Le32(&fmt[8]), Le16(&fmt[12]), Le16(&fmt[14]), 0, {}};
+    format = WaveFormat{Le16(&fmt[0]), Le16(&fmt[2]), Le32(&fmt[4]), Le16(&fmt[12]), Le16(&fmt[14]), {}};
     // A 16-byte chunk of another tag simply has no extra bytes: reading a
     // cbSize behind it would take the next chunk's header for one.
     if (format.wFormatTag == WAVE_FORMAT_PCM || fmt.size() < kFormatWithExtraSize)
         return true;
-    format.cbSize = Le16(&fmt[kPcmFormatSize]);
-    if (kFormatWithExtraSize + format.cbSize > fmt.size())
+    const size_t nExtra = Le16(&fmt[kPcmFormatSize]);
+    if (kFormatWithExtraSize + nExtra > fmt.size())
         return false;
-    format.vExtra.assign(fmt.begin() + kFormatWithExtraSize, fmt.begin() + kFormatWithExtraSize + format.cbSize);
+    format.vExtra.assign(fmt.begin() + kFormatWithExtraSize, fmt.begin() + kFormatWithExtraSize + nExtra);
     return true;
 }
 
