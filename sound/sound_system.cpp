@@ -12,8 +12,6 @@ SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, MakeS
 {
 }
 
-SoundSystem::~SoundSystem() = default;
-
 bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter, LateFailure fnLate)
 {
     m_pPrompter = &prompter;
@@ -32,21 +30,14 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
     if (m_nSoundStyle == kSoundMediaPlayers && !(m_players.pEffects && m_players.pMusic))
         m_players = {};
 
-    const bool bAnyEffect = LoadSlots(kEffectSlot, config.strEffect, strSounds, false);
-    if (m_bSoundEffect == 1)
-        m_menu.bSEChecked = bAnyEffect;
-    m_menu.bSEEnabled = bAnyEffect;
-
+    m_menu.bSEEnabled = LoadSlots(kEffectSlot, config.strEffect, strSounds, false);
+    m_menu.bSEChecked = m_bSoundEffect == 1 && m_menu.bSEEnabled;
     const bool bAnyMusic = LoadSlots(1, config.strMusic, strSounds, true);
-    if (m_bMusic == 1)
-        m_menu.bBGMChecked = bAnyMusic;
     m_menu.bBGMEnabled = bAnyMusic;
-
-    if (!m_menu.bSEEnabled && !m_menu.bBGMEnabled)
-        m_menu.bOptionEnabled = false;
+    m_menu.bBGMChecked = m_bMusic == 1 && bAnyMusic;
+    m_menu.bOptionEnabled = m_menu.bSEEnabled || bAnyMusic;
     if (!WarnIfIncomplete())
         return false;
-    m_nCurBGM = 0;
     // Last, so that a player reporting at once finds the set-up done. A
     // music player whose SoundFont fails has released itself and plays
     // nothing; the cues stop reaching it once we hear of it.

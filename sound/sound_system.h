@@ -31,7 +31,7 @@ public:
     // bMusic and bSoundEffect are the two switch bytes of the settings
     // block; set-up reads them, the menu handlers write them.
     SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, MakeSoundPlayers fnMakePlayers);
-    ~SoundSystem() override;
+    ~SoundSystem() override = default;
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 

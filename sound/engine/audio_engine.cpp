@@ -124,10 +124,8 @@ bool AudioEngine::IsSounding() const
 int AudioEngine::AddVoice(std::vector<int16_t> vFrames)
 {
     AudioLock lock(*this);
-    Voice voice;
-    voice.vFrames = std::move(vFrames);
-    voice.nPos = voice.vFrames.size(); // the first Play starts over
-    m_vVoices.push_back(std::move(voice));
+    const size_t nEnd = vFrames.size(); // the first Play starts over
+    m_vVoices.push_back(Voice{std::move(vFrames), nEnd});
     return static_cast<int>(m_vVoices.size()) - 1;
 }
 

@@ -27,34 +27,24 @@ constexpr uint64_t kMaxEffectSeconds = 60;
 // SDL takes the channel count in a byte and the rate in an int.
 constexpr uint16_t kMaxChannels = UINT8_MAX;
 
-std::optional<uint16_t> PlainTag(const WaveFormat& format)
-{
-    if (format.wFormatTag != WAVE_FORMAT_EXTENSIBLE)
-        return format.wFormatTag;
-    if (format.vExtra.size() < kExtensibleSize)
-        return std::nullopt;
-    const uint8_t* pGuid = format.vExtra.data() + kSubFormatOffset;
-    if (std::memcmp(pGuid + 2, kSubFormatTail, sizeof kSubFormatTail) != 0)
-        return std::nullopt;
-    return static_cast<uint16_t>(pGuid[0] | (pGuid[1] << 8));
-}
-
 std::optional<SDL_AudioFormat> SdlFormat(const WaveFormat& format)
 {
-    const std::optional<uint16_t> tag = PlainTag(format);
-    if (tag == WAVE_FORMAT_PCM) {
-        switch (format.wBitsPerSample) {
-        case 8:
-            return AUDIO_U8;
-        case 16:
-            return AUDIO_S16LSB;
-        case 32:
-            return AUDIO_S32LSB;
-        default:
+    uint16_t wTag = format.wFormatTag;
+    if (wTag == WAVE_FORMAT_EXTENSIBLE) {
+        if (format.vExtra.size() < kExtensibleSize)
             return std::nullopt;
-        }
+        const uint8_t* pGuid = format.vExtra.data() + kSubFormatOffset;
+        if (std::memcmp(pGuid + 2, kSubFormatTail, sizeof kSubFormatTail) != 0)
+            return std::nullopt;
+        wTag = static_cast<uint16_t>(pGuid[0] | (pGuid[1] << 8));
     }
-    if (tag == WAVE_FORMAT_IEEE_FLOAT && format.wBitsPerSample == 32)
+    if (wTag == WAVE_FORMAT_PCM && format.wBitsPerSample == 8)
+        return AUDIO_U8;
+    if (wTag == WAVE_FORMAT_PCM && format.wBitsPerSample == 16)
+        return AUDIO_S16LSB;
+    if (wTag == WAVE_FORMAT_PCM && format.wBitsPerSample == 32)
+        return AUDIO_S32LSB;
+    if (wTag == WAVE_FORMAT_IEEE_FLOAT && format.wBitsPerSample == 32)
         return AUDIO_F32LSB;
     return std::nullopt;
 }
