@@ -10,7 +10,7 @@
 
 #include "fuzz_check.h"
 #include "sound/engine/audio_engine.h"
-#include "sound/engine/wave_convert.h"
+#include "sound/engine/c_dsound.h"
 #include "sound/formats/wave_file.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "sound/sound_config.h"
 
+#include <fstream>
+
 #include "sound/formats/ini_file.h"
 
 namespace kov {
@@ -9,8 +11,8 @@ static_assert(SE_NUM <= 10 && BGM_NUM <= 10);
 
 SoundConfig ReadSoundConfig(const std::string& strIniPath)
 {
-    IniFile ini;
-    ini.Load(strIniPath);
+    std::ifstream in(strIniPath, std::ios::binary);
+    const IniFile ini(in);
 
     SoundConfig config;
     const int nStyle = ini.GetInt("Mode", "SoundStyle", kSoundDirectX);

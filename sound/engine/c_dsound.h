@@ -1,13 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sound/engine/audio_engine.h"
+#include "sound/formats/wave_file.h"
 
 namespace kov {
+
+// Converts an effect's samples to the engine's format (22050 Hz, 16-bit,
+// stereo, interleaved). False when the format is one we cannot convert,
+// there is not one whole frame, or the effect lasts longer than a minute.
+// Memory that runs out all the same shows as std::bad_alloc.
+bool ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>& vSamples,
+                           std::vector<int16_t>& vFrames);
 
 // The effect player: every effect is read and converted once at start-up
 // into a voice of the shared engine; playing one is a flag flip. The cues'

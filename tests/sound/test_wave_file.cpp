@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "sound/engine/c_dsound.h"
-#include "sound/engine/wave_convert.h"
 #include "sound/formats/wave_file.h"
 #include "sound_fixtures.h"
 
