@@ -36,10 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FUZZ_CHECK(format.vExtra.empty() || format.vExtra.size() + 12 + 8 + 18 <= nSize);
     FUZZ_CHECK(format.wFormatTag != kov::WAVE_FORMAT_PCM || format.vExtra.empty());
 
-    std::vector<int16_t> vFrames;
-    if (!kov::ConvertToDeviceFormat(format, vSamples, vFrames))
-        return 0;
-    FUZZ_CHECK(!vFrames.empty());
+    const std::vector<int16_t> vFrames = kov::ConvertToDeviceFormat(format, vSamples);
     FUZZ_CHECK(vFrames.size() % kov::AudioEngine::kChannels == 0);
     FUZZ_CHECK(vFrames.size() <= kMaxDeviceSamples);
     return 0;

@@ -121,32 +121,39 @@ bool AudioEngine::IsSounding() const
     return std::ranges::any_of(m_vVoices, &Voice::bPlaying) || (m_pMusic != nullptr && m_pMusic->IsActive());
 }
 
-int AudioEngine::AddVoice(std::vector<int16_t> vFrames)
+void AudioEngine::AddVoice(std::vector<int16_t> vFrames)
 {
     AudioLock lock(*this);
     const size_t nEnd = vFrames.size(); // the first Play starts over
     m_vVoices.push_back(Voice{std::move(vFrames), nEnd});
-    return static_cast<int>(m_vVoices.size()) - 1;
 }
 
-void AudioEngine::PlayVoice(int nVoice)
+AudioEngine::Voice* AudioEngine::FindVoice(int nVoice)
+{
+    return nVoice >= 0 && nVoice < std::ssize(m_vVoices) ? &m_vVoices[static_cast<size_t>(nVoice)] : nullptr;
+}
+
+bool AudioEngine::PlayVoice(int nVoice)
 {
     AudioLock lock(*this);
-    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
-    if (voice.bPlaying)
-        return;
-    if (voice.nPos >= voice.vFrames.size())
-        voice.nPos = 0;
-    voice.bPlaying = true;
+    Voice* pVoice = FindVoice(nVoice);
+    if (pVoice == nullptr || pVoice->vFrames.empty())
+        return false;
+    // A sounding voice is never at its end, so it goes on.
+    if (pVoice->nPos >= pVoice->vFrames.size())
+        pVoice->nPos = 0;
+    pVoice->bPlaying = true;
+    return true;
 }
 
 void AudioEngine::StopVoice(int nVoice, bool bRewind)
 {
     AudioLock lock(*this);
-    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
-    voice.bPlaying = false;
-    if (bRewind)
-        voice.nPos = 0;
+    if (Voice* pVoice = FindVoice(nVoice)) {
+        pVoice->bPlaying = false;
+        if (bRewind)
+            pVoice->nPos = 0;
+    }
 }
 
 void AudioEngine::SetMusicSource(MusicSource* pMusic)

@@ -62,11 +62,13 @@ public:
     // A pulled engine needs no call.
     AudioOpen OpenDevice();
 
-    // Interleaved stereo frames in the device format; voices live as long
-    // as the engine.
-    int AddVoice(std::vector<int16_t> vFrames);
-    // A sounding voice goes on, one played to its end starts over.
-    void PlayVoice(int nVoice);
+    // Interleaved stereo frames in the device format, numbered from 0 in
+    // the order added; voices live as long as the engine. An empty one
+    // keeps the numbers of the later ones and never sounds.
+    void AddVoice(std::vector<int16_t> vFrames);
+    // False for a voice that is not there or empty. A sounding voice goes
+    // on, one played to its end starts over.
+    bool PlayVoice(int nVoice);
     void StopVoice(int nVoice, bool bRewind = false);
 
     void SetMusicSource(MusicSource* pMusic);
@@ -84,6 +86,8 @@ private:
         bool bPlaying = false;
     };
 
+    // Null when there is no voice nVoice.
+    Voice* FindVoice(int nVoice);
     static void SDLCALL Callback(void* pUser, Uint8* pStream, int nLen);
     void MixBlock(int16_t* pOut, int nFrames);
     bool IsSounding() const;

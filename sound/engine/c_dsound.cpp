@@ -51,37 +51,34 @@ std::optional<SDL_AudioFormat> SdlFormat(const WaveFormat& format)
 
 } // namespace
 
-bool ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>& vSamples,
-                           std::vector<int16_t>& vFrames)
+std::vector<int16_t> ConvertToDeviceFormat(const WaveFormat& format, const std::vector<uint8_t>& vSamples)
 {
     const std::optional<SDL_AudioFormat> sdlFormat = SdlFormat(format);
     if (!sdlFormat || format.nChannels == 0 || format.nChannels > kMaxChannels || format.nSamplesPerSec == 0 ||
         format.nSamplesPerSec > INT_MAX || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
-        return false;
+        return {};
     const size_t nBytes = vSamples.size() / format.nBlockAlign * format.nBlockAlign;
     const uint64_t nFrames = nBytes / format.nBlockAlign;
     if (nBytes == 0 || nFrames > kMaxEffectSeconds * format.nSamplesPerSec)
-        return false;
+        return {};
 
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, *sdlFormat, static_cast<Uint8>(format.nChannels),
                           static_cast<int>(format.nSamplesPerSec), AUDIO_S16SYS, AudioEngine::kChannels,
                           AudioEngine::kSampleRate) < 0)
-        return false;
+        return {};
     std::vector<uint8_t> vWork(nBytes * static_cast<size_t>(cvt.len_mult));
     std::memcpy(vWork.data(), vSamples.data(), nBytes);
     cvt.buf = vWork.data();
     cvt.len = static_cast<int>(nBytes);
     if (SDL_ConvertAudio(&cvt) != 0)
-        return false;
+        return {};
 
     const size_t nSamples =
         static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t) / AudioEngine::kChannels * AudioEngine::kChannels;
-    if (nSamples == 0)
-        return false;
-    vFrames.resize(nSamples);
+    std::vector<int16_t> vFrames(nSamples);
     std::memcpy(vFrames.data(), vWork.data(), nSamples * sizeof(int16_t));
-    return true;
+    return vFrames;
 }
 
 bool C_DSound::Initialize(AudioOutput output, std::function<void()> fnEnded)
@@ -94,46 +91,35 @@ bool C_DSound::Initialize(AudioOutput output, std::function<void()> fnEnded)
 
 bool C_DSound::LoadWave(const std::string& strPath)
 {
-    m_vBuffer.push_back(kNoBuffer);
+    if (!m_pDS)
+        return false;
+    std::vector<int16_t> vFrames;
     // Memory running out while reading or converting one effect is that
     // effect's failure, not the program's: start-up goes on without it.
     try {
         WaveFormat format;
         std::vector<uint8_t> vSamples;
-        std::vector<int16_t> vFrames;
-        if (!m_pDS || !ReadWaveFile(strPath, format, vSamples) || !ConvertToDeviceFormat(format, vSamples, vFrames))
-            return false;
-        m_vBuffer.back() = m_pDS->AddVoice(std::move(vFrames));
-        return true;
+        if (ReadWaveFile(strPath, format, vSamples))
+            vFrames = ConvertToDeviceFormat(format, vSamples);
     } catch (const std::bad_alloc&) {
-        return false;
     }
+    const bool bLoaded = !vFrames.empty();
+    m_pDS->AddVoice(std::move(vFrames));
+    return bLoaded;
 }
 
-int C_DSound::Buffer(int nIndex) const
-{
-    return nIndex < 0 || nIndex >= static_cast<int>(m_vBuffer.size()) ? kNoBuffer
-                                                                      : m_vBuffer[static_cast<size_t>(nIndex)];
-}
-
-bool C_DSound::PlayEffect(int nIndex)
-{
-    if (Buffer(nIndex) == kNoBuffer)
-        return false;
-    m_pDS->PlayVoice(Buffer(nIndex));
-    return true;
-}
+bool C_DSound::PlayEffect(int nIndex) { return m_pDS && m_pDS->PlayVoice(nIndex); }
 
 void C_DSound::StopEffect(int nIndex)
 {
-    if (Buffer(nIndex) != kNoBuffer)
-        m_pDS->StopVoice(Buffer(nIndex));
+    if (m_pDS)
+        m_pDS->StopVoice(nIndex);
 }
 
 void C_DSound::RewindEffect(int nIndex)
 {
-    if (Buffer(nIndex) != kNoBuffer)
-        m_pDS->StopVoice(Buffer(nIndex), true);
+    if (m_pDS)
+        m_pDS->StopVoice(nIndex, true);
 }
 
 } // namespace kov

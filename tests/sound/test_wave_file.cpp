@@ -23,10 +23,9 @@ Outcome Refusal(const std::string& strPath)
 {
     WaveFormat format;
     std::vector<uint8_t> vSamples;
-    std::vector<int16_t> vFrames;
     if (!ReadWaveFile(strPath, format, vSamples))
         return Outcome::ReadFails;
-    return ConvertToDeviceFormat(format, vSamples, vFrames) ? Outcome::Loads : Outcome::ConvertFails;
+    return ConvertToDeviceFormat(format, vSamples).empty() ? Outcome::ConvertFails : Outcome::Loads;
 }
 
 struct WaveCase {
