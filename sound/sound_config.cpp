@@ -6,9 +6,6 @@
 
 namespace kov {
 
-// Keys and names carry two-digit numbers: "BGM_03", "music03".
-static_assert(SE_NUM <= 10 && BGM_NUM <= 10);
-
 SoundConfig ReadSoundConfig(const std::string& strIniPath)
 {
     std::ifstream in(strIniPath, std::ios::binary);
@@ -17,14 +14,13 @@ SoundConfig ReadSoundConfig(const std::string& strIniPath)
     SoundConfig config;
     const int nStyle = ini.GetInt("Mode", "SoundStyle", kSoundDirectX);
     config.nSoundStyle = (nStyle == kSoundSilent || nStyle == kSoundMediaPlayers) ? nStyle : kSoundDirectX;
-    for (int i = 0; i < SE_NUM; ++i) {
-        const std::string strNumber{'0', static_cast<char>('0' + i)};
-        config.strEffect[static_cast<size_t>(i)] = ini.GetString("Effect", "SE_" + strNumber, "effect" + strNumber);
-    }
-    for (int i = 0; i < BGM_NUM; ++i) {
-        const std::string strNumber{'0', static_cast<char>('0' + i)};
-        config.strMusic[static_cast<size_t>(i)] = ini.GetString("Music", "BGM_" + strNumber, "music" + strNumber);
-    }
+    // Keys and names carry two-digit numbers: "BGM_03", "music03".
+    static_assert(SE_NUM <= 10 && BGM_NUM <= 10);
+    const auto Number = [](size_t i) { return std::string{'0', static_cast<char>('0' + i)}; };
+    for (size_t i = 0; i < SE_NUM; ++i)
+        config.strEffect[i] = ini.GetString("Effect", "SE_" + Number(i), "effect" + Number(i));
+    for (size_t i = 0; i < BGM_NUM; ++i)
+        config.strMusic[i] = ini.GetString("Music", "BGM_" + Number(i), "music" + Number(i));
     config.strSoundFont = ini.GetString("Music", "SoundFont", "");
     return config;
 }

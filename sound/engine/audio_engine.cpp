@@ -31,12 +31,12 @@ AudioOpen AudioEngine::OpenDevice()
         return AudioOpen::Ok;
     AwaitAudioWarmUp();
     if (!StartAudioSubsystem())
-        return AudioOpen::SubsystemFailed;
+        return AudioOpen::Failed;
     // Opened here so that a missing device is known at set-up.
     std::lock_guard guard(m_devMutex);
     if (!OpenStream()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return AudioOpen::DeviceFailed;
+        return AudioOpen::Failed;
     }
     m_bDevice = true;
     return AudioOpen::Ok;

@@ -21,7 +21,7 @@ using GuiPoster = std::function<void(GuiTask)>;
 // benchmarks). A pulled engine never touches SDL's audio subsystem.
 enum class AudioOutput { Device, Pulled };
 
-enum class AudioOpen { Ok, SubsystemFailed, DeviceFailed };
+enum class AudioOpen { Ok, Failed };
 
 // Music rendered into the mix. Render runs on the audio thread, so it must
 // neither block nor allocate; it returns true when a piece whose end was
@@ -98,8 +98,7 @@ private:
     bool m_bDevice = false;      // opened once: the engine plays on a device
     SDL_AudioDeviceID m_dev = 0; // 0 while asleep
     // Held from lock to unlock, and by the watcher while it takes the
-    // device away, so that the device a lock was taken on is the one
-    // released.
+    // device away: unlock releases the device that lock locked.
     std::mutex m_devMutex;
     // Held by the watcher while SDL closes a device, which waits for SDL's
     // audio thread; only a reopening waits for it, taken after m_devMutex.

@@ -19,10 +19,9 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 uint32_t Le32(const uint8_t* p) { return Le16(p) | (uint32_t{Le16(p + 2)} << 16); }
 
-// The body of the first sub-chunk named szId whose header lies within
-// riff (chunks are padded to an even size); none when there is none or
-// its size runs past the end of the file, which is believed before
-// anything of that size is made.
+// The body of the first sub-chunk named szId within riff (chunks are
+// padded to an even size); none when its size runs past the file's end,
+// checked before anything that size is made.
 std::optional<std::span<const uint8_t>> FindChunk(std::span<const uint8_t> file, size_t nRiffEnd, const char* szId)
 {
     // The positions are 64-bit: in 32 bits a size near 4 GiB would wrap
