@@ -25,8 +25,7 @@ std::string Upper(std::string str)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(pData), nSize));
-    kov::IniFile ini;
-    ini.Read(in);
+    const kov::IniFile ini(in);
 
     static const char* const kLookups[][2] = {
         {"Mode", "SoundStyle"}, {"Effect", "SE_00"}, {"Music", "BGM_00"},

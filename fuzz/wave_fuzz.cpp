@@ -10,7 +10,7 @@
 
 #include "fuzz_check.h"
 #include "sound/engine/audio_engine.h"
-#include "sound/engine/wave_convert.h"
+#include "sound/engine/c_dsound.h"
 #include "sound/formats/wave_file.h"
 
 namespace {
@@ -32,12 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FUZZ_CHECK(vSamples.size() + 20 <= nSize);
     FUZZ_CHECK(std::search(pData + 20, pData + nSize, vSamples.begin(), vSamples.end()) != pData + nSize ||
                vSamples.empty());
-    FUZZ_CHECK(format.vExtra.size() == format.cbSize);
+    // The extra bytes follow the 18 of a "fmt " chunk; PCM has none.
+    FUZZ_CHECK(format.vExtra.empty() || format.vExtra.size() + 12 + 8 + 18 <= nSize);
+    FUZZ_CHECK(format.wFormatTag != kov::WAVE_FORMAT_PCM || format.vExtra.empty());
 
-    std::vector<int16_t> vFrames;
-    if (!kov::ConvertToDeviceFormat(format, vSamples, vFrames))
-        return 0;
-    FUZZ_CHECK(!vFrames.empty());
+    const std::vector<int16_t> vFrames = kov::ConvertToDeviceFormat(format, vSamples);
     FUZZ_CHECK(vFrames.size() % kov::AudioEngine::kChannels == 0);
     FUZZ_CHECK(vFrames.size() <= kMaxDeviceSamples);
     return 0;

@@ -1,36 +1,26 @@
 #include "sound/sound_config.h"
 
-#include <cstdio>
+#include <fstream>
 
 #include "sound/formats/ini_file.h"
 
 namespace kov {
 
-namespace {
-
-std::string Numbered(const char* szFormat, int n)
-{
-    char sz[32];
-    std::snprintf(sz, sizeof sz, szFormat, n);
-    return sz;
-}
-
-} // namespace
-
 SoundConfig ReadSoundConfig(const std::string& strIniPath)
 {
-    IniFile ini;
-    ini.Load(strIniPath);
+    std::ifstream in(strIniPath, std::ios::binary);
+    const IniFile ini(in);
 
     SoundConfig config;
     const int nStyle = ini.GetInt("Mode", "SoundStyle", kSoundDirectX);
     config.nSoundStyle = (nStyle == kSoundSilent || nStyle == kSoundMediaPlayers) ? nStyle : kSoundDirectX;
-    for (int i = 0; i < SE_NUM; ++i)
-        config.strEffect[static_cast<size_t>(i)] =
-            ini.GetString("Effect", Numbered("SE_%02d", i), Numbered("effect%02d", i));
-    for (int i = 0; i < BGM_NUM; ++i)
-        config.strMusic[static_cast<size_t>(i)] =
-            ini.GetString("Music", Numbered("BGM_%02d", i), Numbered("music%02d", i));
+    // Keys and names carry two-digit numbers: "BGM_03", "music03".
+    static_assert(SE_NUM <= 10 && BGM_NUM <= 10);
+    const auto Number = [](size_t i) { return std::string{'0', static_cast<char>('0' + i)}; };
+    for (size_t i = 0; i < SE_NUM; ++i)
+        config.strEffect[i] = ini.GetString("Effect", "SE_" + Number(i), "effect" + Number(i));
+    for (size_t i = 0; i < BGM_NUM; ++i)
+        config.strMusic[i] = ini.GetString("Music", "BGM_" + Number(i), "music" + Number(i));
     config.strSoundFont = ini.GetString("Music", "SoundFont", "");
     return config;
 }

@@ -19,15 +19,13 @@ struct SoundPlayers {
 
 // How the sound set-up makes its players for the sounds folder and the
 // SoundFont that kov_snds.ini names; fnEnded runs on the GUI thread when a
-// sound asked to report its end has played to it. Tests hand in recording
-// players.
+// sound asked to report its end has played to it.
 using MakeSoundPlayers = std::function<SoundPlayers(const std::string& strSoundsFolder,
                                                     const std::string& strSoundFont, GuiTask fnEnded)>;
 
 // The real players, the music sharing the effect player's output. fnPost
-// queues a task on the GUI thread's event loop from the players' own
-// threads; strCacheFolder keeps the trimmed SoundFont between starts (none
-// when empty).
+// queues a task on the GUI thread from the players' own threads;
+// strCacheFolder, when given, keeps the trimmed SoundFont between starts.
 SoundPlayers OpenSoundPlayers(AudioOutput output, const std::string& strSoundsFolder,
                               const std::string& strSoundFont, GuiPoster fnPost, GuiTask fnEnded,
                               const std::string& strCacheFolder = {});

@@ -1,5 +1,6 @@
 #include "sound/sound_system.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -11,8 +12,6 @@ SoundSystem::SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, MakeS
     : m_bMusic(bMusic), m_bSoundEffect(bSoundEffect), m_fnMakePlayers(std::move(fnMakePlayers))
 {
 }
-
-SoundSystem::~SoundSystem() = default;
 
 bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter, LateFailure fnLate)
 {
@@ -32,21 +31,14 @@ bool SoundSystem::SetUp(const std::string& strProgramFolder, Prompter& prompter,
     if (m_nSoundStyle == kSoundMediaPlayers && !(m_players.pEffects && m_players.pMusic))
         m_players = {};
 
-    const bool bAnyEffect = LoadSlots(kEffectSlot, config.strEffect, strSounds, false);
-    if (m_bSoundEffect == 1)
-        m_menu.bSEChecked = bAnyEffect;
-    m_menu.bSEEnabled = bAnyEffect;
-
+    m_menu.bSEEnabled = LoadSlots(kEffectSlot, config.strEffect, strSounds, false);
+    m_menu.bSEChecked = m_bSoundEffect == 1 && m_menu.bSEEnabled;
     const bool bAnyMusic = LoadSlots(1, config.strMusic, strSounds, true);
-    if (m_bMusic == 1)
-        m_menu.bBGMChecked = bAnyMusic;
     m_menu.bBGMEnabled = bAnyMusic;
-
-    if (!m_menu.bSEEnabled && !m_menu.bBGMEnabled)
-        m_menu.bOptionEnabled = false;
+    m_menu.bBGMChecked = m_bMusic == 1 && bAnyMusic;
+    m_menu.bOptionEnabled = m_menu.bSEEnabled || bAnyMusic;
     if (!WarnIfIncomplete())
         return false;
-    m_nCurBGM = 0;
     // Last, so that a player reporting at once finds the set-up done. A
     // music player whose SoundFont fails has released itself and plays
     // nothing; the cues stop reaching it once we hear of it.
@@ -72,8 +64,7 @@ bool SoundSystem::WarnIfIncomplete()
 // the warning become what a failed load at start-up would have made them.
 void SoundSystem::MusicLost()
 {
-    for (int i = 0; i < BGM_NUM; ++i)
-        m_bLoaded[static_cast<size_t>(1 + i)] = false;
+    std::fill(m_bLoaded.begin() + 1, m_bLoaded.end(), false);
     m_nCurBGM = 0;
     m_menu.bBGMChecked = false;
     m_menu.bBGMEnabled = false;
@@ -89,9 +80,9 @@ bool SoundSystem::LoadSlots(int nFirst, std::span<const std::string> names, cons
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string strPath = strFolder + names[i] + (bMidi ? ".mid" : ".wav");
         // A media player plays its piece once per Play.
-        const bool bLoaded = bMidi ? m_players.pMusic &&
-                                         m_players.pMusic->LoadMidi(strPath, m_nSoundStyle == kSoundDirectX ? -1 : 0)
-                                   : m_players.pEffects && m_players.pEffects->LoadWave(strPath);
+        const bool bLoaded =
+            bMidi ? m_players.pMusic && m_players.pMusic->LoadMidi(strPath, m_nSoundStyle == kSoundDirectX ? -1 : 0)
+                  : m_players.pEffects && m_players.pEffects->LoadWave(strPath);
         m_bLoaded[static_cast<size_t>(nFirst) + i] = bLoaded;
         bAny = bAny || bLoaded;
     }
@@ -164,30 +155,23 @@ void SoundSystem::mnuOptBGMClick()
 {
     if (!m_menu.bBGMEnabled)
         return;
-    if (m_menu.bBGMChecked) {
-        m_menu.bBGMChecked = false;
-        StopBGM(true);
-        m_bMusic = 0;
-    } else {
-        m_menu.bBGMChecked = true;
+    m_menu.bBGMChecked = !m_menu.bBGMChecked;
+    m_bMusic = m_menu.bBGMChecked ? 1 : 0;
+    if (m_menu.bBGMChecked)
         PlayBGM(m_nCurBGM, true);
-        m_bMusic = 1;
-    }
+    else
+        StopBGM(true);
 }
 
 void SoundSystem::mnuOptSEClick()
 {
     if (!m_menu.bSEEnabled)
         return;
-    if (m_menu.bSEChecked) {
-        m_menu.bSEChecked = false;
+    m_menu.bSEChecked = !m_menu.bSEChecked;
+    m_bSoundEffect = m_menu.bSEChecked ? 1 : 0;
+    // Switched on, no sound starts: the next explosion is the first heard.
+    if (!m_menu.bSEChecked)
         StopSE();
-        m_bSoundEffect = 0;
-    } else {
-        // No sound starts: the next explosion is the first one heard.
-        m_menu.bSEChecked = true;
-        m_bSoundEffect = 1;
-    }
 }
 
 void SoundSystem::mpMidiBGMxxNotify()

@@ -24,15 +24,14 @@ struct SoundMenu {
     bool bSEChecked = false;
 };
 
-// The sound fields and operations of the main window: the mode read from
-// kov_snds.ini, the loaded slots, the current music, the Sound menu and
-// the four cues the game flow calls.
+// The sound of the main window: the mode read from kov_snds.ini, the
+// loaded slots, the current music, the Sound menu and the game's cues.
 class SoundSystem : public SoundCues {
 public:
     // bMusic and bSoundEffect are the two switch bytes of the settings
     // block; set-up reads them, the menu handlers write them.
     SoundSystem(std::uint8_t& bMusic, std::uint8_t& bSoundEffect, MakeSoundPlayers fnMakePlayers);
-    ~SoundSystem() override;
+    ~SoundSystem() override = default;
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 
@@ -57,14 +56,12 @@ public:
     void mpMidiBGMxxNotify();
 
     const SoundMenu& Menu() const { return m_menu; }
-    int CurrentBGM() const { return m_nCurBGM; }
     bool IsLoaded(int nSlot) const { return m_bLoaded.at(static_cast<size_t>(nSlot)); }
 
 private:
     static constexpr int kEffectSlot = 0; // then music 1 to 4 in slots 1 to 4
 
-    // One file a slot from nFirst on, named from strFolder; true when any
-    // loaded.
+    // True when any loaded.
     bool LoadSlots(int nFirst, std::span<const std::string> names, const std::string& strFolder, bool bMidi);
     // The warning, asked at most once; false when answered No.
     bool WarnIfIncomplete();

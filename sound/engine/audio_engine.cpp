@@ -9,8 +9,7 @@
 
 namespace kov {
 
-AudioEngine::AudioEngine(std::function<void()> fnEnded)
-    : m_fnEnded(std::move(fnEnded)), m_watcher([this] { Watch(); })
+AudioEngine::AudioEngine(std::function<void()> fnEnded) : m_fnEnded(std::move(fnEnded)), m_watcher([this] { Watch(); })
 {
 }
 
@@ -32,13 +31,12 @@ AudioOpen AudioEngine::OpenDevice()
         return AudioOpen::Ok;
     AwaitAudioWarmUp();
     if (!StartAudioSubsystem())
-        return AudioOpen::SubsystemFailed;
-    // Opened once here so that a missing device is known at set-up; with
-    // nothing to play yet it goes to sleep after its first buffer.
+        return AudioOpen::Failed;
+    // Opened here so that a missing device is known at set-up.
     std::lock_guard guard(m_devMutex);
     if (!OpenStream()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return AudioOpen::DeviceFailed;
+        return AudioOpen::Failed;
     }
     m_bDevice = true;
     return AudioOpen::Ok;
@@ -53,8 +51,8 @@ bool AudioEngine::OpenStream()
     want.samples = kBlockFrames;
     want.callback = &AudioEngine::Callback;
     want.userdata = this;
-    // No allowed changes: SDL converts to whatever the card wants, so the
-    // mixer always works in the one format the effects were converted to.
+    // No allowed changes: SDL converts to whatever the card wants, and the
+    // mixer keeps the one format the effects were converted to.
     m_dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (m_dev == 0)
         return false;
@@ -63,21 +61,10 @@ bool AudioEngine::OpenStream()
     return true;
 }
 
-bool AudioEngine::IsAwake() const
-{
-    std::lock_guard guard(m_devMutex);
-    if (m_dev != 0)
-        return true;
-    // A device still closing keeps SDL's audio thread alive until it is gone.
-    std::unique_lock closing(m_closeMutex, std::try_to_lock);
-    return !closing.owns_lock();
-}
-
-// An end is handed on at once; a silence puts the device to sleep only
-// once it has lasted: a device closed at once is often opened again
-// moments later, by the title music just after the set-up's check of the
-// device or by the next cue in play, and the reopening would wait for the
-// close, a tenth of a second on the window's thread.
+// A silence puts the device to sleep only once it has lasted: a device
+// closed at once is often opened again moments later, by the title music
+// or the next cue, and the reopening would wait for the close, a tenth of
+// a second on the window's thread.
 void AudioEngine::Watch()
 {
     using Clock = std::chrono::steady_clock;
@@ -102,11 +89,10 @@ void AudioEngine::Watch()
     }
 }
 
-// The audio thread cannot close its own device, so it only says that the
-// mix has gone silent; this thread checks again under the lock, as a cue
-// may have started something since, and closes it. The close waits for
-// SDL's audio thread to finish its buffer: it happens outside the lock, so
-// a cue or an effect loading meanwhile does not wait for it.
+// Checked again under the lock, as a cue may have started something since
+// the audio thread saw the silence. The close waits for SDL's audio thread
+// to finish its buffer, so it happens outside the lock: a cue meanwhile
+// does not wait for it.
 void AudioEngine::SleepIfSilent()
 {
     std::unique_lock closing(m_closeMutex, std::defer_lock);
@@ -122,8 +108,7 @@ void AudioEngine::SleepIfSilent()
             m_bSilenceSignalled = false;
             return;
         }
-        // Once paused, SDL calls the callback no more, so the mix is the
-        // lock holders' alone while the device closes.
+        // Paused, SDL calls the callback no more while the device closes.
         SDL_PauseAudioDevice(m_dev, 1);
         dev = std::exchange(m_dev, 0);
         closing.lock();
@@ -136,34 +121,39 @@ bool AudioEngine::IsSounding() const
     return std::ranges::any_of(m_vVoices, &Voice::bPlaying) || (m_pMusic != nullptr && m_pMusic->IsActive());
 }
 
-int AudioEngine::AddVoice(std::vector<int16_t> vFrames)
+void AudioEngine::AddVoice(std::vector<int16_t> vFrames)
 {
     AudioLock lock(*this);
-    Voice voice;
-    voice.vFrames = std::move(vFrames);
-    voice.nPos = voice.vFrames.size(); // never played: the first Play starts over
-    m_vVoices.push_back(std::move(voice));
-    return static_cast<int>(m_vVoices.size()) - 1;
+    const size_t nEnd = vFrames.size(); // the first Play starts over
+    m_vVoices.push_back(Voice{std::move(vFrames), nEnd});
 }
 
-void AudioEngine::PlayVoice(int nVoice)
+AudioEngine::Voice* AudioEngine::FindVoice(int nVoice)
+{
+    return nVoice >= 0 && nVoice < std::ssize(m_vVoices) ? &m_vVoices[static_cast<size_t>(nVoice)] : nullptr;
+}
+
+bool AudioEngine::PlayVoice(int nVoice)
 {
     AudioLock lock(*this);
-    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
-    if (voice.bPlaying)
-        return;
-    if (voice.nPos >= voice.vFrames.size())
-        voice.nPos = 0;
-    voice.bPlaying = true;
+    Voice* pVoice = FindVoice(nVoice);
+    if (pVoice == nullptr || pVoice->vFrames.empty())
+        return false;
+    // A sounding voice is never at its end, so it goes on.
+    if (pVoice->nPos >= pVoice->vFrames.size())
+        pVoice->nPos = 0;
+    pVoice->bPlaying = true;
+    return true;
 }
 
 void AudioEngine::StopVoice(int nVoice, bool bRewind)
 {
     AudioLock lock(*this);
-    Voice& voice = m_vVoices.at(static_cast<size_t>(nVoice));
-    voice.bPlaying = false;
-    if (bRewind)
-        voice.nPos = 0;
+    if (Voice* pVoice = FindVoice(nVoice)) {
+        pVoice->bPlaying = false;
+        if (bRewind)
+            pVoice->nPos = 0;
+    }
 }
 
 void AudioEngine::SetMusicSource(MusicSource* pMusic)
@@ -179,8 +169,7 @@ void AudioEngine::lock()
         SDL_LockAudioDevice(m_dev);
 }
 
-// Whatever the lock's holder changed may have started a sound: a sleeping
-// device wakes for it.
+// What the lock's holder changed may have started a sound to wake for.
 void AudioEngine::unlock()
 {
     if (m_dev != 0) {

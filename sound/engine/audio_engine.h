@@ -21,34 +21,30 @@ using GuiPoster = std::function<void(GuiTask)>;
 // benchmarks). A pulled engine never touches SDL's audio subsystem.
 enum class AudioOutput { Device, Pulled };
 
-enum class AudioOpen { Ok, SubsystemFailed, DeviceFailed };
+enum class AudioOpen { Ok, Failed };
 
-// Music rendered into the mix. Render writes exactly nFrames interleaved
-// stereo frames; it runs on the audio thread and must neither block nor
-// allocate. It returns true when a piece whose end was asked for ended.
+// Music rendered into the mix. Render runs on the audio thread, so it must
+// neither block nor allocate; it returns true when a piece whose end was
+// asked for ended.
 class MusicSource {
 public:
     virtual ~MusicSource() = default;
     virtual bool Render(int16_t* pOut, int nFrames) = 0;
-    // Whether rendering could give anything but silence: a piece running,
-    // or notes still dying away. Asked with the engine's lock held.
+    // Whether rendering could give anything but silence. Asked under the
+    // engine's lock.
     virtual bool IsActive() const = 0;
 };
 
-// The one output of the game: effects as static pre-converted voices plus
-// one music source, mixed at 22050 Hz, 16-bit, stereo. Every method that
-// changes what the audio thread reads takes the device lock itself, so a
-// caller holding an AudioLock calls none of them: under its own lock it
-// changes only the music source's state.
+// The one output of the game: effects as pre-converted voices plus one
+// music source, mixed at 22050 Hz, 16-bit, stereo. Every method takes the
+// device lock itself, so a caller holding an AudioLock calls none of them.
 //
-// The device sleeps while nothing sounds: an SDL 2 device that is only
-// paused still wakes its thread for every buffer, so an engine silent for
-// kSleepAfterSilence closes it, and the end of the next lock that leaves
-// something sounding opens it again.
+// An SDL 2 device that is only paused still wakes its thread for every
+// buffer, so an engine silent for kSleepAfterSilence closes its device,
+// and the next unlock that leaves something sounding opens it again.
 //
-// The engine's own thread does both things the audio thread must not: it
-// closes the device, and it hands "a piece asked for played to its end"
-// to fnEnded, which queues the handler on the GUI thread.
+// The engine's own thread does what the audio thread must not: it closes
+// the device, and hands the end of a piece to fnEnded.
 class AudioEngine {
 public:
     static constexpr int kSampleRate = 22050;
@@ -63,19 +59,16 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Opens and starts the device; a pulled engine needs no call.
+    // A pulled engine needs no call.
     AudioOpen OpenDevice();
-    bool HasDevice() const { return m_bDevice; }
-    // Whether the device is open now rather than asleep.
-    bool IsAwake() const;
 
-    // Adds a voice from interleaved stereo frames in the device format and
-    // returns its id. Voices live as long as the engine.
-    int AddVoice(std::vector<int16_t> vFrames);
-    // Play once from the current position; a sounding voice goes on, one
-    // that has played to its end starts over.
-    void PlayVoice(int nVoice);
-    // Keeps the voice's position, or with bRewind takes it to the start.
+    // Interleaved stereo frames in the device format, numbered from 0 in
+    // the order added; voices live as long as the engine. An empty one
+    // keeps the numbers of the later ones and never sounds.
+    void AddVoice(std::vector<int16_t> vFrames);
+    // False for a voice that is not there or empty. A sounding voice goes
+    // on, one played to its end starts over.
+    bool PlayVoice(int nVoice);
     void StopVoice(int nVoice, bool bRewind = false);
 
     void SetMusicSource(MusicSource* pMusic);
@@ -84,7 +77,6 @@ public:
     void lock();
     void unlock();
 
-    // Fills pOut with nFrames interleaved stereo frames of the mix.
     void Mix(int16_t* pOut, int nFrames);
 
 private:
@@ -94,6 +86,8 @@ private:
         bool bPlaying = false;
     };
 
+    // Null when there is no voice nVoice.
+    Voice* FindVoice(int nVoice);
     static void SDLCALL Callback(void* pUser, Uint8* pStream, int nLen);
     void MixBlock(int16_t* pOut, int nFrames);
     bool IsSounding() const;
@@ -103,15 +97,14 @@ private:
 
     bool m_bDevice = false;      // opened once: the engine plays on a device
     SDL_AudioDeviceID m_dev = 0; // 0 while asleep
-    // Held from lock to unlock and by the watcher while it takes the device
-    // away, so that the device a lock was taken on is the one released.
-    // Never taken twice by one thread: see the class comment.
-    mutable std::mutex m_devMutex;
+    // Held from lock to unlock, and by the watcher while it takes the
+    // device away: unlock releases the device that lock locked.
+    std::mutex m_devMutex;
     // Held by the watcher while SDL closes a device, which waits for SDL's
     // audio thread; only a reopening waits for it, taken after m_devMutex.
-    mutable std::mutex m_closeMutex;
-    // Released by the audio thread for a silence or an end, and for the end
-    // of the engine: no lock, no allocation there.
+    std::mutex m_closeMutex;
+    // Released by the audio thread, which must not lock, for a silence or
+    // an end, and for the end of the engine.
     std::counting_semaphore<> m_wake{0};
     std::atomic<bool> m_bSilenceSignalled{false};
     std::atomic<bool> m_bEnded{false};
@@ -125,8 +118,6 @@ private:
     std::thread m_watcher;
 };
 
-// Holds the engine's device lock for a scope: main-thread changes of what
-// the audio thread reads happen inside one.
 using AudioLock = std::lock_guard<AudioEngine>;
 
 } // namespace kov

@@ -14,10 +14,9 @@ namespace kov {
 
 namespace {
 
-// Where cores are few and busy, the loader's share of the slow steps would
-// come out of the GUI thread's; a nicer thread gives the window the first
-// turn. The warm-up runs before it turns nicer: the window's set-up waits
-// for it, and on a busy machine a nicer warm-up only made that wait longer.
+// The warm-up runs before the loader turns nicer: the window's set-up
+// waits for it, and on a busy machine a nicer warm-up only made that wait
+// longer.
 constexpr int kLoaderNice = 10;
 
 // Nothing here is held while a step runs.
@@ -32,50 +31,44 @@ struct Loader {
 };
 
 // Made once and never destroyed, as its thread outlives every owner.
-Loader& TheLoader()
-{
-    static Loader& loader = *new Loader;
-    return loader;
-}
+Loader& g_loader = *new Loader;
 
-void Serve(Loader& loader)
+void Serve()
 {
     for (;;) {
-        std::unique_lock lock(loader.mutex);
-        loader.ready.wait(lock, [&loader] { return !loader.steps.empty(); });
-        std::packaged_task<void()> step = std::move(loader.steps.front());
-        loader.steps.pop_front();
+        std::unique_lock lock(g_loader.mutex);
+        g_loader.ready.wait(lock, [] { return !g_loader.steps.empty(); });
+        std::packaged_task<void()> step = std::move(g_loader.steps.front());
+        g_loader.steps.pop_front();
         lock.unlock();
         step();
     }
 }
 
 // With the loader's mutex held.
-std::shared_future<void> Queue(Loader& loader, std::function<void()> fnStep)
+std::shared_future<void> Queue(std::function<void()> fnStep)
 {
     std::packaged_task<void()> step(std::move(fnStep));
     std::shared_future<void> done = step.get_future().share();
-    if (loader.id == std::thread::id()) {
+    if (g_loader.id == std::thread::id()) {
         // Never joined: a program that ends during the warm-up need not
         // wait for it, and the owners of the later steps wait for their own.
-        std::thread thread([&loader] { Serve(loader); });
-        loader.id = thread.get_id();
+        std::thread thread(Serve);
+        g_loader.id = thread.get_id();
         thread.detach();
     }
-    loader.steps.push_back(std::move(step));
-    loader.ready.notify_one();
+    g_loader.steps.push_back(std::move(step));
+    g_loader.ready.notify_one();
     return done;
 }
 
-// Returns at once on the loader itself: its steps never overlap.
 void Await(std::shared_future<void> Loader::*pReady)
 {
-    Loader& loader = TheLoader();
     std::shared_future<void> done;
     {
-        std::lock_guard lock(loader.mutex);
-        if (std::this_thread::get_id() != loader.id)
-            done = loader.*pReady;
+        std::lock_guard lock(g_loader.mutex);
+        if (std::this_thread::get_id() != g_loader.id)
+            done = g_loader.*pReady;
     }
     if (done.valid())
         done.wait();
@@ -86,11 +79,9 @@ void MakeFirstSynth()
     fluid_settings_t* pSettings = new_fluid_settings();
     if (pSettings == nullptr)
         return;
-    // The tables are built whatever the synth; its voices are not needed.
+    // The tables are built whatever the synth.
     fluid_settings_setint(pSettings, "synth.polyphony", 1);
-    fluid_synth_t* pSynth = new_fluid_synth(pSettings);
-    if (pSynth != nullptr)
-        delete_fluid_synth(pSynth);
+    delete_fluid_synth(new_fluid_synth(pSettings));
     delete_fluid_settings(pSettings);
 }
 
@@ -98,14 +89,13 @@ void MakeFirstSynth()
 
 std::shared_future<void> RunOnSoundLoader(std::function<void()> fnStep)
 {
-    Loader& loader = TheLoader();
-    std::lock_guard lock(loader.mutex);
-    if (!loader.bNicerQueued) {
+    std::lock_guard lock(g_loader.mutex);
+    if (!g_loader.bNicerQueued) {
         // Linux takes a thread id here and leaves the other threads alone.
-        Queue(loader, [] { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice); });
-        loader.bNicerQueued = true;
+        Queue([] { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice); });
+        g_loader.bNicerQueued = true;
     }
-    return Queue(loader, std::move(fnStep));
+    return Queue(std::move(fnStep));
 }
 
 bool StartAudioSubsystem()
@@ -119,13 +109,12 @@ bool StartAudioSubsystem()
 
 void StartSoundWarmUp()
 {
-    Loader& loader = TheLoader();
-    std::lock_guard lock(loader.mutex);
-    if (loader.synthReady.valid())
+    std::lock_guard lock(g_loader.mutex);
+    if (g_loader.synthReady.valid())
         return;
     // A failure here is met again, and reported, by the set-up's own start.
-    loader.audioReady = Queue(loader, [] { static_cast<void>(StartAudioSubsystem()); });
-    loader.synthReady = Queue(loader, MakeFirstSynth);
+    g_loader.audioReady = Queue([] { static_cast<void>(StartAudioSubsystem()); });
+    g_loader.synthReady = Queue(MakeFirstSynth);
 }
 
 void AwaitAudioWarmUp() { Await(&Loader::audioReady); }

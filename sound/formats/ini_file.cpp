@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
-#include <fstream>
 #include <istream>
 
 namespace kov {
@@ -15,8 +14,7 @@ constexpr size_t kMaxValueBytes = 255;
 
 std::string Lower(std::string str)
 {
-    std::transform(str.begin(), str.end(), str.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(str, str.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return str;
 }
 
@@ -30,9 +28,7 @@ std::string Trim(const std::string& str)
 
 std::string Unquote(const std::string& str)
 {
-    if (str.size() >= 2 && str.front() == '"' && str.back() == '"')
-        return str.substr(1, str.size() - 2);
-    return str;
+    return str.size() >= 2 && str.front() == '"' && str.back() == '"' ? str.substr(1, str.size() - 2) : str;
 }
 
 std::string KeyOf(const std::string& strSection, const std::string& strKey)
@@ -42,15 +38,8 @@ std::string KeyOf(const std::string& strSection, const std::string& strKey)
 
 } // namespace
 
-void IniFile::Load(const std::string& strPath)
+IniFile::IniFile(std::istream& in)
 {
-    std::ifstream in(strPath, std::ios::binary);
-    Read(in);
-}
-
-void IniFile::Read(std::istream& in)
-{
-    m_values.clear();
     std::string strLine;
     std::optional<std::string> section;
     bool bFirstLine = true;

@@ -12,10 +12,8 @@ namespace kov {
 // keys wins, values are trimmed and lose one pair of enclosing quotes.
 class IniFile {
 public:
-    // A file that cannot be read gives every lookup its default.
-    void Load(const std::string& strPath);
-    // The same from text already read.
-    void Read(std::istream& in);
+    // A stream that cannot be read gives every lookup its default.
+    explicit IniFile(std::istream& in);
     // The leading decimal number of the value (0 when it has none); the
     // default only when the key is absent.
     int GetInt(const std::string& strSection, const std::string& strKey, int nDefault) const;

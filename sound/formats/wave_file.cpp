@@ -19,10 +19,9 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 uint32_t Le32(const uint8_t* p) { return Le16(p) | (uint32_t{Le16(p + 2)} << 16); }
 
-// The body of the first sub-chunk named szId whose header lies within
-// riff (chunks are padded to an even size); none when there is none or
-// its size runs past the end of the file, which is believed before
-// anything of that size is made.
+// The body of the first sub-chunk named szId within riff (chunks are
+// padded to an even size); none when its size runs past the file's end,
+// checked before anything that size is made.
 std::optional<std::span<const uint8_t>> FindChunk(std::span<const uint8_t> file, size_t nRiffEnd, const char* szId)
 {
     // The positions are 64-bit: in 32 bits a size near 4 GiB would wrap
@@ -41,16 +40,15 @@ bool ReadFormat(std::span<const uint8_t> fmt, WaveFormat& format)
 {
     if (fmt.size() < kPcmFormatSize)
         return false;
-    format =
-        WaveFormat{Le16(&fmt[0]), Le16(&fmt[2]), Le32(&fmt[4]), Le32(&fmt[8]), Le16(&fmt[12]), Le16(&fmt[14]), 0, {}};
+    format = WaveFormat{Le16(&fmt[0]), Le16(&fmt[2]), Le32(&fmt[4]), Le16(&fmt[12]), Le16(&fmt[14]), {}};
     // A 16-byte chunk of another tag simply has no extra bytes: reading a
     // cbSize behind it would take the next chunk's header for one.
     if (format.wFormatTag == WAVE_FORMAT_PCM || fmt.size() < kFormatWithExtraSize)
         return true;
-    format.cbSize = Le16(&fmt[kPcmFormatSize]);
-    if (kFormatWithExtraSize + format.cbSize > fmt.size())
+    const size_t nExtra = Le16(&fmt[kPcmFormatSize]);
+    if (kFormatWithExtraSize + nExtra > fmt.size())
         return false;
-    format.vExtra.assign(fmt.begin() + kFormatWithExtraSize, fmt.begin() + kFormatWithExtraSize + format.cbSize);
+    format.vExtra.assign(fmt.begin() + kFormatWithExtraSize, fmt.begin() + kFormatWithExtraSize + nExtra);
     return true;
 }
 

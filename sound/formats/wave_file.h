@@ -9,16 +9,14 @@ namespace kov {
 
 inline constexpr uint16_t WAVE_FORMAT_PCM = 1;
 
-// The "fmt " chunk in its 18 + cbSize byte form: PCM always has cbSize 0,
-// any other tag carries its extra bytes over.
+// What the "fmt " chunk says that the conversion reads. PCM has no extra
+// bytes; any other tag carries its cbSize extra bytes over.
 struct WaveFormat {
     uint16_t wFormatTag = 0;
     uint16_t nChannels = 0;
     uint32_t nSamplesPerSec = 0;
-    uint32_t nAvgBytesPerSec = 0;
     uint16_t nBlockAlign = 0;
     uint16_t wBitsPerSample = 0;
-    uint16_t cbSize = 0;
     std::vector<uint8_t> vExtra;
 };
 

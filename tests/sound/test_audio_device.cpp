@@ -19,28 +19,53 @@
 namespace kov::test {
 namespace {
 
+// SDL runs an open device on a thread that ends with the device's close:
+// the engine is awake while it is there. The thread names itself
+// "SDLAudioP<n>" once running, so a device just opened is first waited
+// for by that name.
+bool DeviceAwake()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string strName;
+        std::getline(std::ifstream(task.path() / "comm"), strName);
+        if (strName.starts_with("SDLAudioP"))
+            return true;
+    }
+    return false;
+}
+
+bool WaitUntil(const std::function<bool()>& fnDone)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (fnDone())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fnDone();
+}
+
 struct DeviceCase {
     const char* szDriver;
     bool bOpens;
-    const char* szError;
 };
 
 class AudioDevice : public ::testing::TestWithParam<DeviceCase> {};
 
-TEST_P(AudioDevice, InitializeOpensTheDeviceOrReportsWhy)
+TEST_P(AudioDevice, InitializeOpensTheDeviceOrLeavesAPlayerOfNothing)
 {
     const DeviceCase& c = GetParam();
     ScopedAudioDriver driver(c.szDriver);
+    TempFolder dir;
     C_DSound player;
     EXPECT_EQ(player.Initialize(), c.bOpens);
-    EXPECT_EQ(player.ErrorText(), c.szError);
-    EXPECT_EQ(player.Engine() != nullptr && player.Engine()->HasDevice(), c.bOpens);
+    EXPECT_EQ(player.Engine() != nullptr, c.bOpens);
+    EXPECT_TRUE(WaitUntil([&c] { return DeviceAwake() == c.bOpens; }));
+    EXPECT_EQ(player.LoadWave(dir.Write("e.wav", DeviceFormatWave(std::vector<int16_t>(200, 3000)))), c.bOpens);
+    EXPECT_EQ(player.PlayEffect(0), c.bOpens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioDevice,
-                         ::testing::Values(DeviceCase{"dummy", true, ""},
-                                           DeviceCase{"kov_no_such_driver", false,
-                                                      "DirectSound オブジェクトの作成に失敗しました。"}));
+                         ::testing::Values(DeviceCase{"dummy", true}, DeviceCase{"kov_no_such_driver", false}));
 
 TEST(AudioDeviceTwice, ASecondPlayerOpensAfterTheFirstIsReleased)
 {
@@ -114,23 +139,13 @@ long OtherThreadWakeups(int nMillis)
     return fnCount() - nBefore;
 }
 
-bool WaitUntil(const std::function<bool()>& fnDone)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (fnDone())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return fnDone();
-}
-
 // One effect on the dummy device, which has gone to sleep before it plays.
 struct EffectOnSleepingDevice {
     explicit EffectOnSleepingDevice(int nFrames)
     {
-        bReady = player.Initialize() &&
+        bReady = player.Initialize() && WaitUntil(DeviceAwake) &&
                  player.LoadWave(dir.Write("e.wav", DeviceFormatWave(std::vector<int16_t>(nFrames, 3000)))) &&
-                 WaitUntil([this] { return !player.Engine()->IsAwake(); });
+                 WaitUntil([] { return !DeviceAwake(); });
     }
 
     ScopedAudioDriver driver{"dummy"};
@@ -144,17 +159,16 @@ TEST(SleepingDevice, NothingWakesAtRestAndAnEffectWakesTheDeviceForItsLength)
     EffectOnSleepingDevice effect(22050);
     ASSERT_TRUE(effect.bReady) << "the device never went to sleep";
     C_DSound& player = effect.player;
-    AudioEngine& engine = *player.Engine();
     EXPECT_EQ(OtherThreadWakeups(1000), 0);
 
     ASSERT_TRUE(player.PlayEffect(0));
-    EXPECT_TRUE(engine.IsAwake());
+    EXPECT_TRUE(WaitUntil(DeviceAwake));
     EXPECT_GT(OtherThreadWakeups(200), 0) << "the effect is not being mixed";
-    EXPECT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "awake after the effect ended";
+    EXPECT_TRUE(WaitUntil([] { return !DeviceAwake(); })) << "awake after the effect ended";
     EXPECT_EQ(OtherThreadWakeups(1000), 0);
     // Asleep, it still plays the next one.
     ASSERT_TRUE(player.PlayEffect(0));
-    EXPECT_TRUE(engine.IsAwake());
+    EXPECT_TRUE(WaitUntil(DeviceAwake));
 }
 
 // Closing at once would make the next cue's reopening wait for SDL's
@@ -165,7 +179,6 @@ TEST(SleepingDevice, AShortSilenceLeavesTheDeviceOpenForTheNextCue)
 {
     EffectOnSleepingDevice effect(1100);
     ASSERT_TRUE(effect.bReady);
-    AudioEngine& engine = *effect.player.Engine();
 
     ASSERT_TRUE(effect.player.PlayEffect(0));
     // The 50 ms effect and the buffers behind it are long over, and the
@@ -173,8 +186,8 @@ TEST(SleepingDevice, AShortSilenceLeavesTheDeviceOpenForTheNextCue)
     constexpr std::chrono::milliseconds kAfter{400};
     static_assert(kAfter < AudioEngine::kSleepAfterSilence / 2);
     std::this_thread::sleep_for(kAfter);
-    EXPECT_TRUE(engine.IsAwake()) << "closed straight after the effect";
-    EXPECT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "awake for good after the effect";
+    EXPECT_TRUE(DeviceAwake()) << "closed straight after the effect";
+    EXPECT_TRUE(WaitUntil([] { return !DeviceAwake(); })) << "awake for good after the effect";
 }
 
 TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
@@ -185,14 +198,14 @@ TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
     C_DSound effects;
     C_DMusic music;
     ASSERT_TRUE(effects.Initialize());
+    ASSERT_TRUE(WaitUntil(DeviceAwake));
     ASSERT_TRUE(music.Initialize(&effects, dir.Path().string() + "/", kSmallSoundFont, PostTo(gui)));
     ASSERT_TRUE(music.LoadMidi(dir.Write("a.mid", BeatPiece(96, 250000, 4, 0, 60)), -1));
     ASSERT_TRUE(LoadInstrumentsNow(music, gui));
-    AudioEngine& engine = *effects.Engine();
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsAwake(); }));
+    ASSERT_TRUE(WaitUntil([] { return !DeviceAwake(); }));
 
     ASSERT_TRUE(music.PlayMusic(0));
-    EXPECT_TRUE(engine.IsAwake());
+    EXPECT_TRUE(WaitUntil(DeviceAwake));
     // Past the end of the piece, which loops: the device stays awake, and
     // the sound threads wake about once per device buffer, as the synth
     // renders a whole buffer in one call and starts no threads of its own
@@ -202,13 +215,13 @@ TEST(SleepingDevice, MusicKeepsItAwakeUntilStoppedAndDiedAway)
     const long nWakeups = OtherThreadWakeups(kMillis);
     EXPECT_GE(nWakeups, kBuffers / 2) << "the music is not being rendered";
     EXPECT_LE(nWakeups, kBuffers * 3 / 2);
-    EXPECT_TRUE(engine.IsAwake());
+    EXPECT_TRUE(DeviceAwake());
 
     music.StopMusic();
-    EXPECT_TRUE(WaitUntil([&] { return !engine.IsAwake(); })) << "awake after the music stopped";
+    EXPECT_TRUE(WaitUntil([] { return !DeviceAwake(); })) << "awake after the music stopped";
     EXPECT_EQ(OtherThreadWakeups(1000), 0);
     ASSERT_TRUE(music.ResumeMusic(0));
-    EXPECT_TRUE(engine.IsAwake());
+    EXPECT_TRUE(WaitUntil(DeviceAwake));
 }
 
 } // namespace

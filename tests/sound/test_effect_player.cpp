@@ -94,19 +94,13 @@ TEST_F(EffectPlayer, TwoEffectsMixWithSaturation)
     EXPECT_EQ(FrameNumber(vMix, 100), 101);  // the short one has ended
 }
 
-TEST_F(EffectPlayer, IndexOutsideTheArrayFailsWithoutText)
+TEST_F(EffectPlayer, IndexOutsideTheArrayFailsAndPlaysNothing)
 {
     EXPECT_FALSE(m_player.PlayEffect(-1));
     EXPECT_FALSE(m_player.PlayEffect(1));
-    EXPECT_TRUE(m_player.ErrorText().empty());
-}
-
-TEST_F(EffectPlayer, ReleaseAllEmptiesThePlayerAndCanRunTwice)
-{
-    m_player.ReleaseAll();
-    m_player.ReleaseAll();
-    EXPECT_EQ(m_player.Engine(), nullptr);
-    EXPECT_FALSE(m_player.PlayEffect(0));
+    m_player.StopEffect(1);
+    m_player.RewindEffect(-1);
+    EXPECT_EQ(CountSoundingFrames(Pull(kEffectFrames)), 0);
 }
 
 } // namespace

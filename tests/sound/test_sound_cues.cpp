@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,24 @@ struct Setting {
     std::uint8_t bSoundEffect = 1;
     std::uint8_t bMusic = 1;
     PromptAnswer answer = PromptAnswer::Yes;
+    // The music's instruments come when the test hands them in, not at once.
+    bool bInstrumentsLate = false;
 };
+
+// Holds the report of the instruments for the test to give.
+class LateMusic : public RecordingMusic {
+public:
+    LateMusic(CallLog& log, std::vector<int>& vRepeats, std::function<void(bool)>& fnReport)
+        : RecordingMusic(log, vRepeats), m_fnReport(fnReport)
+    {
+    }
+    void LoadInstruments(std::function<void(bool)> fnDone) override { m_fnReport = std::move(fnDone); }
+
+private:
+    std::function<void(bool)>& m_fnReport;
+};
+
+enum class Op { PlayBGM, PlayBGMResume, StopBGM, StopBGMKeep, PlaySE, StopSE, ClickBGM, ClickSE, Notify };
 
 class CueHarness {
 public:
@@ -38,7 +56,9 @@ public:
             SoundPlayers players;
             if (setting.bEffectPlayer)
                 players.pEffects = std::make_unique<RecordingEffects>(m_log);
-            if (setting.bMusicPlayer)
+            if (setting.bMusicPlayer && setting.bInstrumentsLate)
+                players.pMusic = std::make_unique<LateMusic>(m_log, m_vRepeats, m_fnInstruments);
+            else if (setting.bMusicPlayer)
                 players.pMusic = std::make_unique<RecordingMusic>(m_log, m_vRepeats);
             return players;
         };
@@ -53,9 +73,24 @@ public:
     CallLog m_log;
     std::vector<int> m_vRepeats; // as each piece was loaded
     int m_nPlayersMade = 0;
+    std::function<void(bool)> m_fnInstruments;
     std::unique_ptr<SoundSystem> m_pSound;
     bool m_bSetUp = false;
 };
+
+void Perform(SoundSystem& sound, Op op, int n);
+
+// The music held as current shows in what plays next: an end report plays
+// it again, or with music off, switching it on resumes it.
+int CurrentMusicShown(CueHarness& h)
+{
+    h.m_log.clear();
+    Perform(*h.m_pSound, h.m_pSound->Menu().bBGMChecked ? Op::Notify : Op::ClickBGM, 0);
+    if (h.m_log.empty())
+        return 0;
+    const std::string& strCall = h.m_log.back();
+    return std::stoi(strCall.substr(strCall.find('(') + 1)) + 1;
+}
 
 // ---- start-up -------------------------------------------------------------
 
@@ -236,7 +271,7 @@ TEST_P(SoundSetUpTable, LoadsSetsTheMenuAndWarns)
     EXPECT_EQ(h.m_bSoundEffect, c.setting.bSoundEffect);
     EXPECT_EQ(h.m_nPlayersMade, c.nSoundStyle == kSoundSilent ? 0 : 1);
     EXPECT_TRUE(h.m_log.empty()) << "set-up plays nothing";
-    EXPECT_EQ(h.m_pSound->CurrentBGM(), 0);
+    EXPECT_EQ(CurrentMusicShown(h), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundSetUpTable, ::testing::ValuesIn(SetUpCases()),
@@ -246,7 +281,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundSetUpTable, ::testing::ValuesIn(SetUpCases(
 
 // One step of a cue sequence: the call, then what the players must have
 // been asked and which music is current afterwards.
-enum class Op { PlayBGM, PlayBGMResume, StopBGM, StopBGMKeep, PlaySE, StopSE, ClickBGM, ClickSE, Notify };
 
 struct Step {
     Op op;
@@ -439,7 +473,14 @@ TEST_P(SoundCueTable, AsksThePlayersStepByStep)
         h.m_log.clear();
         Perform(*h.m_pSound, step.op, step.n);
         EXPECT_EQ(h.m_log, step.vExpected) << "step " << i;
-        EXPECT_EQ(h.m_pSound->CurrentBGM(), step.nCurBGM) << "step " << i;
+    }
+    // Showing the current music plays it, so each step's is shown on a run
+    // of its own.
+    for (size_t nLast = 0; nLast < c.vSteps.size(); ++nLast) {
+        CueHarness run(setting);
+        for (size_t i = 0; i <= nLast; ++i)
+            Perform(*run.m_pSound, c.vSteps[i].op, c.vSteps[i].n);
+        EXPECT_EQ(CurrentMusicShown(run), c.vSteps[nLast].nCurBGM) << "step " << nLast;
     }
 }
 
@@ -472,6 +513,27 @@ TEST(SoundMenuClicks, SwitchesFollowTheMenuAndDisabledItemsIgnoreClicks)
     EXPECT_EQ(empty.m_bMusic, 1) << "a disabled item leaves its byte alone";
     EXPECT_EQ(empty.m_bSoundEffect, 1);
     EXPECT_TRUE(empty.m_log.empty());
+}
+
+// Instruments that turn out missing after set-up leave no music current,
+// so the cues reach the music player no more; ones that come keep it.
+TEST(LateInstruments, AFailureLeavesNoMusicCurrent)
+{
+    for (const bool bCome : {true, false}) {
+        SCOPED_TRACE(bCome);
+        Setting setting;
+        setting.bInstrumentsLate = true;
+        CueHarness h(setting);
+        ASSERT_TRUE(h.m_bSetUp);
+        h.m_pSound->PlayBGM(4, false);
+        ASSERT_TRUE(h.m_fnInstruments);
+        h.m_fnInstruments(bCome);
+        EXPECT_EQ(h.m_prompter.Asked().size(), bCome ? 0u : 1u);
+        h.m_log.clear();
+        h.m_pSound->StopBGM(true);
+        EXPECT_EQ(h.m_log, bCome ? CallLog{"StopMusic"} : CallLog{});
+        EXPECT_EQ(CurrentMusicShown(h), bCome ? 4 : 0);
+    }
 }
 
 } // namespace

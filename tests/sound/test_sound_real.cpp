@@ -218,7 +218,6 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
     EXPECT_EQ(static_cast<int>(prompter.Asked().size()), c.nAskedAtSetUp);
     EXPECT_TRUE(sound.Menu().bBGMEnabled) << "music is taken as there until it turns out not to be";
     sound.PlayBGM(4, false);
-    EXPECT_EQ(sound.CurrentBGM(), 4);
 
     ASSERT_TRUE(gui.RunNext(std::chrono::seconds(20)));
     EXPECT_EQ(static_cast<int>(prompter.Asked().size()), c.nAskedAtSetUp + c.nAskedLate);
@@ -232,13 +231,11 @@ TEST_P(LateSoundFont, AFailureDisablesTheMusicAndWarnsOnce)
     EXPECT_EQ(sound.Menu().bBGMEnabled, c.bSoundFontLoads);
     EXPECT_EQ(sound.Menu().bBGMChecked, c.bSoundFontLoads);
     EXPECT_EQ(sound.Menu().bOptionEnabled, c.bSoundFontLoads || c.bEffectThere);
-    EXPECT_EQ(sound.CurrentBGM(), c.bSoundFontLoads ? 4 : 0);
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(sound.IsLoaded(i), c.bSoundFontLoads);
     // The music switch still works on what is left.
     sound.mnuOptBGMClick();
-    sound.PlayBGM(1, false);
-    EXPECT_EQ(sound.CurrentBGM(), c.bSoundFontLoads ? 1 : 0);
+    EXPECT_EQ(bMusic, c.bSoundFontLoads ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,8 +258,8 @@ protected:
         WriteSounds(m_dir, "2");
         const auto fnMakePlayers = [this](const std::string& strFolder, const std::string& strSoundFont,
                                           GuiTask fnEnded) {
-            SoundPlayers players = OpenSoundPlayers(AudioOutput::Pulled, strFolder, strSoundFont, PostTo(m_queue),
-                                                    std::move(fnEnded));
+            SoundPlayers players =
+                OpenSoundPlayers(AudioOutput::Pulled, strFolder, strSoundFont, PostTo(m_queue), std::move(fnEnded));
             m_pEngine = players.pEffects->Engine();
             return players;
         };
@@ -290,7 +287,6 @@ TEST_F(RealMediaPlayers, MusicPlaysOnceAndLoopsThroughTheEndReport)
     EXPECT_GT(CountSoundingFrames(Pull(kPieceFrames / 2), kDither), kPieceFrames / 4);
     Pull(kPieceFrames);
     ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(5))) << "no end report";
-    EXPECT_EQ(m_pSound->CurrentBGM(), 1);
     // The report played the piece again from its start; it ends again.
     Pull(kPieceFrames * 3 / 2);
     ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(5))) << "the piece did not play again";
@@ -316,13 +312,12 @@ TEST_F(RealMediaPlayers, StoppedMusicSendsNoEndReport)
 TEST_F(RealMediaPlayers, MusicCuedBeforeTheInstrumentsStartsWhenTheyCome)
 {
     m_pSound->PlayBGM(4, false);
-    EXPECT_EQ(m_pSound->CurrentBGM(), 4);
     EXPECT_EQ(CountSoundingFrames(Pull(kPieceFrames / 4), kDither), 0);
     WaitForInstruments();
     EXPECT_GT(CountSoundingFrames(Pull(kPieceFrames / 2), kDither), kPieceFrames / 4);
     Pull(kPieceFrames);
     ASSERT_TRUE(m_queue.RunNext(std::chrono::seconds(5))) << "no end report";
-    EXPECT_EQ(m_pSound->CurrentBGM(), 4);
+    EXPECT_GT(CountSoundingFrames(Pull(kPieceFrames / 2), kDither), kPieceFrames / 4) << "not played again";
 }
 
 // Stopped before the instruments came, nothing starts when they do.

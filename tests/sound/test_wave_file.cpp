@@ -15,10 +15,18 @@
 namespace kov::test {
 namespace {
 
-const std::string kReadFailed = "wave ファイルの読み込みに失敗しました。";
-const std::string kBufferFailed = "セカンダリ・バッファの作成に失敗しました。";
+// Which of the two steps of loading an effect refuses a file: reading it,
+// or converting what was read to the device format.
+enum class Outcome { Loads, ReadFails, ConvertFails };
 
-enum class Outcome { Loads, ReadFails, BufferFails };
+Outcome Refusal(const std::string& strPath)
+{
+    WaveFormat format;
+    std::vector<uint8_t> vSamples;
+    if (!ReadWaveFile(strPath, format, vSamples))
+        return Outcome::ReadFails;
+    return ConvertToDeviceFormat(format, vSamples).empty() ? Outcome::ConvertFails : Outcome::Loads;
+}
 
 struct WaveCase {
     const char* szName;
@@ -112,15 +120,15 @@ std::vector<WaveCase> Cases()
         {"extra_bytes_beyond_fmt", Riff("WAVE", {FmtWithExtra(0x55, 16, Bytes(4, 1), 40), Data(1000)}),
          Outcome::ReadFails, 0},
         {"compressed_tag_is_refused", Riff("WAVE", {FmtWithExtra(0x55, 16, Bytes(12, 1), 12), Data(1000)}),
-         Outcome::BufferFails, 0},
+         Outcome::ConvertFails, 0},
         {"pcm_24_bit_is_refused", Riff("WAVE", {Fmt16(1, 2, 22050, 24), Chunk("data", Bytes(600, 1))}),
-         Outcome::BufferFails, 0},
-        {"empty_data_is_refused", Riff("WAVE", {Fmt16(), Chunk("data", Bytes{})}), Outcome::BufferFails, 0},
+         Outcome::ConvertFails, 0},
+        {"empty_data_is_refused", Riff("WAVE", {Fmt16(), Chunk("data", Bytes{})}), Outcome::ConvertFails, 0},
         // 1,000 bytes at 1 Hz would sound for 1,000 s: refused, not converted.
         {"one_hertz_for_1000_seconds_is_refused", Riff("WAVE", {Fmt16(1, 1, 1, 8), Chunk("data", Bytes(1000, 200))}),
-         Outcome::BufferFails, 0},
+         Outcome::ConvertFails, 0},
         {"more_channels_than_sdl_counts_is_refused",
-         Riff("WAVE", {Fmt16(1, 258, 22050, 8), Chunk("data", Bytes(258 * 10, 200))}), Outcome::BufferFails, 0},
+         Riff("WAVE", {Fmt16(1, 258, 22050, 8), Chunk("data", Bytes(258 * 10, 200))}), Outcome::ConvertFails, 0},
     };
 }
 
@@ -133,13 +141,12 @@ TEST_P(WaveFileTable, LoadsOrFailsKeepingTheSlot)
     C_DSound player;
     ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
 
-    const bool bLoaded = player.LoadWave(dir.Write("case.wav", c.vFile));
+    const std::string strPath = dir.Write("case.wav", c.vFile);
+    const bool bLoaded = player.LoadWave(strPath);
     ASSERT_TRUE(player.LoadWave(dir.Write("good.wav", DeviceFormatWave(Tone(300, 2)))));
 
     EXPECT_EQ(bLoaded, c.outcome == Outcome::Loads);
-    EXPECT_EQ(player.ErrorText(), c.outcome == Outcome::ReadFails     ? kReadFailed
-                                  : c.outcome == Outcome::BufferFails ? kBufferFailed
-                                                                      : std::string{});
+    EXPECT_EQ(Refusal(strPath), c.outcome);
     EXPECT_EQ(player.PlayEffect(0), bLoaded);
     const int nSounding = CountSoundingFrames(Pull(*player.Engine(), 3000));
     if (bLoaded)
@@ -171,7 +178,6 @@ TEST(WaveFile, PcmFormatOf16And18BytesReadsTheSame)
         EXPECT_EQ(p->nSamplesPerSec, 11025u);
         EXPECT_EQ(p->nBlockAlign, 1);
         EXPECT_EQ(p->wBitsPerSample, 8);
-        EXPECT_EQ(p->cbSize, 0);
         EXPECT_TRUE(p->vExtra.empty());
     }
     EXPECT_EQ(v16, v18);
@@ -187,7 +193,6 @@ TEST(WaveFile, NonPcmExtraBytesAreCarriedOver)
     ASSERT_TRUE(
         ReadWaveFile(dir.Write("x.wav", Riff("WAVE", {FmtWithExtra(0x55, 0, vExtra, 5), Data(4)})), format, vSamples));
     EXPECT_EQ(format.wFormatTag, 0x55);
-    EXPECT_EQ(format.cbSize, 5);
     EXPECT_EQ(format.vExtra, vExtra);
 }
 
@@ -215,9 +220,10 @@ TEST(WaveFile, ChunkSizeNearFourGibibytesEndsTheWalk)
         // A walk that loops ends the test here instead of at the suite's
         // time-out.
         alarm(10);
-        EXPECT_FALSE(player.LoadWave(dir.Write("junk.wav", vFile)));
+        const std::string strPath = dir.Write("junk.wav", vFile);
+        EXPECT_FALSE(player.LoadWave(strPath));
+        EXPECT_EQ(Refusal(strPath), Outcome::ReadFails);
         alarm(0);
-        EXPECT_EQ(player.ErrorText(), kReadFailed);
     }
 }
 
@@ -235,8 +241,8 @@ TEST(WaveFile, OneHertzEffectIsRefusedWithoutALargeAllocation)
         rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
         C_DSound player;
-        const bool bRefused =
-            player.Initialize(AudioOutput::Pulled) && !player.LoadWave(strPath) && player.ErrorText() == kBufferFailed;
+        const bool bRefused = player.Initialize(AudioOutput::Pulled) && !player.LoadWave(strPath) &&
+                              Refusal(strPath) == Outcome::ConvertFails;
         getrusage(RUSAGE_SELF, &after);
         const long nGrowthKiB = after.ru_maxrss - before.ru_maxrss;
         _exit(!bRefused ? 2 : nGrowthKiB > 32 * 1024 ? 3 : 0);
@@ -244,7 +250,7 @@ TEST(WaveFile, OneHertzEffectIsRefusedWithoutALargeAllocation)
     int nStatus = 0;
     ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
     ASSERT_TRUE(WIFEXITED(nStatus));
-    EXPECT_NE(WEXITSTATUS(nStatus), 2) << "the 1 Hz effect was not refused with the buffer text";
+    EXPECT_NE(WEXITSTATUS(nStatus), 2) << "the 1 Hz effect was not refused by the conversion";
     EXPECT_NE(WEXITSTATUS(nStatus), 3) << "the refusal came after a large allocation";
     EXPECT_EQ(WEXITSTATUS(nStatus), 0);
 }
@@ -259,20 +265,21 @@ TEST(WaveFile, AMinuteLoadsAndAFrameMoreIsRefused)
         ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
         EXPECT_TRUE(
             player.LoadWave(dir.Write("minute.wav", Riff("WAVE", {vFmt, Chunk("data", Bytes(60 * nRate, 200))}))));
-        EXPECT_EQ(player.ErrorText(), "");
-        EXPECT_FALSE(
-            player.LoadWave(dir.Write("longer.wav", Riff("WAVE", {vFmt, Chunk("data", Bytes(60 * nRate + 1, 200))}))));
-        EXPECT_EQ(player.ErrorText(), kBufferFailed);
+        const std::string strLonger =
+            dir.Write("longer.wav", Riff("WAVE", {vFmt, Chunk("data", Bytes(60 * nRate + 1, 200))}));
+        EXPECT_FALSE(player.LoadWave(strLonger));
+        EXPECT_EQ(Refusal(strLonger), Outcome::ConvertFails);
     }
 }
 
-TEST(WaveFile, MissingFileFailsWithTheReadText)
+TEST(WaveFile, MissingFileFailsToRead)
 {
     TempFolder dir;
     C_DSound player;
     ASSERT_TRUE(player.Initialize(AudioOutput::Pulled));
-    EXPECT_FALSE(player.LoadWave((dir.Path() / "absent.wav").string()));
-    EXPECT_EQ(player.ErrorText(), kReadFailed);
+    const std::string strPath = (dir.Path() / "absent.wav").string();
+    EXPECT_FALSE(player.LoadWave(strPath));
+    EXPECT_EQ(Refusal(strPath), Outcome::ReadFails);
     EXPECT_FALSE(player.PlayEffect(0));
 }
 

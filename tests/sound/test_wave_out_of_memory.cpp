@@ -1,12 +1,15 @@
 // Memory that runs out while one effect loads must be that effect's
 // failure, never an exception out of LoadWave. Large requests are made to
 // fail on demand (failing_new.h).
+#include <new>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "failing_new.h"
 #include "sound/engine/c_dsound.h"
+#include "sound/formats/wave_file.h"
 #include "sound_fixtures.h"
 
 namespace kov::test {
@@ -15,8 +18,20 @@ namespace {
 struct ShortMemoryCase {
     const char* szName;
     std::size_t nFailFrom;
-    const char* szText;
+    bool bReadingRunsOut; // else the conversion does
 };
+
+bool ReadingRunsOut(const std::string& strPath)
+{
+    WaveFormat format;
+    std::vector<uint8_t> vSamples;
+    try {
+        ReadWaveFile(strPath, format, vSamples);
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    return false;
+}
 
 class WaveOutOfMemory : public ::testing::TestWithParam<ShortMemoryCase> {
 protected:
@@ -38,21 +53,20 @@ TEST_P(WaveOutOfMemory, FailsThatEffectAndKeepsTheSlot)
     g_nFailFrom = c.nFailFrom;
     bool bLoaded = true;
     EXPECT_NO_THROW(bLoaded = player.LoadWave(strBig));
+    EXPECT_EQ(ReadingRunsOut(strBig), c.bReadingRunsOut);
     g_nFailFrom = 0;
 
     EXPECT_FALSE(bLoaded);
-    EXPECT_EQ(player.ErrorText(), c.szText);
     EXPECT_FALSE(player.PlayEffect(0));
     ASSERT_TRUE(player.LoadWave(strSmall));
     ASSERT_TRUE(player.PlayEffect(1));
     EXPECT_EQ(CountSoundingFrames(Pull(*player.Engine(), 1000)), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stages, WaveOutOfMemory,
-    ::testing::Values(ShortMemoryCase{"reading", 100000, "wave ファイルの読み込みに失敗しました。"},
-                      ShortMemoryCase{"converting", 200000, "セカンダリ・バッファの作成に失敗しました。"}),
-    [](const auto& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Stages, WaveOutOfMemory,
+                         ::testing::Values(ShortMemoryCase{"reading", 100000, true},
+                                           ShortMemoryCase{"converting", 200000, false}),
+                         [](const auto& info) { return std::string(info.param.szName); });
 
 } // namespace
 } // namespace kov::test
