@@ -116,18 +116,18 @@ SoundFontCache::SoundFontCache(const std::string& strFolder, const std::string& 
         vKey.insert(vKey.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
     };
     const auto AddNumber = [&Add](uint64_t n) { Add(&n, sizeof n); };
+    const auto AddBytes = [&](const auto& bytes) {
+        AddNumber(bytes.size());
+        Add(bytes.data(), bytes.size());
+    };
     std::error_code error;
-    const std::string strAbsolute = fs::absolute(strSoundFont, error).string();
     AddNumber(kFormat);
-    AddNumber(strAbsolute.size());
-    Add(strAbsolute.data(), strAbsolute.size());
+    AddBytes(fs::absolute(strSoundFont, error).string());
     AddNumber(nSize);
     AddNumber(static_cast<uint64_t>(time.time_since_epoch().count()));
     AddNumber(vPieces.size());
-    for (const std::vector<uint8_t>& vPiece : vPieces) {
-        AddNumber(vPiece.size());
-        Add(vPiece.data(), vPiece.size());
-    }
+    for (const std::vector<uint8_t>& vPiece : vPieces)
+        AddBytes(vPiece);
     m_strKey = kPrefix + Hex(ContentSum(vKey));
 }
 
