@@ -149,24 +149,18 @@ public:
     // As WriteFile answers, but unflushed.
     int Write(int hOut)
     {
-        const auto Put = [hOut](const Bytes& v) {
-            for (size_t nDone = 0; nDone < v.size();) {
-                const ssize_t nWritten = write(hOut, v.data() + nDone, v.size() - nDone);
+        Bytes vBytes;
+        for (const Piece& piece : m_vPieces) {
+            if (!Read(piece.nFrom, piece.nRead, vBytes))
+                return kSourceUnreadable;
+            vBytes.insert(vBytes.begin(), piece.vOwn.begin(), piece.vOwn.end());
+            vBytes.resize(piece.vOwn.size() + piece.nRead + piece.nZeros, 0);
+            for (size_t nDone = 0; nDone < vBytes.size();) {
+                const ssize_t nWritten = write(hOut, vBytes.data() + nDone, vBytes.size() - nDone);
                 if (nWritten < 0)
-                    return false;
+                    return errno;
                 nDone += static_cast<size_t>(nWritten);
             }
-            return true;
-        };
-        Bytes vRead;
-        for (const Piece& piece : m_vPieces) {
-            if (!Put(piece.vOwn))
-                return errno;
-            if (!Read(piece.nFrom, piece.nRead, vRead))
-                return kSourceUnreadable;
-            vRead.resize(piece.nRead + piece.nZeros, 0);
-            if (!Put(vRead))
-                return errno;
         }
         return 0;
     }
