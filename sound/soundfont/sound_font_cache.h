@@ -51,10 +51,8 @@ public:
 private:
     std::string FilePath(const std::string& strSuffix) const;
     bool StillFailing() const;
-    // nFree is what the folder had before.
-    bool Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const;
     bool Fail(const std::string& strPath, const char* szWhat, const std::string& strReason,
-              std::optional<uint64_t> nRetryWithFree) const;
+              std::optional<uint64_t> nRetryWithFree = std::nullopt) const;
 
     std::string m_strFolder;
     std::string m_strSoundFont;

@@ -434,8 +434,7 @@ private:
         Copy(level.nHolders + 3, Count(level.nHolders + 3) - 1, Count(level.nHolders + 3), vGens);
     }
 
-    // Each kept sample's points counted from where it lies in the trimmed
-    // file.
+    // Their points counted from where each lies in the trimmed file.
     Bytes SampleHeaders(const std::vector<int>& vNewSample)
     {
         Bytes vHeaders;
@@ -518,8 +517,7 @@ private:
     std::optional<ChunkAt> m_sm24;
     std::map<std::string, ChunkAt> m_chunks;
     std::array<Bytes, kHydraIds.size()> m_lists;
-    // Which records of each list go into the trimmed file, for the lists
-    // of holders, bags and samples.
+    // Which records of the lists of holders, bags and samples are kept.
     std::array<std::vector<bool>, kHydraIds.size()> m_keep;
     uint32_t m_nPoints = 0;
     std::vector<Piece> m_vPieces;
