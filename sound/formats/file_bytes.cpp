@@ -7,16 +7,14 @@ namespace kov {
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath)
 {
+    // It fails for anything but a regular file, which so is never opened.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(strPath, error))
+    const uintmax_t nSize = std::filesystem::file_size(strPath, error);
+    if (error)
         return std::nullopt;
-    std::ifstream in(strPath, std::ios::binary | std::ios::ate);
-    const std::streamoff nSize = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (nSize < 0)
-        return std::nullopt;
-    std::vector<uint8_t> vBytes(static_cast<size_t>(nSize));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(vBytes.data()), nSize))
+    std::vector<uint8_t> vBytes(nSize);
+    std::ifstream in(strPath, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(vBytes.data()), static_cast<std::streamsize>(nSize)))
         return std::nullopt;
     return vBytes;
 }

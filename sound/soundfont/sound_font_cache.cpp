@@ -40,8 +40,7 @@ std::string Hex(uint64_t n)
 // The trimmed file's name: what it was made for, then its own checksum.
 std::string CachedName(const std::string& strKey, uint64_t nSum) { return strKey + "-" + Hex(nSum) + kExtension; }
 
-// One line for a bug report, returned as said; nothing the player must act
-// on.
+// One line for a bug report, nothing the player must act on; returned.
 std::string Report(const std::string& strPath, const char* szWhat, const std::string& strReason)
 {
     const std::string strLine = "kovarine: " + strPath + ": " + szWhat + ": " + strReason + "\n";
@@ -116,18 +115,18 @@ SoundFontCache::SoundFontCache(const std::string& strFolder, const std::string& 
         vKey.insert(vKey.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
     };
     const auto AddNumber = [&Add](uint64_t n) { Add(&n, sizeof n); };
+    const auto AddBytes = [&](const auto& bytes) {
+        AddNumber(bytes.size());
+        Add(bytes.data(), bytes.size());
+    };
     std::error_code error;
-    const std::string strAbsolute = fs::absolute(strSoundFont, error).string();
     AddNumber(kFormat);
-    AddNumber(strAbsolute.size());
-    Add(strAbsolute.data(), strAbsolute.size());
+    AddBytes(fs::absolute(strSoundFont, error).string());
     AddNumber(nSize);
     AddNumber(static_cast<uint64_t>(time.time_since_epoch().count()));
     AddNumber(vPieces.size());
-    for (const std::vector<uint8_t>& vPiece : vPieces) {
-        AddNumber(vPiece.size());
-        Add(vPiece.data(), vPiece.size());
-    }
+    for (const std::vector<uint8_t>& vPiece : vPieces)
+        AddBytes(vPiece);
     m_strKey = kPrefix + Hex(ContentSum(vKey));
 }
 
@@ -197,29 +196,21 @@ bool SoundFontCache::Make(const PresetNotes& needs) const
     TrimmedSoundFont trimmed(m_strSoundFont, needs);
     if (!trimmed.Planned())
         return Fail(m_strSoundFont, "cannot trim the SoundFont",
-                    "it holds what the trimmer does not read: compressed or ROM samples, or a malformed file",
-                    std::nullopt);
+                    "it holds what the trimmer does not read: compressed or ROM samples, or a malformed file");
     const std::optional<uint64_t> nFree = m_fnFreeSpace(m_strFolder);
     const uint64_t nRoom = kRoomPerByte * trimmed.Size();
     if (nFree && *nFree < nRoom)
         return Fail(m_strFolder, "no room for the trimmed SoundFont",
                     std::to_string(trimmed.Size()) + " bytes to write, " + std::to_string(*nFree) + " free", nRoom);
-    return Store(trimmed, nFree);
-}
-
-bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nFree) const
-{
     // Of this process alone: one a killed start left under the same number
     // is removed first, any other goes once a file is made.
     const std::string strTemp = FilePath(".") + std::to_string(getpid());
-    std::error_code error;
     fs::remove(strTemp, error);
     const int nError = trimmed.WriteFile(strTemp);
     if (nError != 0) {
         fs::remove(strTemp, error);
         if (nError == TrimmedSoundFont::kSourceUnreadable)
-            return Fail(m_strSoundFont, "cannot trim the SoundFont", "it could not be read where its headers point",
-                        std::nullopt);
+            return Fail(m_strSoundFont, "cannot trim the SoundFont", "it could not be read where its headers point");
         // The disk filled while it was written: worth a new attempt only
         // once it has more room than it had.
         const bool bNoRoom = nError == ENOSPC || nError == EDQUOT;
@@ -232,7 +223,7 @@ bool SoundFontCache::Store(TrimmedSoundFont& trimmed, std::optional<uint64_t> nF
     if (fs::rename(strTemp, strCached, error), error) {
         std::error_code removeError;
         fs::remove(strTemp, removeError);
-        return Fail(strCached, "cannot put the trimmed SoundFont in place", error.message(), std::nullopt);
+        return Fail(strCached, "cannot put the trimmed SoundFont in place", error.message());
     }
     SyncFolder(m_strFolder);
     RemoveAllBut(m_strFolder, fs::path(strCached).filename().string());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,16 +18,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The hydra's lists in the order the SF2 format lays them, with the size
-// of their records. Each list ends in a terminal record.
+// The hydra's lists in the SF2 format's order; each ends in a terminal
+// record.
 constexpr std::array<const char*, 9> kHydraIds = {"phdr", "pbag", "pmod", "pgen", "inst",
                                                   "ibag", "imod", "igen", "shdr"};
 constexpr std::array<size_t, kHydraIds.size()> kRecordSizes = {38, 4, 10, 4, 22, 4, 10, 4, 46};
 constexpr size_t kSampleList = 8;
 
 // Presets over instruments, instruments over samples: each level a list of
-// holders whose zones (bags) hold modulators and generators; the lists of
-// a level follow each other in kHydraIds in that order.
+// holders, then their zones (bags), modulators and generators.
 struct Level {
     size_t nHolders;     // the index in kHydraIds of its holders' list
     size_t nBagAt;       // where a holder's record keeps the index of its first bag
@@ -36,16 +34,14 @@ struct Level {
 };
 constexpr Level kPresetLevel{0, 24, 41};
 constexpr Level kInstrumentLevel{4, 20, 53};
-// The parts of a bag's record: where its generators begin, then its
-// modulators; each is the index of a list two or one behind the bags.
+// A bag's first generator, then its first modulator.
 constexpr size_t kGens = 0;
 constexpr size_t kMods = 1;
 
 constexpr uint16_t kGenKeyRange = 43;
 constexpr uint16_t kGenVelRange = 44;
 
-// Sample header fields, by their byte offsets in the record: start, end,
-// loop start and loop end, 32 bits each, from kSampleStartAt.
+// Start, end, loop start and loop end, 32 bits each, from kSampleStartAt.
 constexpr size_t kSampleStartAt = 20;
 constexpr size_t kSampleLinkAt = 42;
 constexpr size_t kSampleTypeAt = 44;
@@ -60,7 +56,6 @@ constexpr uint32_t kPadPoints = 46;
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | (uint32_t{Le16(p + 2)} << 16); }
 
-// n as nBytes little-endian bytes at p, or appended to v.
 void SetLe(uint8_t* p, uint32_t n, size_t nBytes)
 {
     for (size_t i = 0; i < nBytes; ++i)
@@ -71,15 +66,22 @@ void PutLe(Bytes& v, uint32_t n, size_t nBytes)
     v.resize(v.size() + nBytes);
     SetLe(v.data() + v.size() - nBytes, n, nBytes);
 }
-void PutId(Bytes& v, const char* szId) { v.insert(v.end(), szId, szId + 4); }
+void Append(Bytes& v, const Bytes& vMore) { v.insert(v.end(), vMore.begin(), vMore.end()); }
+Bytes Id(const char* szId) { return Bytes(szId, szId + 4); }
 
-void PutChunk(Bytes& v, const char* szId, const Bytes& vBody)
+Bytes Header(const char* szId, uint64_t nSize)
 {
-    PutId(v, szId);
-    PutLe(v, static_cast<uint32_t>(vBody.size()), 4);
-    v.insert(v.end(), vBody.begin(), vBody.end());
+    Bytes v = Id(szId);
+    PutLe(v, static_cast<uint32_t>(nSize), 4);
+    return v;
+}
+Bytes Chunk(const char* szId, const Bytes& vBody)
+{
+    Bytes v = Header(szId, vBody.size());
+    Append(v, vBody);
     if (vBody.size() % 2 != 0)
         v.push_back(0);
+    return v;
 }
 
 struct ChunkAt {
@@ -87,8 +89,7 @@ struct ChunkAt {
     uint32_t nSize = 0;
 };
 
-// The keys and velocities a zone sounds, and what it points at (-1 for
-// nothing).
+// What a zone points at (-1 for nothing) and the notes it sounds.
 struct Zone {
     int nTarget = -1;
     int nKeyLow = 0, nKeyHigh = 127, nVelLow = 0, nVelHigh = 127;
@@ -99,7 +100,6 @@ struct Zone {
     }
 };
 
-// The notes a holder must sound, by holder index.
 using NotesByIndex = std::map<int, NoteSet>;
 
 std::vector<bool> Marks(const NotesByIndex& kept, size_t nCount)
@@ -140,23 +140,29 @@ public:
 
     uint64_t Size() const
     {
-        return m_vHead.size() + uint64_t{m_nPoints} * 2 + (m_sm24 ? 8 + Sm24Size() : 0) + m_vPdta.size();
+        uint64_t nSize = 0;
+        for (const Piece& piece : m_vPieces)
+            nSize += piece.vOwn.size() + piece.nRead + piece.nZeros;
+        return nSize;
     }
 
-    // False when the source cannot be read or the target written.
-    bool Write(std::FILE* pOut)
+    // As WriteFile answers, but unflushed.
+    int Write(int hOut)
     {
-        const auto Put = [pOut](const Bytes& v) { return std::fwrite(v.data(), 1, v.size(), pOut) == v.size(); };
-        if (!Put(m_vHead) || !CopyPoints(*m_smpl, 2, Put))
-            return false;
-        if (m_sm24) {
-            Bytes vSm24Head;
-            PutId(vSm24Head, "sm24");
-            PutLe(vSm24Head, Sm24Size(), 4);
-            if (!Put(vSm24Head) || !CopyPoints(*m_sm24, 1, Put) || (m_nPoints % 2 != 0 && !Put(Bytes(1, 0))))
-                return false;
+        Bytes vBytes;
+        for (const Piece& piece : m_vPieces) {
+            if (!Read(piece.nFrom, piece.nRead, vBytes))
+                return kSourceUnreadable;
+            vBytes.insert(vBytes.begin(), piece.vOwn.begin(), piece.vOwn.end());
+            vBytes.resize(piece.vOwn.size() + piece.nRead + piece.nZeros, 0);
+            for (size_t nDone = 0; nDone < vBytes.size();) {
+                const ssize_t nWritten = write(hOut, vBytes.data() + nDone, vBytes.size() - nDone);
+                if (nWritten < 0)
+                    return errno;
+                nDone += static_cast<size_t>(nWritten);
+            }
         }
-        return Put(m_vPdta);
+        return 0;
     }
 
 private:
@@ -170,7 +176,6 @@ private:
         return static_cast<bool>(m_in);
     }
 
-    // The chunks inside [nBegin, nEnd), to fnChunk with their ids.
     template <typename Fn>
     bool EachChunk(uint64_t nBegin, uint64_t nEnd, Fn fnChunk)
     {
@@ -227,11 +232,15 @@ private:
         Bytes vVersion;
         if (!info || !ifil || ifil->nSize < 4 || !Read(ifil->nBody, 4, vVersion) || Le16(vVersion.data()) != 2)
             return false;
-        return Read(info->nBody + 4, info->nSize - 4, m_vInfo) && !m_vInfo.empty();
+        if (!Read(info->nBody, info->nSize, m_vInfo) || m_vInfo.size() == 4)
+            return false;
+        // Padded here, so that the list's size counts its pad byte.
+        m_vInfo.resize(m_vInfo.size() + m_vInfo.size() % 2);
+        return true;
     }
 
-    // Every list whole records, a terminal one at least, and every index
-    // between them inside the list it points into.
+    // Whole records, a terminal one at least, and every index inside the
+    // list it points into.
     bool ReadHydra()
     {
         for (size_t n = 0; n < kHydraIds.size(); ++n) {
@@ -335,9 +344,8 @@ private:
     }
 
     // Keeps each holder in needs with its global zone and the zones that
-    // sound one of its notes; what those zones point at is returned with
-    // the notes that reach it. A zone that points past the last target
-    // makes the file malformed.
+    // sound one of its notes; what those point at is returned with the
+    // notes that reach it.
     bool KeepZones(const Level& level, const NotesByIndex& needs, size_t nTargets, NotesByIndex& targetNotes)
     {
         m_keep[level.nHolders] = Marks(needs, Count(level.nHolders));
@@ -387,9 +395,7 @@ private:
         return true;
     }
 
-    // The level's kept holders with their kept zones, each holder's and
-    // bag's indexes counted anew and the target generator renumbered; the
-    // terminal records are the source's own.
+    // The terminal records are the source's own.
     void WriteLevel(const Level& level, const std::vector<int>& vNewTarget,
                     std::array<Bytes, kHydraIds.size()>& aOut) const
     {
@@ -428,8 +434,7 @@ private:
         Copy(level.nHolders + 3, Count(level.nHolders + 3) - 1, Count(level.nHolders + 3), vGens);
     }
 
-    // The kept samples' headers, their points counted from where each will
-    // lie in the trimmed file and their partners renumbered.
+    // Their points counted from where each lies in the trimmed file.
     Bytes SampleHeaders(const std::vector<int>& vNewSample)
     {
         Bytes vHeaders;
@@ -451,8 +456,6 @@ private:
         return vHeaders;
     }
 
-    // The headers and the hydra of the trimmed file, around the kept
-    // samples' points, which are read only as they are written.
     void Lay()
     {
         std::array<Bytes, kHydraIds.size()> aLists;
@@ -460,73 +463,64 @@ private:
         WriteLevel(kPresetLevel, Renumbered(m_keep[kInstrumentLevel.nHolders]), aLists);
         WriteLevel(kInstrumentLevel, vNewSample, aLists);
         aLists[kSampleList] = SampleHeaders(vNewSample);
-
-        Bytes vPdta;
-        PutId(vPdta, "pdta");
+        Bytes vPdta = Id("pdta");
         for (size_t n = 0; n < kHydraIds.size(); ++n)
-            PutChunk(vPdta, kHydraIds[n], aLists[n]);
-        PutChunk(m_vPdta, "LIST", vPdta);
+            Append(vPdta, Chunk(kHydraIds[n], aLists[n]));
 
-        const uint32_t nSmplSize = m_nPoints * 2;
-        const uint32_t nSdtaSize = 4 + 8 + nSmplSize + (m_sm24 ? 8 + Sm24Size() : 0);
-        const uint32_t nInfoSize = static_cast<uint32_t>(4 + m_vInfo.size() + m_vInfo.size() % 2);
-
-        PutId(m_vHead, "RIFF");
-        PutLe(m_vHead, 4 + 8 + nInfoSize + 8 + nSdtaSize + static_cast<uint32_t>(m_vPdta.size()), 4);
-        PutId(m_vHead, "sfbk");
-        PutId(m_vHead, "LIST");
-        PutLe(m_vHead, nInfoSize, 4);
-        PutId(m_vHead, "INFO");
-        m_vHead.insert(m_vHead.end(), m_vInfo.begin(), m_vInfo.end());
-        if (m_vInfo.size() % 2 != 0)
-            m_vHead.push_back(0);
-        PutId(m_vHead, "LIST");
-        PutLe(m_vHead, nSdtaSize, 4);
-        PutId(m_vHead, "sdta");
-        PutId(m_vHead, "smpl");
-        PutLe(m_vHead, nSmplSize, 4);
+        const uint32_t nSm24Size = m_nPoints + m_nPoints % 2;
+        Bytes vHead = Id("sfbk");
+        Append(vHead, Chunk("LIST", m_vInfo));
+        Append(vHead, Header("LIST", 4 + 8 + m_nPoints * 2 + (m_sm24 ? 8 + nSm24Size : 0)));
+        Append(vHead, Id("sdta"));
+        Append(vHead, Header("smpl", m_nPoints * 2));
+        m_vPieces.push_back({vHead});
+        AddPoints(*m_smpl, 2);
+        if (m_sm24) {
+            m_vPieces.push_back({Header("sm24", nSm24Size)});
+            AddPoints(*m_sm24, 1);
+            m_vPieces.push_back({Bytes(m_nPoints % 2, 0)});
+        }
+        m_vPieces.push_back({Chunk("LIST", vPdta)});
+        m_vPieces.insert(m_vPieces.begin(), {Header("RIFF", Size())});
     }
-
-    uint32_t Sm24Size() const { return m_nPoints + m_nPoints % 2; }
 
     // Each kept sample's points from the chunk, nBytes a point, with the 46
     // points that follow it there: FluidSynth loads those with the sample
     // and plays them where a loop reaches past its end, and not every
     // SoundFont keeps them zero. Past the end of the chunk they are.
-    template <typename Put>
-    bool CopyPoints(const ChunkAt& chunk, uint32_t nBytes, const Put& fnPut)
+    void AddPoints(const ChunkAt& chunk, uint32_t nBytes)
     {
-        const uint64_t nChunkPoints = chunk.nSize / nBytes;
-        Bytes vData;
         for (size_t n = 0; n < SampleCount(); ++n) {
             if (!m_keep[kSampleList][n])
                 continue;
             const uint8_t* p = Record(kSampleList, n) + kSampleStartAt;
             const uint64_t nStart = Le32(p);
             const uint64_t nEnd = uint64_t{Le32(p + 4)} + kPadPoints;
-            const uint64_t nAvailable = std::min(nEnd, nChunkPoints) - nStart;
-            if (!Read(chunk.nBody + nStart * nBytes, nAvailable * nBytes, vData))
-                return false;
-            vData.resize((nEnd - nStart) * nBytes, 0);
-            if (!fnPut(vData))
-                return false;
+            const uint64_t nRead = std::min<uint64_t>(nEnd, chunk.nSize / nBytes) - nStart;
+            m_vPieces.push_back({{}, chunk.nBody + nStart * nBytes, nRead * nBytes, (nEnd - nStart - nRead) * nBytes});
         }
-        return true;
     }
+
+    // A run of the trimmed file: bytes of its own, then nRead bytes of the
+    // source from nFrom, then nZeros zeros.
+    struct Piece {
+        Bytes vOwn;
+        uint64_t nFrom = 0;
+        uint64_t nRead = 0;
+        uint64_t nZeros = 0;
+    };
 
     std::ifstream m_in;
     uint64_t m_nSize = 0;
-    Bytes m_vInfo;
+    Bytes m_vInfo; // the INFO list's body
     std::optional<ChunkAt> m_smpl;
     std::optional<ChunkAt> m_sm24;
     std::map<std::string, ChunkAt> m_chunks;
     std::array<Bytes, kHydraIds.size()> m_lists;
-    // Which records of each list go into the trimmed file, for the lists
-    // of holders, bags and samples.
+    // Which records of the lists of holders, bags and samples are kept.
     std::array<std::vector<bool>, kHydraIds.size()> m_keep;
     uint32_t m_nPoints = 0;
-    Bytes m_vHead; // through the smpl chunk's header
-    Bytes m_vPdta; // the hydra's whole LIST chunk
+    std::vector<Piece> m_vPieces;
 };
 
 TrimmedSoundFont::TrimmedSoundFont(const std::string& strSource, const PresetNotes& needs)
@@ -544,20 +538,12 @@ int TrimmedSoundFont::WriteFile(const std::string& strTarget)
         return kSourceUnreadable;
     // The player's own file, never written through a link.
     const int hOut = open(strTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    std::FILE* pOut = hOut >= 0 ? fdopen(hOut, "wb") : nullptr;
-    if (pOut == nullptr) {
-        const int nOpenError = errno;
-        if (hOut >= 0)
-            close(hOut);
-        return nOpenError;
-    }
-    int nError = 0;
-    // Right after a failed write errno still tells why.
-    if (!m_pTrimmer->Write(pOut))
-        nError = std::ferror(pOut) != 0 ? errno : kSourceUnreadable;
-    else if (std::fflush(pOut) != 0 || fsync(fileno(pOut)) != 0)
+    if (hOut < 0)
+        return errno;
+    int nError = m_pTrimmer->Write(hOut);
+    if (nError == 0 && fsync(hOut) != 0)
         nError = errno;
-    if (std::fclose(pOut) != 0 && nError == 0)
+    if (close(hOut) != 0 && nError == 0)
         nError = errno;
     return nError;
 }

@@ -20,14 +20,13 @@ struct PresetId {
 // same (with its global zone), so that a program change finds it.
 using PresetNotes = std::map<PresetId, NoteSet>;
 
-// The SoundFont cut down to the presets of needs and, of each, only the
-// zones one of its notes falls in, with the instruments and samples those
-// zones use (a stereo sample keeps its partner). What is kept is copied
-// unchanged: global zones, modulators, every generator, the sample points;
-// only the indexes between the lists are renumbered. It is planned from the
-// source's header chunks, read whole, before a byte of it is written, so
-// that its size is known first; the source's samples are read only where
-// kept, as they are written.
+// The SoundFont cut down to the presets of needs and, of each, the zones
+// one of its notes falls in, with the instruments and samples those use (a
+// stereo sample keeps its partner). What is kept is copied unchanged:
+// global zones, modulators, generators, sample points; only the indexes
+// between the lists are renumbered. It is planned from the source's header
+// chunks before a byte is written, so that its size is known first; the
+// samples are read only where kept, as they are written.
 class TrimmedSoundFont {
 public:
     // WriteFile's answer when the source, not the target, failed.
@@ -35,19 +34,14 @@ public:
 
     TrimmedSoundFont(const std::string& strSource, const PresetNotes& needs);
     ~TrimmedSoundFont();
-    TrimmedSoundFont(const TrimmedSoundFont&) = delete;
-    TrimmedSoundFont& operator=(const TrimmedSoundFont&) = delete;
 
-    // False when the source holds anything this does not understand
-    // (compressed or ROM samples, a malformed file): the caller then plays
-    // the whole file.
+    // False when the source holds what this does not understand
+    // (compressed or ROM samples, a malformed file).
     bool Planned() const { return m_bPlanned; }
     // The bytes WriteFile writes, once planned.
     uint64_t Size() const;
-    // Writes the whole file to strTarget and flushes it to the disk: 0 once
-    // it is there, else the errno of the step that failed, or
-    // kSourceUnreadable when the source cannot be read where it was planned
-    // from.
+    // Writes the file to strTarget and flushes it to the disk: 0 once it is
+    // there, else the errno of the step that failed, or kSourceUnreadable.
     int WriteFile(const std::string& strTarget);
 
 private:

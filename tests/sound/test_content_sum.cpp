@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "sound/soundfont/content_sum.h"
 #include "sound_fixtures.h"
@@ -20,6 +21,9 @@ TEST(ContentSum, OfAFileIsTheSumOfItsBytes)
     EXPECT_EQ(SumOfFile(folder.Write("empty", Bytes{})), ContentSum({}));
     EXPECT_EQ(SumOfFile(folder.File("none")), std::nullopt);
     EXPECT_EQ(SumOfFile(folder.Path().string()), std::nullopt) << "a folder";
+    const std::string strPipe = folder.File("pipe");
+    ASSERT_EQ(mkfifo(strPipe.c_str(), 0600), 0);
+    EXPECT_EQ(SumOfFile(strPipe), std::nullopt) << "a pipe, whose opening would wait for a writer";
 }
 
 TEST(ContentSum, ChangesWithAnyChangeOfTheBytes)
