@@ -23,85 +23,6 @@ QFont ScreenFont(bool bProportional, int nScale)
 
 namespace {
 
-// The part of rectSource that lies inside the source image and, once placed
-// at ptDest, inside the target; empty when nothing of it does. The
-// destination's top-left corner comes back in ptDest.
-QRect ClipCopy(const QRect& rectTarget, const QImage& source, const QRect& rectSource, QPoint& ptDest)
-{
-    // Clip against the source first and move the destination along, then
-    // against the destination and move the source along.
-    const QRect rectInSource = rectSource & source.rect();
-    ptDest += rectInSource.topLeft() - rectSource.topLeft();
-    const QRect rectDest = QRect(ptDest, rectInSource.size()) & rectTarget;
-    if (rectDest.isEmpty())
-        return {};
-    const QRect rectFrom(rectInSource.topLeft() + (rectDest.topLeft() - ptDest), rectDest.size());
-    ptDest = rectDest.topLeft();
-    return rectFrom;
-}
-
-// At 2x and 3x a screen is larger than the cache and each row of a sprite
-// lies on another page of it, where the processor does not fetch ahead by
-// itself: the rows a few lines further down are asked for while this one
-// is drawn. A cache line holds sixteen pixels.
-constexpr int kRowsAhead = 4;
-constexpr int kPixelsPerLine = 16;
-
-// SRCPAINT and then SRCAND straight on the 32-bit pixels of RGB32 images,
-// which is exactly what the two raster operations do, without a painter per
-// call: a new board draws two thousand cells and a big click nine hundred.
-// Both passes are made in one sweep over each row; a pixel's result does
-// not depend on its neighbours, so the order of the passes per pixel is all
-// that counts.
-void OrThenAnd(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
-{
-    QPoint ptMaskDest = ptDest;
-    QPoint ptPictureDest = ptDest;
-    const QRect rectMaskFrom = ClipCopy(dest.rect(), source, rectMask, ptMaskDest);
-    const QRect rectPictureFrom = ClipCopy(dest.rect(), source, rectPicture, ptPictureDest);
-    // The images' memory is read straight: asking the image for each line
-    // would check for sharing (and detach) on every row.
-    uchar* const pDestBits = dest.bits();
-    const auto toRow = [pDestBits, nStride = dest.bytesPerLine()](int x, int y) {
-        return reinterpret_cast<QRgb*>(pDestBits + y * nStride) + x;
-    };
-    const auto fromRow = [pBits = source.constBits(), nStride = source.bytesPerLine()](int x, int y) {
-        return reinterpret_cast<const QRgb*>(pBits + y * nStride) + x;
-    };
-    if (rectMaskFrom.size() == rectPictureFrom.size() && ptMaskDest == ptPictureDest) {
-        const int nHeight = rectMaskFrom.height();
-        const int nWidth = rectMaskFrom.width();
-        for (int y = 0; y < nHeight; ++y) {
-            const QRgb* pMask = fromRow(rectMaskFrom.left(), rectMaskFrom.top() + y);
-            const QRgb* pPicture = fromRow(rectPictureFrom.left(), rectPictureFrom.top() + y);
-            QRgb* pTo = toRow(ptMaskDest.x(), ptMaskDest.y() + y);
-            if (y + kRowsAhead < nHeight) {
-                QRgb* pAhead = toRow(ptMaskDest.x(), ptMaskDest.y() + y + kRowsAhead);
-                for (int x = 0; x < nWidth; x += kPixelsPerLine)
-                    __builtin_prefetch(pAhead + x, 1);
-                __builtin_prefetch(pAhead + nWidth - 1, 1);
-            }
-            for (int x = 0; x < nWidth; ++x)
-                pTo[x] = (pTo[x] | pMask[x]) & pPicture[x];
-        }
-        return;
-    }
-    // Clipped differently (a sheet too small for one of the two): each
-    // pass over its own part.
-    for (int y = 0; y < rectMaskFrom.height(); ++y) {
-        const QRgb* pMask = fromRow(rectMaskFrom.left(), rectMaskFrom.top() + y);
-        QRgb* pTo = toRow(ptMaskDest.x(), ptMaskDest.y() + y);
-        for (int x = 0; x < rectMaskFrom.width(); ++x)
-            pTo[x] |= pMask[x];
-    }
-    for (int y = 0; y < rectPictureFrom.height(); ++y) {
-        const QRgb* pPicture = fromRow(rectPictureFrom.left(), rectPictureFrom.top() + y);
-        QRgb* pTo = toRow(ptPictureDest.x(), ptPictureDest.y() + y);
-        for (int x = 0; x < rectPictureFrom.width(); ++x)
-            pTo[x] &= pPicture[x];
-    }
-}
-
 // Copies each span rows holds inside rect from one image to the other, of
 // the same size and format, so a row sits at the same offset in both.
 // Returns the rectangle around what it copied.
@@ -123,26 +44,6 @@ const QRect kWholeLayout(0, 0, kClientWidth, kClientHeight);
 
 } // namespace
 
-void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSource, QPoint ptDest,
-                 QPainter::CompositionMode mode)
-{
-    const QRect rectTarget(0, 0, painter.device()->width(), painter.device()->height());
-    const QRect rectFrom = ClipCopy(rectTarget, source, rectSource, ptDest);
-    if (rectFrom.isEmpty())
-        return;
-    painter.setCompositionMode(mode);
-    painter.drawImage(ptDest, source, rectFrom);
-}
-
-void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
-{
-    // Targets are RGB32, and so are the pictures once loaded: this copy is
-    // only ever made for pictures from elsewhere.
-    const QImage sourceRgb32 =
-        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    OrThenAnd(dest, sourceRgb32, rectMask, rectPicture, ptDest);
-}
-
 ScreenCanvas::ScreenCanvas(int nScale)
     : m_nScale(nScale), imgMainScreen(kClientWidth * nScale, kClientHeight * nScale, QImage::Format_RGB32),
       m_changed(kClientWidth, kClientHeight), m_behind(kClientWidth, kClientHeight),
@@ -153,10 +54,7 @@ ScreenCanvas::ScreenCanvas(int nScale)
     m_imgView.fill(Qt::black);
 }
 
-QRect ScreenCanvas::ToDevice(const QRect& rect) const
-{
-    return {rect.topLeft() * m_nScale, rect.size() * m_nScale};
-}
+QRect ScreenCanvas::ToDevice(const QRect& rect) const { return {rect.topLeft() * m_nScale, rect.size() * m_nScale}; }
 
 void ScreenCanvas::SetViewChangedHandler(ViewChangedHandler onViewChanged)
 {
@@ -174,9 +72,15 @@ void ScreenCanvas::CatchUp()
         CopyRows(imgMainScreen, m_imgView, m_behind, kWholeLayout, m_nScale);
 }
 
-void ScreenCanvas::FillRect(const QRect& rect, QRgb colour)
+void ScreenCanvas::BringUpToDate()
 {
     CatchUp();
+    m_sprites.DrawOn(imgMainScreen);
+}
+
+void ScreenCanvas::FillRect(const QRect& rect, QRgb colour)
+{
+    BringUpToDate();
     m_changed.Add(rect);
     QPainter painter(&imgMainScreen);
     painter.fillRect(ToDevice(rect), QColor(colour));
@@ -184,7 +88,7 @@ void ScreenCanvas::FillRect(const QRect& rect, QRgb colour)
 
 void ScreenCanvas::DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2)
 {
-    CatchUp();
+    BringUpToDate();
     // Filled one-pixel strips rather than lines: which end points a line
     // includes differs between platforms, and the corners must be exact.
     const int nRight = x + w - 1;
@@ -199,7 +103,7 @@ void ScreenCanvas::DrawBevel(int x, int y, int w, int h, QRgb c1, QRgb c2)
 
 void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bProportional)
 {
-    CatchUp();
+    BringUpToDate();
     // Italic glyphs and the shadow reach past the advance and the line; the
     // whole band of the line is safe for any text the screen draws.
     m_changed.Add(QRect(0, y - kTextPixelSize, kClientWidth, 3 * kTextPixelSize));
@@ -222,7 +126,7 @@ void ScreenCanvas::DrawShadowText(int x, int y, const QString& strText, bool bPr
 
 void ScreenCanvas::Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode)
 {
-    CatchUp();
+    BringUpToDate();
     m_changed.Add(QRect(ptDest, rectSource.size()));
     QPainter painter(&imgMainScreen);
     BlitClipped(painter, source, ToDevice(rectSource), ToDevice(ptDest), mode);
@@ -232,13 +136,14 @@ void ScreenCanvas::BlitMasked(const QImage& source, const QRect& rectMask, const
 {
     CatchUp();
     m_changed.Add(QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size()));
-    kov::BlitMasked(imgMainScreen, source, ToDevice(rectMask), ToDevice(rectPicture), ToDevice(ptDest));
+    m_sprites.Add(source, ToDevice(rectMask), ToDevice(rectPicture), ToDevice(ptDest));
 }
 
 void ScreenCanvas::CopyToView(const QRect& rect)
 {
     if (m_changed.IsEmpty())
         return;
+    m_sprites.DrawOn(imgMainScreen);
     const QRect rectChanged = m_changed.Bounds();
     // A present that shows everything changed would leave the two images
     // equal: swapping them costs nothing, where a copy of a big click at 3x

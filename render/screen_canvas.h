@@ -9,8 +9,10 @@
 #include <QString>
 
 #include "game/screen_buttons.h"
+#include "render/blits.h"
 #include "render/changed_rows.h"
 #include "render/fixed_pitch_text.h"
+#include "render/sprite_batch.h"
 #include "render/typefaces.h"
 
 namespace kov {
@@ -31,19 +33,6 @@ inline constexpr int kTextPixelSize = 29;
 // Bold italic at kTextPixelSize times nScale, fixed pitch or proportional.
 QFont ScreenFont(bool bProportional, int nScale = 1);
 
-// Copies rectSource of source to ptDest of the painter's image with the
-// given mode. Any part that lies outside either image is left out, never
-// read or written.
-void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSource, QPoint ptDest,
-                 QPainter::CompositionMode mode);
-
-// The two-pass masked copy onto dest: rectMask of source ORed on at ptDest,
-// then rectPicture ANDed on. With a mask white inside the shape and black
-// outside, and a picture white outside the shape, the shape shows the
-// picture and everything outside it keeps what was there. Clipped like
-// BlitClipped.
-void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
-
 // The off-screen image imgMainScreen, on which everything is drawn, and the
 // visible copy, which changes only through CopyToView and PresentScreen.
 // Both hold nScale device pixels for every pixel of the layout, for screens
@@ -57,7 +46,7 @@ public:
     // Caught up first, so that it always shows everything drawn.
     const QImage& MainScreen()
     {
-        CatchUp();
+        BringUpToDate();
         return imgMainScreen;
     }
     const QImage& ViewScreen() const { return m_imgView; }
@@ -83,7 +72,8 @@ public:
     // rendered at the larger size, not enlarged.
     void DrawShadowText(int x, int y, const QString& strText, bool bProportional);
     void Blit(const QImage& source, const QRect& rectSource, QPoint ptDest, QPainter::CompositionMode mode);
-    // BlitMasked onto the off-screen image.
+    // BlitMasked onto the off-screen image, drawn when anything else is
+    // drawn or shown.
     void BlitMasked(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
 
     void CopyToView(const QRect& rect);
@@ -92,6 +82,8 @@ public:
     void RepaintViewAtOnce();
 
 private:
+    // Caught up and every queued sprite drawn: before anything else is drawn.
+    void BringUpToDate();
     QRect ToDevice(const QRect& rect) const;
     QPoint ToDevice(QPoint pt) const { return pt * m_nScale; }
 
@@ -104,6 +96,7 @@ private:
     // last swap. Only ever one of the two holds anything: a drawing
     // catches up before it adds to m_changed.
     ChangedRows m_behind;
+    SpriteBatch m_sprites;
     QImage m_imgView;
     QFont m_fontFixed;
     QFont m_fontProportional;
