@@ -8,8 +8,8 @@
 
 namespace kov {
 
-// A second thread that shares the bands of one drawing with its caller. A
-// big click at 2x or 3x changes megabytes of the screen, and one core
+// A second thread that shares the bands of one drawing with its caller. The
+// biggest click at 3x changes seven megabytes of the screen, and one core
 // spends most of that time waiting on memory: two cores wait for twice as
 // many lines at once. The bands are claimed one at a time, so a helper that
 // wakes late only takes fewer of them.

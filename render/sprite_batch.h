@@ -21,7 +21,6 @@ public:
     // As BlitMasked, in the device pixels of the image drawn on. The source
     // is held (shared, not copied) until drawn.
     void Add(const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
-    bool IsEmpty() const { return m_sprites.empty(); }
     // Draws everything queued on dest and forgets it.
     void DrawOn(QImage& dest);
 
