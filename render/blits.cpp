@@ -107,13 +107,16 @@ void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSourc
     painter.drawImage(ptDest, source, rectFrom);
 }
 
-void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
+QImage AsRgb32(const QImage& source)
 {
     // Targets are RGB32, and so are the pictures once loaded: this copy is
     // only ever made for pictures from elsewhere.
-    const QImage sourceRgb32 =
-        source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    OrThenAnd({dest.bits(), dest.bytesPerLine(), dest.rect()}, sourceRgb32, rectMask, rectPicture, ptDest);
+    return source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+}
+
+void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest)
+{
+    OrThenAnd({dest.bits(), dest.bytesPerLine(), dest.rect()}, AsRgb32(source), rectMask, rectPicture, ptDest);
 }
 
 } // namespace kov

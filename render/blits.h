@@ -20,6 +20,9 @@ void BlitClipped(QPainter& painter, const QImage& source, const QRect& rectSourc
 // BlitClipped.
 void BlitMasked(QImage& dest, const QImage& source, const QRect& rectMask, const QRect& rectPicture, QPoint ptDest);
 
+// source itself when it is RGB32, else an RGB32 copy of it.
+QImage AsRgb32(const QImage& source);
+
 // The pixels of an RGB32 image a drawing may write: its bits, taken once so
 // that threads drawing on separate parts never touch the image object, and
 // the part allowed.

@@ -23,10 +23,8 @@ void SpriteBatch::Add(const QImage& source, const QRect& rectMask, const QRect& 
 {
     // The sheets are RGB32 once loaded and one sheet serves a whole board:
     // a sprite from the same image as the last one shares its entry.
-    if (m_sources.empty() || m_sources.back().cacheKey() != source.cacheKey()) {
-        m_sources.push_back(source.format() == QImage::Format_RGB32 ? source
-                                                                    : source.convertToFormat(QImage::Format_RGB32));
-    }
+    if (m_sources.empty() || m_sources.back().cacheKey() != source.cacheKey())
+        m_sources.push_back(AsRgb32(source));
     m_sprites.push_back({static_cast<int>(m_sources.size()) - 1, rectMask, rectPicture, ptDest,
                          QRect(ptDest, rectMask.size()) | QRect(ptDest, rectPicture.size())});
     const qint64 nBefore = m_nPixels;
